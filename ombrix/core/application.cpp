@@ -1,0 +1,49 @@
+// Application state shared between the host and the game.
+#include "ombrix/core/application.h"
+
+#include "ombrix/core/hash.h"
+
+namespace ombrix {
+namespace {
+struct AppState {
+  std::string dataPath = ".";
+  std::string deviceId;
+  std::atomic<bool> quit{false};
+  std::atomic<bool> playing{false};
+  std::atomic<int> targetFrameRate{-1};
+  std::atomic<int> vSyncCount{1};
+};
+AppState& State() {
+  static AppState state;
+  return state;
+}
+}  // namespace
+
+const std::string& Application::persistentDataPath() { return State().dataPath; }
+void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+const std::string& Application::deviceUniqueIdentifier() { return State().deviceId; }
+void Application::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
+
+std::string Application::DeriveDeviceId(std::string_view machineId, std::string_view user) {
+  if (machineId.empty()) return {};
+  std::string material = "dreamweave-device:";
+  material += machineId;
+  material += ':';
+  material += user;
+  return Sha256Hex(material);
+}
+
+void Application::Quit() { State().quit = true; }
+bool Application::isQuitRequested() { return State().quit; }
+bool Application::isPlaying() { return State().playing; }
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+int Application::vSyncCount() { return State().vSyncCount; }
+void Application::SetVSyncCount(int count) { State().vSyncCount = count; }
+void Application::ResetForEngine() {
+  State().quit = false;
+  State().playing = false;
+}
+void Application::SetPlaying(bool playing) { State().playing = playing; }
+
+}  // namespace ombrix

@@ -1,0 +1,43 @@
+// The app as the platform sees it: its data folder, device identifier, quitting, frame pacing settings
+// and whether the player loop runs. Set by the host at start-up; read on the main thread.
+#pragma once
+#include <atomic>
+#include <string>
+#include <string_view>
+
+namespace ombrix {
+
+class Application {
+ public:
+  // The per-user folder where the app keeps its files (the save file, the log).
+  static const std::string& persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+
+  // A stable identifier of this machine and user, derived by hashing; empty when none is known.
+  static const std::string& deviceUniqueIdentifier();
+  static void SetDeviceUniqueIdentifier(std::string id);
+  // The identifier for a raw machine id and user name: a SHA-256 hex digest, never the raw id.
+  // Empty when the machine id is empty.
+  static std::string DeriveDeviceId(std::string_view machineId, std::string_view user);
+
+  // Asks the host to end the program after the current frame.
+  static void Quit();
+  static bool isQuitRequested();
+
+  // True between the first scene load and the engine's shutdown.
+  static bool isPlaying();
+
+  // Frame pacing wishes the host honours: frames per second (-1: platform default) and vertical sync
+  // (0: off, 1: every blank).
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static int vSyncCount();
+  static void SetVSyncCount(int count);
+
+ private:
+  friend class Engine;
+  static void ResetForEngine();
+  static void SetPlaying(bool playing);
+};
+
+}  // namespace ombrix

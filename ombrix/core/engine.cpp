@@ -1,0 +1,339 @@
+// The player loop, object ownership, destruction, scene loads and named messages.
+#include "ombrix/core/engine.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "ombrix/core/application.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/scene_manager.h"
+
+namespace ombrix {
+
+void InvokeGuarded(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+}
+
+// ---- start-up hooks ----
+
+namespace {
+struct Hook {
+  StartupPhase phase;
+  std::string key;
+  std::function<void()> run;
+};
+std::mutex hooks_mutex;
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+}  // namespace
+
+void StartupHooks::Register(StartupPhase phase, std::string key, std::function<void()> hook) {
+  std::lock_guard lock(hooks_mutex);
+  auto& hooks = Hooks();
+  for (auto& existing : hooks)
+    if (existing.key == key) {
+      existing = {phase, std::move(key), std::move(hook)};
+      return;
+    }
+  hooks.push_back({phase, std::move(key), std::move(hook)});
+}
+
+void StartupHooks::Unregister(const std::string& key) {
+  std::lock_guard lock(hooks_mutex);
+  std::erase_if(Hooks(), [&](const Hook& h) { return h.key == key; });
+}
+
+void StartupHooks::Run(StartupPhase phase) {
+  std::vector<Hook> hooks;
+  {
+    std::lock_guard lock(hooks_mutex);
+    hooks = Hooks();
+  }
+  for (auto& hook : hooks)
+    if (hook.phase == phase) InvokeGuarded(hook.run);
+}
+
+// ---- engine ----
+
+Engine::Engine(std::unique_ptr<IFrameClock> clock) : clock_(std::move(clock)) {
+  Engine* expected = nullptr;
+  if (!current_.compare_exchange_strong(expected, this)) throw std::logic_error("an engine is already running");
+  if (!clock_) clock_ = std::make_unique<FixedStepClock>();
+  Time::Reset();
+  Input::Reset();
+  Application::ResetForEngine();
+  SynchronizationContext::SetCurrent(&context_);
+}
+
+Engine::~Engine() {
+  // Destroy roots last-created first, so later objects (which may refer to earlier ones) go first.
+  while (!objects_.empty()) {
+    GameObject* root = nullptr;
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+      if (!(*it)->parent()) {
+        root = it->get();
+        break;
+      }
+    if (!root) root = objects_.back().get();
+    DestroyNow(root);
+  }
+  Application::SetPlaying(false);
+  if (SynchronizationContext::Current() == &context_) SynchronizationContext::SetCurrent(nullptr);
+  current_.store(nullptr, std::memory_order_release);
+}
+
+bool Engine::Start(const std::string& firstScene) {
+  if (!SceneManager::HasScene(firstScene)) {
+    Log::Error("Scene '" + firstScene + "' is not registered");
+    return false;
+  }
+  StartupHooks::Run(StartupPhase::BeforeSceneLoad);
+  Application::SetPlaying(true);
+  LoadSceneNow(firstScene);
+  StartupHooks::Run(StartupPhase::AfterSceneLoad);
+  return true;
+}
+
+template <class Fn>
+void Engine::ForEachBehaviour(Fn&& fn) {
+  // Behaviours added during the pass wait for the next frame.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* behaviour = behaviours_[i];
+    if (behaviour && !behaviour->isDestroyRequested() && !behaviour->gameObject()->isDestroyRequested())
+      fn(behaviour);
+  }
+}
+
+void Engine::Step() {
+  in_frame_ = true;
+  Time::Advance(clock_->NextDelta());
+  context_.RunPending();
+  Input::BeginFrame();
+  RunStage(LoopStage::Input);
+  ForEachBehaviour([](Component* b) {
+    if (b->live_ && !b->started_) {
+      b->started_ = true;
+      InvokeGuarded([b] { b->Start(); });
+    }
+  });
+  ForEachBehaviour([](Component* b) {
+    if (b->live_ && b->started_) InvokeGuarded([b] { b->Update(); });
+  });
+  const double now = Time::timeAsDouble();
+  const std::int64_t frame = Time::frameCount();
+  ForEachBehaviour([&](Component* b) {
+    if (!b->routines_.empty() && b->gameObject()->activeInHierarchy()) b->TickRoutines(now, frame);
+  });
+  RunStage(LoopStage::Animation);
+  RunStage(LoopStage::Tweens);
+  ForEachBehaviour([](Component* b) {
+    if (b->live_ && b->started_) InvokeGuarded([b] { b->LateUpdate(); });
+  });
+  ProcessDestruction();
+  if (!pending_scene_.empty()) {
+    std::string scene = std::exchange(pending_scene_, {});
+    LoadSceneNow(scene);
+  }
+  RunStage(LoopStage::Layout);
+  RunStage(LoopStage::Render);
+  in_frame_ = false;
+}
+
+void Engine::RunFrames(std::int64_t frames) {
+  for (std::int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i) Step();
+}
+
+std::int64_t Engine::RunSeconds(double seconds) {
+  // Game time is a sum of steps; the tolerance keeps 120 steps of 1/60 at exactly two seconds.
+  const double end = Time::timeAsDouble() + seconds - 1e-9;
+  std::int64_t frames = 0;
+  while (Time::timeAsDouble() < end && !Application::isQuitRequested()) {
+    Step();
+    ++frames;
+  }
+  return frames;
+}
+
+int Engine::AddStage(LoopStage stage, std::function<void()> callback) {
+  int id = next_stage_id_++;
+  stages_.push_back({id, stage, std::move(callback)});
+  return id;
+}
+
+void Engine::RemoveStage(int id) {
+  for (auto& s : stages_)
+    if (s.id == id) s.callback = nullptr;  // removed from the list after the current pass
+}
+
+void Engine::RunStage(LoopStage stage) {
+  for (std::size_t i = 0; i < stages_.size(); ++i)
+    if (stages_[i].stage == stage && stages_[i].callback) {
+      auto callback = stages_[i].callback;  // the callback may add stages
+      InvokeGuarded(callback);
+    }
+  std::erase_if(stages_, [](const StageCallback& s) { return !s.callback; });
+}
+
+GameObject* Engine::AddObject(std::unique_ptr<GameObject> object) {
+  objects_.push_back(std::move(object));
+  return objects_.back().get();
+}
+
+std::vector<GameObject*> Engine::Objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+void Engine::UnregisterBehaviour(Component* component) {
+  auto it = std::find(behaviours_.begin(), behaviours_.end(), component);
+  if (it != behaviours_.end()) *it = nullptr;
+}
+
+void Engine::RequestDestroy(Object* object, double delaySeconds) {
+  if (object->destroy_requested_) return;
+  if (delaySeconds > 0) {
+    timed_destroys_.push_back({Ref<Object>(object), Time::timeAsDouble() + delaySeconds});
+    return;
+  }
+  object->destroy_requested_ = true;
+  destroy_queue_.push_back(Ref<Object>(object));
+}
+
+void Engine::ProcessDestruction() {
+  const double now = Time::timeAsDouble() + 1e-9;
+  for (auto& timed : timed_destroys_)
+    if (timed.due <= now) {
+      if (Object* target = timed.target.get()) RequestDestroy(target, 0);
+      timed.target = {};
+    }
+  std::erase_if(timed_destroys_, [](const TimedDestroy& t) { return !t.target; });
+  // OnDestroy may destroy more; those go in the same pass.
+  while (!destroy_queue_.empty()) {
+    auto queue = std::exchange(destroy_queue_, {});
+    for (auto& ref : queue) {
+      Object* target = ref.get();
+      if (!target) continue;
+      if (auto* object = dynamic_cast<GameObject*>(target)) DestroyNow(object);
+      else if (auto* component = dynamic_cast<Component*>(target)) DestroyComponentNow(component);
+    }
+  }
+  std::erase(behaviours_, nullptr);
+}
+
+void Engine::DestroyComponentNow(Component* component) {
+  if (component->live_) {
+    component->live_ = false;
+    InvokeGuarded([component] { component->OnDisable(); });
+  }
+  component->StopAllRoutines();
+  if (component->awoken_ && !component->destroyed_) {
+    component->destroyed_ = true;
+    InvokeGuarded([component] { component->OnDestroy(); });
+  }
+  component->destroyed_ = true;
+  auto& list = component->game_object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; });
+  if (it != list.end()) {
+    auto owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  // Collect the subtree, then disable all of it before any OnDestroy runs.
+  std::vector<GameObject*> subtree{object};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (auto* child : subtree[i]->children_) subtree.push_back(child);
+  std::vector<Ref<Component>> components;
+  for (auto* o : subtree) {
+    o->destroy_requested_ = true;
+    for (auto& c : o->components_) components.push_back(Ref<Component>(c.get()));
+  }
+  for (auto& ref : components)
+    if (Component* c = ref.get(); c && c->live_) {
+      c->live_ = false;
+      InvokeGuarded([c] { c->OnDisable(); });
+    }
+  for (auto& ref : components)
+    if (Component* c = ref.get()) {
+      c->StopAllRoutines();
+      c->PurgeRoutines();
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        InvokeGuarded([c] { c->OnDestroy(); });
+      }
+      c->destroyed_ = true;
+    }
+  if (object->parent_) std::erase(object->parent_->children_, object);
+  object->parent_ = nullptr;
+  std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
+  // Move the owners out first: a component's destructor must not see a half-erased list.
+  std::vector<std::unique_ptr<GameObject>> owned;
+  for (auto& o : objects_)
+    if (doomed.count(o.get())) owned.push_back(std::move(o));
+  std::erase(objects_, nullptr);
+  owned.clear();
+}
+
+bool Engine::LoadScene(const std::string& name) {
+  if (!SceneManager::HasScene(name)) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return false;
+  }
+  if (in_frame_) pending_scene_ = name;
+  else LoadSceneNow(name);
+  return true;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  std::vector<Ref<GameObject>> leaving;
+  for (auto& o : objects_)
+    if (!o->parent() && !o->survivesSceneLoad()) leaving.push_back(Ref<GameObject>(o.get()));
+  for (auto& ref : leaving)
+    if (GameObject* o = ref.get()) DestroyNow(o);
+  std::erase(behaviours_, nullptr);
+  active_scene_ = name;
+  if (const auto* builder = SceneManager::Find(name)) InvokeGuarded(*builder);
+}
+
+void Engine::SendMessage(std::string objectName, std::string method, std::string argument) {
+  Engine* engine = Current();
+  if (!engine) return;
+  engine->context_.Post([objectName = std::move(objectName), method = std::move(method),
+                         argument = std::move(argument)] {
+    if (Engine* e = Current()) e->DeliverMessage(objectName, method, argument);
+  });
+}
+
+void Engine::DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument) {
+  GameObject* target = GameObject::Find(objectName);
+  if (!target) {
+    Log::Warning("SendMessage: no active object named '" + objectName + "' for " + method);
+    return;
+  }
+  std::vector<Ref<Component>> receivers;
+  for (auto& c : target->components_)
+    if (c->FindMessage(method)) receivers.push_back(Ref<Component>(c.get()));
+  if (receivers.empty()) {
+    Log::Warning("SendMessage " + method + " has no receiver on '" + objectName + "'");
+    return;
+  }
+  for (auto& ref : receivers)
+    if (Component* c = ref.get())
+      if (const auto* handler = c->FindMessage(method)) (*handler)(argument);
+}
+
+}  // namespace ombrix

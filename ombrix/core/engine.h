@@ -1,0 +1,124 @@
+// The engine: owns every scene object, runs the player loop one frame at a time, loads scenes, runs
+// the start-up hooks and delivers named messages. One engine exists at a time, on the main thread.
+//
+// A frame, in order: advance frame time; run work posted to the main-thread context; apply input and
+// run the Input stage (UI pointer events); Start of new behaviours; Update in creation order; timed
+// routines; the Animation stage; the Tweens stage; LateUpdate; end-of-frame destruction; a requested
+// scene load; the Layout stage; the Render stage.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ombrix/core/component.h"
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/synchronization_context.h"
+#include "ombrix/core/time.h"
+
+namespace ombrix {
+
+// Places in the frame where the upper layers (UI, tweens, animation, renderer) hook in.
+enum class LoopStage { Input, Animation, Tweens, Layout, Render };
+
+enum class StartupPhase { BeforeSceneLoad, AfterSceneLoad };
+
+// Start-up hooks, registered once per key (a second registration with the same key replaces the first),
+// run by Engine::Start around the first scene load.
+class StartupHooks {
+ public:
+  static void Register(StartupPhase phase, std::string key, std::function<void()> hook);
+  static void Unregister(const std::string& key);
+  static void Run(StartupPhase phase);
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<IFrameClock> clock = std::make_unique<FixedStepClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The live engine, or null. Readable from any thread.
+  static Engine* Current() { return current_.load(std::memory_order_acquire); }
+
+  // Runs the before-load hooks, loads the first scene, runs the after-load hooks. False (and an error
+  // entry) when the scene is not registered; the hooks then do not run.
+  bool Start(const std::string& firstScene);
+
+  void Step();
+  // Runs n frames, fewer when the app quits.
+  void RunFrames(std::int64_t frames);
+  // Runs frames until this much more game time has passed or the app quits; answers the frames run.
+  std::int64_t RunSeconds(double seconds);
+
+  // Adds a callback to a loop stage; callbacks of one stage run in the order added.
+  int AddStage(LoopStage stage, std::function<void()> callback);
+  void RemoveStage(int id);
+
+  MainThreadContext& mainContext() { return context_; }
+
+  // Queues a message for delivery on the main thread at the start of the next frame, to every
+  // component of the named active object that registered method. Any thread. A warning entry when no
+  // such object or receiver exists at delivery.
+  static void SendMessage(std::string objectName, std::string method, std::string argument);
+
+  // Loads a scene: everything not marked to survive is destroyed, then the scene's builder runs.
+  // Inside a frame the load waits for the frame's end.
+  bool LoadScene(const std::string& name);
+  const std::string& activeSceneName() const { return active_scene_; }
+
+  bool isInFrame() const { return in_frame_; }
+  // Every live object, in creation order (for hosts and tests).
+  std::vector<GameObject*> Objects() const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend void Destroy(Object*, float);
+
+  GameObject* AddObject(std::unique_ptr<GameObject> object);
+  void RegisterBehaviour(Component* component) { behaviours_.push_back(component); }
+  void UnregisterBehaviour(Component* component);
+  void RequestDestroy(Object* object, double delaySeconds);
+  void ProcessDestruction();
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* component);
+  void LoadSceneNow(const std::string& name);
+  void DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument);
+  void RunStage(LoopStage stage);
+  template <class Fn>
+  void ForEachBehaviour(Fn&& fn);
+
+  static inline std::atomic<Engine*> current_{nullptr};
+
+  std::unique_ptr<IFrameClock> clock_;
+  MainThreadContext context_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> behaviours_;  // creation order; null where one went
+  std::vector<Ref<Object>> destroy_queue_;
+  struct TimedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+  std::vector<TimedDestroy> timed_destroys_;
+  struct StageCallback {
+    int id;
+    LoopStage stage;
+    std::function<void()> callback;
+  };
+  std::vector<StageCallback> stages_;
+  int next_stage_id_ = 1;
+  std::string active_scene_;
+  std::string pending_scene_;
+  bool in_frame_ = false;
+};
+
+// Calls fn, logging anything it throws as an exception entry.
+void InvokeGuarded(const std::function<void()>& fn);
+
+}  // namespace ombrix

@@ -1,0 +1,39 @@
+// Pointer and touch state of the current frame. The host queues raw pointer events between frames; the
+// engine applies them at the start of a frame, so "went down this frame" holds for exactly one frame.
+// The primary pointer doubles as touch 0 (a mouse acts as a finger). Main thread.
+#pragma once
+#include <vector>
+
+#include "ombrix/core/math.h"
+
+namespace ombrix {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // Primary button (0) or touch only; other buttons answer false.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  // Screen pixels, origin bottom-left.
+  static Vector2 mousePosition();
+  static int touchCount();
+  static Touch GetTouch(int index);
+
+  // Host side: events queued for the next frame.
+  static void QueuePointerDown(Vector2 position);
+  static void QueuePointerUp(Vector2 position);
+  static void QueuePointerMove(Vector2 position);
+  // Applies the queued events as this frame's state. Called by the engine once per frame.
+  static void BeginFrame();
+  static void Reset();
+};
+
+}  // namespace ombrix

@@ -1,0 +1,87 @@
+// JSON from outside text (files, payloads from other processes) without exceptions: capped size and
+// nesting, and number reads that check the stored kind and range before converting, because a plain
+// get<int64_t>() wraps an out-of-range value silently.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace ombrix {
+
+constexpr std::size_t kJsonMaxBytes = 1 << 20;
+constexpr int kJsonMaxDepth = 64;
+
+// The parsed value, or none with a short reason in error (when given).
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,
+                                        std::size_t maxBytes = kJsonMaxBytes, int maxDepth = kJsonMaxDepth);
+// Same, keeping object keys in file order.
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string* error = nullptr,
+                                                       std::size_t maxBytes = kJsonMaxBytes,
+                                                       int maxDepth = kJsonMaxDepth);
+
+// Checked conversions of one value: none when the kind is wrong or the value does not fit. Integer reads
+// accept a floating value only when it is whole and in range.
+template <class Json> std::optional<std::int64_t> AsInt64(const Json& value);
+template <class Json> std::optional<std::int32_t> AsInt32(const Json& value);
+template <class Json> std::optional<float> AsFloat(const Json& value);
+template <class Json> std::optional<double> AsDouble(const Json& value);
+template <class Json> std::optional<bool> AsBool(const Json& value);
+template <class Json> std::optional<std::string> AsString(const Json& value);
+
+// ---- implementation ----
+
+template <class Json>
+std::optional<std::int64_t> AsInt64(const Json& value) {
+  if (value.is_number_integer() && !value.is_number_unsigned()) return value.template get<std::int64_t>();
+  if (value.is_number_unsigned()) {
+    auto u = value.template get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (value.is_number_float()) {
+    double d = value.template get<double>();
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+      return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
+  return std::nullopt;
+}
+
+template <class Json>
+std::optional<std::int32_t> AsInt32(const Json& value) {
+  auto wide = AsInt64(value);
+  if (!wide || *wide < INT32_MIN || *wide > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(*wide);
+}
+
+template <class Json>
+std::optional<double> AsDouble(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  return value.template get<double>();
+}
+
+template <class Json>
+std::optional<float> AsFloat(const Json& value) {
+  auto d = AsDouble(value);
+  if (!d || !(*d >= -3.4028234663852886e38 && *d <= 3.4028234663852886e38)) return std::nullopt;
+  return static_cast<float>(*d);
+}
+
+template <class Json>
+std::optional<bool> AsBool(const Json& value) {
+  if (!value.is_boolean()) return std::nullopt;
+  return value.template get<bool>();
+}
+
+template <class Json>
+std::optional<std::string> AsString(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  return value.template get<std::string>();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,60 @@
+// Frame time: the step of the current frame, game time and frame count, advanced once per frame by the
+// engine from a frame clock. A fixed-step clock makes headless runs deterministic.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+namespace ombrix {
+
+// Tells the engine how much game time the next frame covers.
+class IFrameClock {
+ public:
+  virtual ~IFrameClock() = default;
+  virtual double NextDelta() = 0;
+};
+
+// Every frame covers the same step (headless runs, tests).
+class FixedStepClock final : public IFrameClock {
+ public:
+  explicit FixedStepClock(double step = 1.0 / 60.0) : step_(step) {}
+  double NextDelta() override { return step_; }
+  double step() const { return step_; }
+
+ private:
+  double step_;
+};
+
+// Real elapsed time between frames, capped so that a stall (a debugger, a dragged window) does not make
+// one frame cover seconds of game time.
+class RealFrameClock final : public IFrameClock {
+ public:
+  static constexpr double kMaximumDelta = 1.0 / 3.0;
+  double NextDelta() override;
+
+ private:
+  std::chrono::steady_clock::time_point last_{};
+  bool started_ = false;
+};
+
+// Read-only view of the current frame's time. Main thread.
+class Time {
+ public:
+  static float deltaTime() { return static_cast<float>(delta_); }
+  static float time() { return static_cast<float>(time_); }
+  static double timeAsDouble() { return time_; }
+  static std::int64_t frameCount() { return frame_count_; }
+  // Seconds of real time since the engine started.
+  static double realtimeSinceStartup();
+
+ private:
+  friend class Engine;
+  static void Reset();
+  static void Advance(double delta);
+
+  static inline double delta_ = 0;
+  static inline double time_ = 0;
+  static inline std::int64_t frame_count_ = 0;
+  static inline std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace ombrix
