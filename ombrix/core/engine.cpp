@@ -209,6 +209,15 @@ void Engine::RequestDestroy(Object* object, double delaySeconds) {
     return;
   }
   object->destroy_requested_ = true;
+  if (auto* root = dynamic_cast<GameObject*>(object)) {
+    // The whole subtree leaves the loop and the search at once.
+    std::vector<GameObject*> subtree{root};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+      for (auto* child : subtree[i]->children_) {
+        child->destroy_requested_ = true;
+        subtree.push_back(child);
+      }
+  }
   destroy_queue_.push_back(Ref<Object>(object));
 }
 

@@ -1,0 +1,128 @@
+// Platform services of the core: safe JSON, resources, wall clock, random source, device id, input.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ombrix/core/application.h"
+#include "ombrix/core/engine.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/json_safe.h"
+#include "ombrix/core/random.h"
+#include "ombrix/core/resources.h"
+#include "ombrix/core/wall_clock.h"
+
+namespace ombrix {
+namespace {
+
+TEST(JsonSafeTest, ParsesOrRefusesWithoutThrowing) {
+  struct Case {
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {R"({"a":1})", true},
+      {R"({"a":)", false},
+      {"", false},
+      {std::string(64, '[') + std::string(64, ']'), true},
+      {std::string(65, '[') + std::string(65, ']'), false},
+      {"\"" + std::string(100, '[') + "\"", true},  // brackets inside a string do not nest
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    std::string error;
+    EXPECT_EQ(ParseJson(c.text, &error).has_value(), c.ok) << error;
+  }
+  EXPECT_FALSE(ParseJson(std::string(100, ' '), nullptr, 50));
+}
+
+TEST(JsonSafeTest, NumbersAreRangeChecked) {
+  auto json = *ParseJson(R"({"max":9223372036854775807,"over":18446744073709551615,"neg":-9223372036854775808,
+    "int":2147483648,"whole":25.0,"frac":2.5,"text":"7","big":1e300})");
+  EXPECT_EQ(AsInt64(json["max"]), INT64_MAX);
+  EXPECT_EQ(AsInt64(json["over"]), std::nullopt);  // would wrap to -1
+  EXPECT_EQ(AsInt64(json["neg"]), INT64_MIN);
+  EXPECT_EQ(AsInt32(json["int"]), std::nullopt);
+  EXPECT_EQ(AsInt32(json["whole"]), 25);
+  EXPECT_EQ(AsInt32(json["frac"]), std::nullopt);
+  EXPECT_EQ(AsInt32(json["text"]), std::nullopt);
+  EXPECT_EQ(AsFloat(json["big"]), std::nullopt);
+  EXPECT_EQ(AsFloat(json["frac"]), 2.5f);
+  EXPECT_EQ(AsString(json["text"]), "7");
+}
+
+TEST(ResourcesTest, LoadsByPathWithoutExtensionAndRefusesToLeaveTheFolder) {
+  auto root = std::filesystem::temp_directory_path() / "ombrix_resources_test";
+  std::filesystem::create_directories(root / "ConfigJson");
+  std::ofstream(root / "ConfigJson" / "Table.json") << "[1]";
+  std::ofstream(root.parent_path() / "outside.json") << "secret";
+  auto previous = Resources::Root();
+  Resources::SetRoot(root);
+  EXPECT_EQ(Resources::LoadText("ConfigJson/Table"), "[1]");
+  EXPECT_EQ(Resources::LoadText("ConfigJson/Missing"), std::nullopt);
+  EXPECT_EQ(Resources::LoadText("../outside"), std::nullopt);
+  EXPECT_EQ(Resources::LoadText((root / "ConfigJson/Table").string()), std::nullopt);
+  Resources::SetRoot(previous);
+  std::filesystem::remove_all(root);
+}
+
+TEST(WallClockTest, Iso8601AndManualClock) {
+  auto t = ParseIso8601("2026-12-22T23:30:00Z");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(ParseIso8601("2026-12-23T01:30:00+02:00"), t);
+  EXPECT_FALSE(ParseIso8601("2026-13-01T00:00:00Z"));
+  EXPECT_FALSE(ParseIso8601("yesterday"));
+  auto clock = std::make_shared<ManualWallClock>(*t, std::chrono::hours(8));
+  WallClock::Set(clock);
+  EXPECT_EQ(WallClock::UnixSeconds(), 1797982200);
+  EXPECT_EQ(WallClock::LocalNow(), (LocalDateTime{2026, 12, 23, 7, 30, 0}));  // next day locally
+  clock->Advance(std::chrono::seconds(90));
+  EXPECT_EQ(WallClock::UnixSeconds(), 1797982290);
+  WallClock::Reset();
+}
+
+TEST(RandomTest, SeededAndInRange) {
+  Random::InitState(42);
+  std::vector<float> first;
+  for (int i = 0; i < 100; ++i) first.push_back(Random::value());
+  Random::InitState(42);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Random::value(), first[i]);
+  for (int i = 0; i < 1000; ++i) {
+    float v = Random::value();
+    ASSERT_TRUE(v >= 0.0f && v <= 1.0f);
+    int r = Random::Range(3, 6);
+    ASSERT_TRUE(r >= 3 && r < 6);
+  }
+  EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST(DeviceIdTest, HashedStableAndEmptyWithoutMachineId) {
+  auto id = Application::DeriveDeviceId("0123456789abcdef", "player");
+  EXPECT_EQ(id.size(), 64u);
+  EXPECT_EQ(id.find("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(id, Application::DeriveDeviceId("0123456789abcdef", "player"));
+  EXPECT_NE(id, Application::DeriveDeviceId("0123456789abcdef", "other"));
+  EXPECT_EQ(Application::DeriveDeviceId("", "player"), "");
+}
+
+TEST(InputTest, PressHoldsForOneFrameAndTouchesFollow) {
+  Engine engine;
+  Input::QueuePointerDown({10, 20});
+  engine.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  engine.Step();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  Input::QueuePointerUp({10, 20});
+  engine.Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  engine.Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace ombrix
