@@ -1,0 +1,30 @@
+# Finds JDK 17 (javac, jar, JNI headers and libjvm) and Android's org.json jar for the Java side.
+# Another JDK may sit beside 17 and win the PATH; JAVA_HOME is therefore fixed from javac 17's real path.
+# Included by every folder that builds or runs Java (UseJava settings are per folder).
+
+set(OMBRIX_JAVA_HOME "" CACHE PATH "JDK 17 home (empty: derived from the real path of javac 17)")
+if(NOT OMBRIX_JAVA_HOME)
+  find_program(_ombrix_javac NAMES javac
+               HINTS /usr/lib/jvm/java-17-openjdk-amd64/bin /usr/lib/jvm/java-17-openjdk/bin
+               NO_CACHE)
+  if(_ombrix_javac)
+    file(REAL_PATH "${_ombrix_javac}" _ombrix_javac_real)
+    get_filename_component(_ombrix_bin "${_ombrix_javac_real}" DIRECTORY)
+    get_filename_component(_ombrix_home "${_ombrix_bin}" DIRECTORY)
+    set(OMBRIX_JAVA_HOME "${_ombrix_home}" CACHE PATH "JDK 17 home" FORCE)
+  endif()
+endif()
+set(ENV{JAVA_HOME} "${OMBRIX_JAVA_HOME}")
+set(JAVA_HOME "${OMBRIX_JAVA_HOME}")
+
+find_package(Java 17 REQUIRED COMPONENTS Development)
+if(NOT Java_VERSION_MAJOR EQUAL 17)
+  message(FATAL_ERROR "JDK 17 is required, found ${Java_VERSION_STRING} at ${Java_JAVAC_EXECUTABLE}")
+endif()
+include(UseJava)
+if(NOT ANDROID)
+  find_package(JNI REQUIRED)
+endif()
+
+find_file(OMBRIX_ANDROID_JSON_JAR com.android.json.jar PATHS /usr/share/java REQUIRED
+          DOC "Android's org.json jar (Debian package libandroid-json-java)")

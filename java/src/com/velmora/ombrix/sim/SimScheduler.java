@@ -1,0 +1,152 @@
+// Runs the simulated library's delayed work on a few worker threads ("lanes"), one lane per advert so an
+// advert's outcome and events keep their order. Its clock is either real time or driven by the game.
+package com.velmora.ombrix.sim;
+
+import java.util.ArrayList;
+import java.util.List;
+import java.util.PriorityQueue;
+
+final class SimScheduler {
+    private static final int LANES = 3;
+
+    private static final class Task implements Comparable<Task> {
+        final long due;
+        final long seq;
+        final Runnable work;
+
+        Task(long due, long seq, Runnable work) {
+            this.due = due;
+            this.seq = seq;
+            this.work = work;
+        }
+
+        @Override
+        public int compareTo(Task other) {
+            if (due != other.due) return Long.compare(due, other.due);
+            return Long.compare(seq, other.seq);
+        }
+    }
+
+    private final Object lock = new Object();
+    private final List<PriorityQueue<Task>> queues = new ArrayList<>();
+    private final boolean[] busy = new boolean[LANES];
+    private final long origin = System.nanoTime();
+    private boolean manual;
+    private long manualNow;
+    // Manual clock only: work runs only while an advance is in progress, so headless frames stay deterministic.
+    private boolean advancing;
+    private long seq;
+
+    SimScheduler() {
+        for (int i = 0; i < LANES; i++) {
+            queues.add(new PriorityQueue<>());
+            final int lane = i;
+            Thread worker = new Thread(() -> runLane(lane), "velmora-sim-" + i);
+            worker.setDaemon(true);
+            worker.start();
+        }
+    }
+
+    /** Milliseconds on the current clock. */
+    long now() {
+        synchronized (lock) {
+            return nowLocked();
+        }
+    }
+
+    private long nowLocked() {
+        return manual ? manualNow : (System.nanoTime() - origin) / 1_000_000L;
+    }
+
+    /** Switches between real time and a clock that moves only by {@link #advance}. */
+    void setManual(boolean value) {
+        synchronized (lock) {
+            if (value && !manual) manualNow = (System.nanoTime() - origin) / 1_000_000L;
+            manual = value;
+            lock.notifyAll();
+        }
+    }
+
+    /** Runs {@code work} on the lane of {@code key} once {@code delayMillis} have passed. */
+    void schedule(String key, long delayMillis, Runnable work) {
+        int lane = Math.floorMod(key == null ? 0 : key.hashCode(), LANES);
+        synchronized (lock) {
+            queues.get(lane).add(new Task(nowLocked() + Math.max(0, delayMillis), seq++, work));
+            lock.notifyAll();
+        }
+    }
+
+    /** Manual clock: moves time on and waits until every piece of work due by then has run. */
+    void advance(long millis) {
+        synchronized (lock) {
+            if (!manual) return;
+            manualNow += Math.max(0, millis);
+            advancing = true;
+            lock.notifyAll();
+            try {
+                while (!quietLocked()) lock.wait();
+            } catch (InterruptedException interrupted) {
+                Thread.currentThread().interrupt();
+            } finally {
+                advancing = false;
+            }
+        }
+    }
+
+    /** Drops every queued piece of work. */
+    void clear() {
+        synchronized (lock) {
+            for (PriorityQueue<Task> queue : queues) queue.clear();
+            lock.notifyAll();
+        }
+    }
+
+    private boolean quietLocked() {
+        long now = nowLocked();
+        for (int i = 0; i < LANES; i++) {
+            if (busy[i]) return false;
+            Task head = queues.get(i).peek();
+            if (head != null && head.due <= now) return false;
+        }
+        return true;
+    }
+
+    private Task takeLocked(int lane) throws InterruptedException {
+        while (true) {
+            Task head = queues.get(lane).peek();
+            long now = nowLocked();
+            boolean mayRun = !manual || advancing;
+            if (head != null && head.due <= now && mayRun) {
+                busy[lane] = true;
+                return queues.get(lane).poll();
+            }
+            if (head == null || manual) {
+                lock.wait();
+            } else {
+                lock.wait(Math.max(1, head.due - now));
+            }
+        }
+    }
+
+    private void runLane(int lane) {
+        while (true) {
+            Task task;
+            synchronized (lock) {
+                try {
+                    task = takeLocked(lane);
+                } catch (InterruptedException interrupted) {
+                    return;
+                }
+            }
+            try {
+                task.work.run();
+            } catch (Throwable failure) {
+                failure.printStackTrace();
+            }
+            synchronized (lock) {
+                busy[lane] = false;
+                lock.notifyAll();
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+// The control surface of the simulated advertising library, for tests and the desktop program.
+// Every method is thread-safe; settings hold until changed or until reset().
+package com.velmora.ombrix.sim;
+
+public final class SimulatedAdControl {
+    private SimulatedAdControl() {}
+
+    private static SimulatedAdLibrary lib() {
+        return SimulatedAdLibrary.get();
+    }
+
+    /** Back to defaults: not initialised, every slot fills, 30 ms latency, 1500 ms adverts, rewards verified. */
+    public static void reset() { lib().reset(); }
+
+    public static void setLoadLatencyMillis(long millis) { lib().setLoadLatency(millis); }
+    public static void setAdDurationMillis(long millis) { lib().setAdDuration(millis); }
+    public static void setRewardVerified(boolean verified) { lib().setRewardVerified(verified); }
+    public static void setClickOnShow(boolean click) { lib().setClickOnShow(click); }
+    /** Shown adverts are skipped: show, (click), skip, close, and no reward. */
+    public static void setSkipOnShow(boolean skip) { lib().setSkipOnShow(skip); }
+    /** The version text getSdkVersion answers; null makes it answer null. */
+    public static void setSdkVersion(String version) { lib().setSdkVersion(version); }
+
+    public static void setSlotFill(long spaceId) {
+        lib().setSlot(spaceId, new SimulatedAdLibrary.SlotOutcome(true, null, null));
+    }
+
+    public static void setSlotNoFill(long spaceId) {
+        lib().setSlot(spaceId, new SimulatedAdLibrary.SlotOutcome(false, "no_fill", "No ad available"));
+    }
+
+    /** Loads of the slot fail with this code and message (either may be null). */
+    public static void setSlotFailure(long spaceId, String code, String message) {
+        lib().setSlot(spaceId, new SimulatedAdLibrary.SlotOutcome(false, code, message));
+    }
+
+    /** The next load answers this handle id (null, empty or an id already used) and starts no load when empty. */
+    public static void answerNextLoadWith(String handleId) { lib().answerNextLoadWith(handleId); }
+
+    /** The next call of {@code method} (any method when null) throws IllegalStateException(message). */
+    public static void injectException(String method, String message) { lib().injectException(method, message); }
+
+    /** Switches the clock to one that moves only by advanceClock (the game's clock), or back to real time. */
+    public static void useManualClock(boolean manual) { lib().scheduler.setManual(manual); }
+
+    /** Manual clock: moves it on and returns once every outcome and event due by then has been sent. */
+    public static void advanceClock(long millis) { lib().scheduler.advance(millis); }
+
+    public static long nowMillis() { return lib().scheduler.now(); }
+
+    public static int callCount(String method) { return lib().callCount(method); }
+    public static int eventCount(String eventName) { return lib().eventCount(eventName); }
+    public static boolean isInitialized() { return lib().isInitialized(); }
+    /** Adverts loading or ready to show. */
+    public static int liveAdCount() { return lib().liveAdCount(); }
+    /** The last initialize call's 11 arguments as a JSON array (null arguments as JSON null). */
+    public static String lastInitArguments() { return lib().lastInitArguments(); }
+    public static String lastLoadPayload() { return lib().lastLoadPayload(); }
+    public static String lastShowHandle() { return lib().lastShowHandle(); }
+    public static String lastShowOptions() { return lib().lastShowOptions(); }
+}

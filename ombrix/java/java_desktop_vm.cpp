@@ -1,0 +1,114 @@
+// JNI_CreateJavaVM for desktop hosts and tests, with the JVM's vfprintf hook counting JNI warnings.
+// Linked against the JDK's libjvm; not built for Android, where the VM comes through JNI_OnLoad.
+#include "ombrix/java/java_desktop_vm.h"
+
+#include <jni.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "ombrix/java/java_virtual_machine.h"
+
+namespace ombrix {
+namespace {
+
+struct JvmOutputLog {
+  std::mutex mutex;
+  std::string text;
+  std::string line;  // the line being written
+  std::int64_t warnings = 0;
+};
+
+JvmOutputLog& OutputLog() {
+  static JvmOutputLog* log = new JvmOutputLog();  // the JVM may print during process exit
+  return *log;
+}
+
+bool IsProblemLine(const std::string& line) {
+  return line.find("WARNING") != std::string::npos || line.find("FATAL ERROR") != std::string::npos;
+}
+
+jint JNICALL OnJvmOutput(FILE* stream, const char* format, va_list args) {
+  char buffer[4096];
+  va_list copy;
+  va_copy(copy, args);
+  int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
+  va_end(copy);
+  if (length < 0) return length;
+  std::string piece(buffer, static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1);
+  {
+    JvmOutputLog& log = OutputLog();
+    std::lock_guard lock(log.mutex);
+    log.text += piece;
+    for (char c : piece) {
+      if (c != '\n') {
+        log.line += c;
+        continue;
+      }
+      if (IsProblemLine(log.line)) ++log.warnings;
+      log.line.clear();
+    }
+    if (IsProblemLine(log.line)) {  // count a warning as soon as its marker is seen
+      ++log.warnings;
+      log.line = "(counted)";
+    }
+  }
+  std::fputs(piece.c_str(), stream ? stream : stdout);
+  return length;
+}
+
+}  // namespace
+
+bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error) {
+  static std::mutex createMutex;
+  std::lock_guard lock(createMutex);
+  if (JavaVirtualMachine::IsAvailable()) {
+    if (error) *error = "A Java VM exists already; a process can create only one";
+    return false;
+  }
+  std::string classPath = "-Djava.class.path=";
+  for (std::size_t i = 0; i < options.classPath.size(); ++i) {
+    if (i > 0) classPath += ':';
+    classPath += options.classPath[i];
+  }
+  std::vector<std::string> texts{classPath};
+  if (options.checkJni) texts.emplace_back("-Xcheck:jni");
+  texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
+
+  std::vector<JavaVMOption> jvmOptions;
+  for (std::string& text : texts) jvmOptions.push_back(JavaVMOption{text.data(), nullptr});
+  jvmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&OnJvmOutput)});
+
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_8;
+  args.nOptions = static_cast<jint>(jvmOptions.size());
+  args.options = jvmOptions.data();
+  args.ignoreUnrecognized = JNI_FALSE;
+  JavaVM* vm = nullptr;
+  void* env = nullptr;
+  jint status = JNI_CreateJavaVM(&vm, &env, &args);
+  if (status != JNI_OK) {
+    if (error) *error = "JNI_CreateJavaVM failed with status " + std::to_string(status);
+    return false;
+  }
+  try {
+    JavaVirtualMachine::Install(vm);
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return false;
+  }
+  return true;
+}
+
+std::int64_t JvmWarningCount() {
+  std::lock_guard lock(OutputLog().mutex);
+  return OutputLog().warnings;
+}
+
+std::string JvmOutput() {
+  std::lock_guard lock(OutputLog().mutex);
+  return OutputLog().text;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,39 @@
+// The process's one Java VM and the calling thread's JNIEnv. On Android the VM arrives through
+// JNI_OnLoad; on the desktop the host creates it (java_desktop_vm.h). Either way Install() is the entry.
+#pragma once
+#include <jni.h>
+
+namespace ombrix {
+
+class JavaVirtualMachine {
+ public:
+  JavaVirtualMachine() = delete;
+
+  // Adopts `vm` as the process's VM and registers the interop's native methods (proxies, engine
+  // messages) when their Java classes are on the class path. Call on a thread attached to `vm`.
+  static void Install(JavaVM* vm);
+  // The VM, or null before Install. Any thread.
+  static JavaVM* Get();
+  static bool IsAvailable() { return Get() != nullptr; }
+  // The calling thread's env. A native thread not yet attached is attached until it exits (the detach
+  // runs at thread exit). Throws JavaInteropError when no VM is installed.
+  static JNIEnv* Env();
+  // Whether the calling thread is attached right now.
+  static bool IsCurrentThreadAttached();
+};
+
+// Attaches the calling thread for the scope and detaches it at the end, unless it was attached already.
+class JavaThreadAttachment {
+ public:
+  JavaThreadAttachment();
+  ~JavaThreadAttachment();
+  JavaThreadAttachment(const JavaThreadAttachment&) = delete;
+  JavaThreadAttachment& operator=(const JavaThreadAttachment&) = delete;
+  JNIEnv* env() const { return env_; }
+
+ private:
+  JNIEnv* env_ = nullptr;
+  bool attachedHere_ = false;
+};
+
+}  // namespace ombrix
