@@ -1,0 +1,10 @@
+// The scene list of the program.
+#include "app/scenes.h"
+
+#include "app/host_check_scene.h"
+
+namespace dreamweave {
+
+void RegisterScenes() { RegisterHostCheckScene(); }
+
+}  // namespace dreamweave

@@ -1,0 +1,38 @@
+// What automation can reach beyond raw input: the UI layer answers "click" and "type" by object name,
+// the renderer answers "screenshot". Each returns an error text, or none on success. Unset hooks make
+// the command fail with a clear message. Main thread.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ombrix {
+
+class AutomationTargets {
+ public:
+  using Result = std::optional<std::string>;  // error text; none means done
+  using ClickHandler = std::function<Result(const std::string& name)>;
+  using TypeHandler = std::function<Result(const std::string& name, const std::string& text)>;
+  using ScreenshotHandler = std::function<Result(const std::string& path)>;
+
+  static void SetClickHandler(ClickHandler handler) { click_ = std::move(handler); }
+  static void SetTypeHandler(TypeHandler handler) { type_ = std::move(handler); }
+  static void SetScreenshotHandler(ScreenshotHandler handler) { screenshot_ = std::move(handler); }
+
+  static Result Click(const std::string& name) {
+    return click_ ? click_(name) : Result("no UI layer is running to click '" + name + "'");
+  }
+  static Result Type(const std::string& name, const std::string& text) {
+    return type_ ? type_(name, text) : Result("no UI layer is running to type into '" + name + "'");
+  }
+  static Result Screenshot(const std::string& path) {
+    return screenshot_ ? screenshot_(path) : Result("screenshots need the rendering host, which this run does not have");
+  }
+
+ private:
+  static inline ClickHandler click_;
+  static inline TypeHandler type_;
+  static inline ScreenshotHandler screenshot_;
+};
+
+}  // namespace ombrix

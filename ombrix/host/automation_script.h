@@ -1,0 +1,46 @@
+// Automation scripts: one command a line, run in order against the game clock.
+//   wait SECONDS        run frames for that much game time
+//   tap [X Y]           a primary pointer press and release (screen centre by default); takes one frame
+//   click NAME          press and release on the active UI object of that name; takes one frame
+//   type NAME TEXT      set the text of the named input field (TEXT is the rest of the line)
+//   clock +SECONDS      move the wall clock forward
+//   clock ISO-8601      set the wall clock ("2026-12-22T08:00:00Z")
+//   screenshot FILE     write the current frame as a PNG
+//   quit                end the program
+// "#" starts a comment. Errors name the line ("script.txt:3: ...").
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombrix {
+
+class Engine;
+class ManualWallClock;
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;  // for "type": the name, then the rest of the line
+};
+
+class AutomationScript {
+ public:
+  // Parses every line first, so a broken script fails before anything runs. Error: "NAME:LINE: why".
+  static std::optional<AutomationScript> Parse(const std::string& text, const std::string& sourceName,
+                                               std::string* error);
+  static std::optional<AutomationScript> Load(const std::string& path, std::string* error);
+
+  // Runs every command; stops at the first failure (error set) or a quit. The clock is the wall clock
+  // that "clock" moves.
+  bool Run(Engine& engine, ManualWallClock& clock, std::string* error) const;
+
+  const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+ private:
+  std::string source_;
+  std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace ombrix

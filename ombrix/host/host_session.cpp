@@ -1,0 +1,143 @@
+// The program's run: set-up, first scene, frame loop, exit status.
+#include "ombrix/host/host_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "ombrix/core/application.h"
+#include "ombrix/core/engine.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/random.h"
+#include "ombrix/core/resources.h"
+#include "ombrix/core/scene_manager.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/core/wall_clock.h"
+#include "ombrix/host/automation_script.h"
+
+namespace ombrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "dreamweave: %s\n", message.c_str());
+  return status;
+}
+
+std::string FirstLineOf(const fs::path& path) {
+  auto text = ReadFileText(path);
+  if (!text) return {};
+  return text->substr(0, text->find('\n'));
+}
+
+// The desktop's machine id (systemd's or D-Bus's), hashed with the user name; empty when none exists.
+std::string DesktopDeviceId() {
+  std::string machine = FirstLineOf("/etc/machine-id");
+  if (machine.empty()) machine = FirstLineOf("/var/lib/dbus/machine-id");
+  const char* user = std::getenv("USER");
+  return Application::DeriveDeviceId(machine, user ? user : "");
+}
+
+// Keeps the previous run's log beside the new one.
+std::shared_ptr<FileSink> OpenLogFile(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) fs::rename(path, fs::path(path) += ".previous", ec);
+  return std::make_shared<FileSink>(path.string());
+}
+
+std::string KnownScenes() {
+  std::string names;
+  for (const auto& name : SceneManager::SceneNames()) names += (names.empty() ? "" : ", ") + name;
+  return names.empty() ? "none" : names;
+}
+
+// Removes the sinks and clock the session installed, whichever way it ends.
+struct SessionGuard {
+  std::shared_ptr<FileSink> log;
+  ~SessionGuard() {
+    if (log) Log::RemoveSink(log);
+    WallClock::Reset();
+  }
+};
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "dreamweave").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "dreamweave").string();
+  return (fs::current_path() / "dreamweave-data").string();
+}
+
+int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir) {
+  std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (!fs::is_directory(dataDir, ec)) return Fail(kExitSetup, "cannot create the data folder '" + dataDir + "'");
+  Application::SetPersistentDataPath(dataDir);
+
+  SessionGuard guard;
+  fs::path logPath = options.logFile.empty() ? fs::path(dataDir) / "dreamweave.log" : fs::path(options.logFile);
+  guard.log = OpenLogFile(logPath);
+  if (!guard.log->IsOpen()) return Fail(kExitSetup, "cannot write the log file '" + logPath.string() + "'");
+  Log::AddSink(guard.log);
+
+  std::optional<AutomationScript> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = AutomationScript::Load(options.script, &error);
+    if (!script) return Fail(kExitScript, error);
+  }
+  if (!SceneManager::HasScene(options.scene))
+    return Fail(kExitScene, "no scene named '" + options.scene + "' (known: " + KnownScenes() + ")");
+
+  Resources::SetRoot(Resources::Locate(executableDir));
+  Random::InitState(options.seed ? *options.seed : std::random_device{}());
+  Application::SetDeviceUniqueIdentifier(DesktopDeviceId());
+  if (!window) Screen::SetSize(1080, 1920);
+  // Scripts move the wall clock, so a scripted run gets a clock of its own starting at the real time.
+  auto manualClock = std::make_shared<ManualWallClock>(std::chrono::system_clock::now());
+  if (script) WallClock::Set(manualClock);
+
+  const bool fixedStep = !window || options.dt;
+  std::unique_ptr<IFrameClock> clock;
+  if (fixedStep) clock = std::make_unique<FixedStepClock>(options.dt.value_or(1.0 / 60.0));
+  else clock = std::make_unique<RealFrameClock>();
+  Engine engine(std::move(clock));
+  Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene);
+  engine.Start(options.scene);
+
+  auto step = [&] {
+    if (window && !window->PumpEvents()) Application::Quit();
+    if (Application::isQuitRequested()) return false;
+    engine.Step();
+    if (window) window->Present();
+    return true;
+  };
+  if (script) {
+    std::string error;
+    if (!script->Run(engine, *manualClock, &error)) {
+      Log::Error("Automation: " + error);
+      return Fail(kExitScript, error);
+    }
+  }
+  const bool bounded = options.seconds || options.frames;
+  if (options.frames) {
+    while (Time::frameCount() < *options.frames && step()) {
+    }
+  } else if (options.seconds) {
+    const double end = *options.seconds - 1e-9;
+    while (Time::timeAsDouble() < end && step()) {
+    }
+  } else if (!script || window) {
+    while (step()) {
+    }
+  }
+  (void)bounded;
+  Log::Info("Host: ran " + std::to_string(Time::frameCount()) + " frames");
+  return kExitOk;
+}
+
+}  // namespace ombrix

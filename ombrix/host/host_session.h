@@ -1,0 +1,30 @@
+// One run of the program: sets up the data folder, the log, resources, the random seed, the device id and
+// the clocks, starts the first scene, and runs frames until the length, the script or a quit ends it.
+// The headless host runs it without a window; the desktop host passes its window.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "ombrix/host/host_options.h"
+
+namespace ombrix {
+
+// A window the session drives: events in before each frame, the picture out after it.
+class IHostWindow {
+ public:
+  virtual ~IHostWindow() = default;
+  // Handles pending window events; false once the window was closed.
+  virtual bool PumpEvents() = 0;
+  virtual void Present() = 0;
+};
+
+// The desktop window, or null with the reason (no display, or no desktop host in this build).
+std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error);
+
+// Runs the program; answers its exit status. Messages for the player go to stderr and the log.
+int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir);
+
+// The per-user data folder ($XDG_DATA_HOME/dreamweave or ~/.local/share/dreamweave).
+std::string DefaultDataDir();
+
+}  // namespace ombrix

@@ -1,0 +1,105 @@
+// Automation scripts: every command against a live engine, and parse errors that name the line.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ombrix/core/application.h"
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/engine.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/wall_clock.h"
+#include "ombrix/host/automation_script.h"
+
+namespace ombrix {
+namespace {
+using ::testing::ElementsAre;
+
+TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"wait 1\njump\n", "s.txt:2: unknown command 'jump'"},
+      {"# comment\n\nwait\n", "s.txt:3: wait needs a number of seconds (wait 2.5)"},
+      {"wait -1", "s.txt:1: wait needs a number of seconds (wait 2.5)"},
+      {"tap 10", "s.txt:1: tap takes no position or an X and a Y (tap 540 960)"},
+      {"click", "s.txt:1: click needs one object name (click PrayButton)"},
+      {"type Field", "s.txt:1: type needs an object name and a text (type CodeInput QUILLMOSS7)"},
+      {"clock tomorrow", "s.txt:1: clock needs +SECONDS or an ISO-8601 time, not 'tomorrow'"},
+      {"screenshot", "s.txt:1: screenshot needs a file name"},
+      {"quit now", "s.txt:1: quit takes no arguments"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(AutomationScript::Parse(c.text, "s.txt", &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(AutomationScriptParseTest, CommentsBlankLinesAndTypeKeepsTheRestOfTheLine) {
+  std::string error;
+  auto script = AutomationScript::Parse("  # setup\nwait 0.5 # half\n\ntype Code  gift code 7 \nquit\n", "s", &error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->commands().size(), 3u);
+  EXPECT_EQ(script->commands()[0].line, 2);
+  EXPECT_THAT(script->commands()[1].args, ElementsAre("Code", "gift code 7"));
+}
+
+class PressCounter : public Component {
+ public:
+  int presses = 0;
+  void Update() override { presses += Input::GetMouseButtonDown(0) ? 1 : 0; }
+};
+
+class AutomationScriptRunTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AutomationTargets::SetClickHandler(nullptr);
+    AutomationTargets::SetTypeHandler(nullptr);
+  }
+  bool Run(const std::string& text, std::string* error) {
+    auto script = AutomationScript::Parse(text, "run.txt", error);
+    return script && script->Run(engine, clock, error);
+  }
+  Engine engine{std::make_unique<FixedStepClock>(0.1)};
+  ManualWallClock clock{*ParseIso8601("2026-12-22T08:00:00Z")};
+  PressCounter* counter = GameObject::Create("counter")->AddComponent<PressCounter>();
+};
+
+TEST_F(AutomationScriptRunTest, WaitTapClockAndQuit) {
+  std::string error;
+  ASSERT_TRUE(Run("wait 1\ntap\nwait 0.5\nclock 2027-01-01T00:00:00Z\nclock +3600\nquit\nwait 100\n", &error)) << error;
+  EXPECT_EQ(Time::frameCount(), 16);  // 10 + the tap's frame + 5; nothing after quit
+  EXPECT_EQ(counter->presses, 1);
+  EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2027-01-01T01:00:00Z"));
+  EXPECT_TRUE(Application::isQuitRequested());
+}
+
+TEST_F(AutomationScriptRunTest, ClickAndTypeGoThroughTheUiHooks) {
+  std::vector<std::string> calls;
+  AutomationTargets::SetClickHandler([&](const std::string& name) -> AutomationTargets::Result {
+    if (name != "PrayButton") return "no active UI object named '" + name + "'";
+    calls.push_back("click " + name);
+    return std::nullopt;
+  });
+  AutomationTargets::SetTypeHandler([&](const std::string& name, const std::string& text) -> AutomationTargets::Result {
+    calls.push_back("type " + name + "=" + text);
+    return std::nullopt;
+  });
+  std::string error;
+  EXPECT_FALSE(Run("click PrayButton\ntype Code quill moss\nwait 1\nclick Missing\nwait 1\n", &error));
+  EXPECT_EQ(error, "run.txt:4: no active UI object named 'Missing'");
+  EXPECT_THAT(calls, ElementsAre("click PrayButton", "type Code=quill moss"));
+  EXPECT_EQ(Time::frameCount(), 11);  // the failed click ran no frame and the script stopped there
+}
+
+TEST_F(AutomationScriptRunTest, CommandsWithoutTheirHostFailClearly) {
+  std::string error;
+  EXPECT_FALSE(Run("wait 0.1\nscreenshot shot.png\n", &error));
+  EXPECT_EQ(error, "run.txt:2: screenshots need the rendering host, which this run does not have");
+  EXPECT_FALSE(Run("click Anything", &error));
+  EXPECT_EQ(error, "run.txt:1: no UI layer is running to click 'Anything'");
+}
+
+}  // namespace
+}  // namespace ombrix

@@ -1,0 +1,95 @@
+// A whole headless run in-process: options, exit statuses, and the log file matching the memory sink.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/scenes.h"
+#include "ombrix/core/engine.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/resources.h"
+#include "ombrix/host/host_session.h"
+
+namespace ombrix {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(HostOptionsTest, BadOptionsAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--seconds"}, "--seconds needs a positive number of seconds"},
+      {{"--dt", "0"}, "--dt needs a positive number of seconds"},
+      {{"--frames", "ten"}, "--frames needs a whole number"},
+      {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions(c.args, &error));
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  auto ok = ParseHostOptions({"--headless", "--scene", "HostCheck", "--frames", "5", "--dt", "0.02", "--seed", "7"}, &error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_TRUE(ok->headless);
+  EXPECT_EQ(ok->frames, 5);
+  EXPECT_EQ(ok->dt, 0.02);
+}
+
+class HostSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dreamweave::RegisterScenes();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Log::AddSink(sink);
+  }
+  void TearDown() override {
+    Log::RemoveSink(sink);
+    fs::remove_all(dir);
+  }
+  int Run(std::vector<std::string> args) {
+    args.push_back("--data-dir");
+    args.push_back(dir.string());
+    std::string error;
+    auto options = ParseHostOptions(args, &error);
+    EXPECT_TRUE(options) << error;
+    return RunSession(*options, nullptr, dir.string());
+  }
+  fs::path dir = fs::temp_directory_path() / "dreamweave_host_session_test";
+  std::shared_ptr<MemorySink> sink = std::make_shared<MemorySink>();
+};
+
+TEST_F(HostSessionTest, TwoSecondsAreOneHundredTwentyFramesAndTheLogFileMatchesTheMemorySink) {
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--seconds", "2"}), kExitOk);
+  EXPECT_EQ(Time::frameCount(), 120);
+  std::ifstream file(dir / "dreamweave.log");
+  std::vector<std::string> fileLines;
+  for (std::string line; std::getline(file, line);) fileLines.push_back(line);
+  std::vector<std::string> sinkLines;
+  for (const auto& e : sink->Entries()) sinkLines.push_back("[" + std::string(LogLevelName(e.level)) + "] " + e.message);
+  EXPECT_EQ(fileLines, sinkLines);
+  EXPECT_THAT(sinkLines, ::testing::Contains("[Info] Host: ran 120 frames"));
+}
+
+TEST_F(HostSessionTest, MissingSceneAndBrokenScriptGiveTheirStatuses) {
+  EXPECT_EQ(Run({"--headless", "--scene", "NoSuchScene", "--frames", "1"}), kExitScene);
+  std::ofstream(dir / "bad.txt") << "wait 1\nwiat 2\n";
+  EXPECT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "bad.txt").string()}), kExitScript);
+  EXPECT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "missing.txt").string()}), kExitScript);
+}
+
+TEST_F(HostSessionTest, ScriptWithoutLengthEndsWithTheScript) {
+  std::ofstream(dir / "run.txt") << "wait 0.5\n";
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "run.txt").string()}), kExitOk);
+  EXPECT_EQ(Time::frameCount(), 30);
+  EXPECT_EQ(Engine::Current(), nullptr);  // the session's engine is gone
+}
+
+}  // namespace
+}  // namespace ombrix
