@@ -1,0 +1,33 @@
+// A full-screen interstitial advert.
+#pragma once
+#include <memory>
+
+#include "velmora/velmora_ad.h"
+#include "velmora/velmora_ad_listeners.h"
+
+namespace velmora {
+
+/// Made by the loader on a successful interstitial load. Threading and ownership as VelmoraAd.
+class VelmoraInterstitialAd final : public VelmoraAd {
+ public:
+  /// A new advert registered with the event router. For the loader.
+  static std::shared_ptr<VelmoraInterstitialAd> Create(std::shared_ptr<IVelmoraPlatformBridge> bridge,
+                                                  VelmoraPlatformAdHandlePtr handle, std::int64_t spaceId);
+  /// Replaces the listener; null clears it.
+  void SetInteractionListener(std::shared_ptr<IVelmoraInterstitialAdInteractionListener> listener) {
+    interactionListener = std::move(listener);
+  }
+
+ protected:
+  bool ShowInternal(const VelmoraAdShowOptions* options) override;
+  void DestroyInternal() override;
+  void OnShown() override;
+  void OnClicked() override;
+  void OnClosed() override;
+
+ private:
+  using VelmoraAd::VelmoraAd;
+  std::shared_ptr<IVelmoraInterstitialAdInteractionListener> interactionListener;
+};
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+// The base of the rewarded advert classes: adds the reward-verified event and the reward listener.
+#pragma once
+#include <memory>
+
+#include "velmora/velmora_ad.h"
+#include "velmora/velmora_ad_listeners.h"
+#include "velmora/velmora_reward_verification_event_args.h"
+
+namespace velmora {
+
+/// A rewarded advert. Threading and ownership as VelmoraAd.
+class VelmoraRewardAdBase : public VelmoraAd {
+ public:
+  /// Raised on a native "reward" event that carries data, before the listener's OnRewardVerify, with the
+  /// same arguments object.
+  VelmoraEvent<const VelmoraRewardVerificationEventArgs&> RewardVerified;
+
+  /// Replaces the listener; null clears it.
+  void SetInteractionListener(std::shared_ptr<IVelmoraRewardAdInteractionListener> listener) {
+    interactionListener = std::move(listener);
+  }
+  /// Same as SetInteractionListener.
+  void SetRewardAdInteractionListener(std::shared_ptr<IVelmoraRewardAdInteractionListener> listener) {
+    SetInteractionListener(std::move(listener));
+  }
+
+  void HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) override;
+
+ protected:
+  using VelmoraAd::VelmoraAd;
+  bool ShowInternal(const VelmoraAdShowOptions* options) override;
+  void DestroyInternal() override;
+  void OnShown() override;
+  void OnClicked() override;
+  void OnClosed() override;
+
+ private:
+  std::shared_ptr<IVelmoraRewardAdInteractionListener> interactionListener;
+};
+
+}  // namespace velmora

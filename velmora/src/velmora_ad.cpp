@@ -1,0 +1,60 @@
+// The advert base: construction checks, router registration, show with its not-loaded warning, destroy,
+// and the mapping of native event names to events.
+#include "velmora/velmora_ad.h"
+
+#include "ombrix/core/log.h"
+#include "velmora/velmora_argument_error.h"
+#include "velmora/velmora_platform_bridge.h"
+#include "velmora_ad_event_router.h"
+#include "velmora_native_event.h"
+
+namespace velmora {
+namespace {
+
+// The handle, once both required arguments are known to be present.
+VelmoraPlatformAdHandlePtr CheckedHandle(const std::shared_ptr<IVelmoraPlatformBridge>& bridge,
+                                         VelmoraPlatformAdHandlePtr handle) {
+  if (!bridge) throw VelmoraArgumentNullError("bridge");
+  if (!handle) throw VelmoraArgumentNullError("platformHandle");
+  return handle;
+}
+
+}  // namespace
+
+VelmoraAd::VelmoraAd(std::shared_ptr<IVelmoraPlatformBridge> bridge, VelmoraPlatformAdHandlePtr platformHandle,
+                     std::int64_t spaceId)
+    : platformHandle_(CheckedHandle(bridge, std::move(platformHandle))),
+      bridge_(std::move(bridge)),
+      spaceId_(spaceId) {}
+
+void VelmoraAd::RegisterWithRouter(const std::shared_ptr<VelmoraAd>& ad) {
+  const std::string& id = ad->PlatformHandle()->DebugId();
+  if (!id.empty()) VelmoraAdEventRouter::Register(id, ad);
+}
+
+std::string VelmoraAd::SlotId() const { return std::to_string(spaceId_); }
+
+bool VelmoraAd::IsValid() const { return bridge_->IsAdValid(platformHandle_); }
+
+bool VelmoraAd::Show() {
+  if (!isLoaded_) ombrix::Log::Warning("[Velmora] Attempted to show ad before load success. Slot=" + SlotId());
+  bool result = ShowInternal(nullptr);
+  if (result) isLoaded_ = false;
+  return result;
+}
+
+void VelmoraAd::Destroy() {
+  if (platformHandle_ && !platformHandle_->DebugId().empty()) VelmoraAdEventRouter::Unregister(platformHandle_->DebugId());
+  DestroyInternal();
+  isLoaded_ = false;
+}
+
+void VelmoraAd::HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) {
+  const std::string& name = nativeEvent.EventName;
+  if (name == VelmoraNativeEventNames::Show) OnShown();
+  else if (name == VelmoraNativeEventNames::Click) OnClicked();
+  else if (name == VelmoraNativeEventNames::Close) OnClosed();
+  else if (name == VelmoraNativeEventNames::Skip) OnSkipped();
+}
+
+}  // namespace velmora

@@ -1,0 +1,66 @@
+// The facade: initialisation once from a configuration, reported on the main thread; permission and
+// version pass-throughs to the bridge.
+#include "velmora/velmora_ad_sdk.h"
+
+#include "ombrix/core/log.h"
+#include "velmora/velmora_ad_manager.h"
+#include "velmora_ad_sdk_state.h"
+
+namespace velmora {
+
+using ombrix::Log;
+
+bool VelmoraAdSdk::IsInitialized() { return Internal::Get().isInitialized.load(); }
+
+std::shared_ptr<IVelmoraPlatformBridge> VelmoraAdSdk::GetBridge() { return Internal::Get().Bridge; }
+
+void VelmoraAdSdk::Init(std::shared_ptr<const VelmoraAdConfig> config, VelmoraInitResultCallback onSuccess,
+                        VelmoraErrorCallback onFailure) {
+  InitializeInternal(std::move(config), std::move(onSuccess), std::move(onFailure));
+}
+
+void VelmoraAdSdk::InitializeInternal(std::shared_ptr<const VelmoraAdConfig> config,
+                                      VelmoraInitResultCallback onSuccess, VelmoraErrorCallback onFailure) {
+  if (IsInitialized()) {
+    Log::Info("[Velmora] Initialize called, but SDK is already initialized.");
+    DispatchToMainThread([onSuccess = std::move(onSuccess)] {
+      if (onSuccess) onSuccess(VelmoraInitResult::AlreadyInitialized());
+    });
+    return;
+  }
+  if (!config) {
+    VelmoraAdManager::Clear();
+    VelmoraError error("invalid_config", "VelmoraAdConfig cannot be null");
+    Log::Error(error.ToString());
+    DispatchToMainThread([onFailure = std::move(onFailure), error] {
+      if (onFailure) onFailure(error);
+    });
+    return;
+  }
+  VelmoraPlatformInitOptions options = config->ToPlatformOptions();
+  VelmoraAdManager::ApplyConfig(config);
+
+  auto successHandler = [onSuccess = std::move(onSuccess)](const std::optional<VelmoraInitResult>& result) {
+    DispatchToMainThread([onSuccess, result] {
+      Internal::SetInitialized(result && result->Success());
+      if (onSuccess) onSuccess(result ? *result : VelmoraInitResult::Ok("bridge_returned_null"));
+    });
+  };
+  auto failureHandler = [onFailure = std::move(onFailure)](const std::optional<VelmoraError>& error) {
+    DispatchToMainThread([onFailure, error] {
+      Internal::SetInitialized(false);
+      if (onFailure) onFailure(error ? *error : VelmoraError("bridge_error", "Initialization failed"));
+    });
+  };
+  GetBridge()->Initialize(&options, std::move(successHandler), std::move(failureHandler));
+}
+
+void VelmoraAdSdk::RequestPermissionIfNecessary() { GetBridge()->RequestPermissionIfNeeded(); }
+
+void VelmoraAdSdk::RequestPermissionIfNeeded() { RequestPermissionIfNecessary(); }
+
+std::string VelmoraAdSdk::GetVersion() { return GetBridge()->GetSdkVersion().value_or("unknown"); }
+
+std::string VelmoraAdSdk::GetSdkVersion() { return GetVersion(); }
+
+}  // namespace velmora

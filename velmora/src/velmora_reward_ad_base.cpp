@@ -1,0 +1,61 @@
+// Rewarded adverts: the reward event with its arguments, listener calls after each event, and the two
+// sealed classes' factories.
+#include "velmora/velmora_reward_ad_base.h"
+
+#include "velmora/velmora_platform_bridge.h"
+#include "velmora/velmora_reward_video_ad.h"
+#include "velmora_native_event.h"
+
+// The deprecated class is defined here, so its own name must not warn.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include "velmora/velmora_reward_ad.h"
+
+namespace velmora {
+
+bool VelmoraRewardAdBase::ShowInternal(const VelmoraAdShowOptions*) { return Bridge()->ShowRewardVideoAd(PlatformHandle()); }
+
+void VelmoraRewardAdBase::DestroyInternal() { Bridge()->DestroyAd(PlatformHandle()); }
+
+void VelmoraRewardAdBase::OnShown() {
+  VelmoraAd::OnShown();
+  Notify(interactionListener, &IVelmoraRewardAdInteractionListener::OnAdShow);
+}
+
+void VelmoraRewardAdBase::OnClicked() {
+  VelmoraAd::OnClicked();
+  Notify(interactionListener, &IVelmoraRewardAdInteractionListener::OnAdClick);
+}
+
+void VelmoraRewardAdBase::OnClosed() {
+  VelmoraAd::OnClosed();
+  Notify(interactionListener, &IVelmoraRewardAdInteractionListener::OnAdClose);
+}
+
+void VelmoraRewardAdBase::HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) {
+  VelmoraAd::HandleNativeEvent(nativeEvent);
+  if (nativeEvent.EventName != VelmoraNativeEventNames::Reward || !nativeEvent.Data) return;
+  const auto& data = *nativeEvent.Data;
+  VelmoraRewardVerificationEventArgs args(data.RewardVerify(), data.RewardAmount(), data.RewardName(), data.Code(),
+                                          data.Message());
+  RewardVerified.Raise(args);
+  if (interactionListener) interactionListener->OnRewardVerify(args);
+}
+
+std::shared_ptr<VelmoraRewardVideoAd> VelmoraRewardVideoAd::Create(std::shared_ptr<IVelmoraPlatformBridge> bridge,
+                                                                   VelmoraPlatformAdHandlePtr handle,
+                                                                   std::int64_t spaceId) {
+  std::shared_ptr<VelmoraRewardVideoAd> ad(new VelmoraRewardVideoAd(std::move(bridge), std::move(handle), spaceId));
+  RegisterWithRouter(ad);
+  return ad;
+}
+
+std::shared_ptr<VelmoraRewardAd> VelmoraRewardAd::Create(std::shared_ptr<IVelmoraPlatformBridge> bridge,
+                                                         VelmoraPlatformAdHandlePtr handle, std::int64_t spaceId) {
+  std::shared_ptr<VelmoraRewardAd> ad(new VelmoraRewardAd(std::move(bridge), std::move(handle), spaceId));
+  RegisterWithRouter(ad);
+  return ad;
+}
+
+}  // namespace velmora
+#pragma GCC diagnostic pop

@@ -1,0 +1,90 @@
+// Every operation of a host without the native library: reported failures on the main thread, false or
+// fallback answers, and the Android bridge's warning lines.
+#include "velmora_unavailable_platform_bridge.h"
+
+#include "ombrix/core/log.h"
+#include "velmora/velmora_ad_sdk.h"
+
+namespace velmora {
+namespace {
+
+using ombrix::Log;
+
+void ReportFailure(VelmoraErrorCallback onFailure, const char* code, std::string message) {
+  VelmoraAdSdk::DispatchToMainThread([onFailure = std::move(onFailure), error = VelmoraError(code, std::move(message))] {
+    if (onFailure) onFailure(error);
+  });
+}
+
+void Warn(const char* operation) { Log::Warning(std::string("[Velmora][Android] ") + operation + " failed: " + VelmoraUnavailablePlatformBridge::kReason); }
+
+}  // namespace
+
+void VelmoraUnavailablePlatformBridge::Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler,
+                                                  InitFailureHandler onFailure) {
+  std::optional<VelmoraError> error;
+  if (!options) {
+    error.emplace("android_invalid_options", "Initialization options cannot be null");
+  } else {
+    Log::Exception(std::string_view(kReason));
+    error.emplace("android_exception", kReason);
+  }
+  VelmoraAdSdk::DispatchToMainThread([onFailure = std::move(onFailure), error] {
+    if (onFailure) onFailure(error);
+  });
+}
+
+void VelmoraUnavailablePlatformBridge::FailLoad(const std::shared_ptr<const VelmoraAdRequest>& request,
+                                                VelmoraErrorCallback onFailure) {
+  if (!request) return ReportFailure(std::move(onFailure), "invalid_request", "Request cannot be null");
+  Warn("LoadAd");
+  ReportFailure(std::move(onFailure), "android_exception", kReason);
+}
+
+bool VelmoraUnavailablePlatformBridge::FailShow() {
+  Warn("ShowAd");
+  return false;
+}
+
+void VelmoraUnavailablePlatformBridge::LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request,
+                                                         LoadSuccessHandler, VelmoraErrorCallback onFailure) {
+  FailLoad(request, std::move(onFailure));
+}
+void VelmoraUnavailablePlatformBridge::LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request,
+                                                          LoadSuccessHandler, VelmoraErrorCallback onFailure) {
+  FailLoad(request, std::move(onFailure));
+}
+void VelmoraUnavailablePlatformBridge::LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request,
+                                                    LoadSuccessHandler, VelmoraErrorCallback onFailure) {
+  FailLoad(request, std::move(onFailure));
+}
+void VelmoraUnavailablePlatformBridge::LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request,
+                                                    LoadSuccessHandler, VelmoraErrorCallback onFailure) {
+  FailLoad(request, std::move(onFailure));
+}
+
+bool VelmoraUnavailablePlatformBridge::ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr&) { return FailShow(); }
+bool VelmoraUnavailablePlatformBridge::ShowInterstitialAd(const VelmoraPlatformAdHandlePtr&) { return FailShow(); }
+bool VelmoraUnavailablePlatformBridge::ShowBannerAd(const VelmoraPlatformAdHandlePtr&, const VelmoraAdShowOptions*) {
+  return FailShow();
+}
+bool VelmoraUnavailablePlatformBridge::ShowSplashAd(const VelmoraPlatformAdHandlePtr&, const VelmoraAdShowOptions*) {
+  return FailShow();
+}
+
+void VelmoraUnavailablePlatformBridge::DestroyAd(const VelmoraPlatformAdHandlePtr&) { Warn("DestroyAd"); }
+
+bool VelmoraUnavailablePlatformBridge::IsAdValid(const VelmoraPlatformAdHandlePtr& handle) {
+  if (!handle || handle->DebugId().empty()) return false;
+  Warn("IsAdValid");
+  return false;
+}
+
+void VelmoraUnavailablePlatformBridge::RequestPermissionIfNeeded() { Warn("requestPermissionIfNeeded"); }
+
+std::optional<std::string> VelmoraUnavailablePlatformBridge::GetSdkVersion() {
+  Warn("getSdkVersion");
+  return std::string("android-error");
+}
+
+}  // namespace velmora
