@@ -56,6 +56,8 @@ public final class SimulatedAdControl {
     /** The last initialize call's 11 arguments as a JSON array (null arguments as JSON null). */
     public static String lastInitArguments() { return lib().lastInitArguments(); }
     public static String lastLoadPayload() { return lib().lastLoadPayload(); }
+    /** The handle id the last load answered. */
+    public static String lastLoadHandle() { return lib().lastLoadHandle(); }
     public static String lastShowHandle() { return lib().lastShowHandle(); }
     public static String lastShowOptions() { return lib().lastShowOptions(); }
 }

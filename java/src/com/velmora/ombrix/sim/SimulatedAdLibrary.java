@@ -72,6 +72,7 @@ public final class SimulatedAdLibrary {
     private boolean injectArmed;
     private String lastInitArguments;
     private String lastLoadPayload;
+    private String lastLoadHandle;
     private String lastShowHandle;
     private String lastShowOptions;
 
@@ -105,6 +106,7 @@ public final class SimulatedAdLibrary {
         injectArmed = false;
         lastInitArguments = null;
         lastLoadPayload = null;
+        lastLoadHandle = null;
         lastShowHandle = null;
         lastShowOptions = null;
     }
@@ -134,6 +136,7 @@ public final class SimulatedAdLibrary {
     synchronized int eventCount(String eventName) { return events.getOrDefault(eventName, 0); }
     synchronized String lastInitArguments() { return lastInitArguments; }
     synchronized String lastLoadPayload() { return lastLoadPayload; }
+    synchronized String lastLoadHandle() { return lastLoadHandle; }
     synchronized String lastShowHandle() { return lastShowHandle; }
     synchronized String lastShowOptions() { return lastShowOptions; }
     synchronized boolean isInitialized() { return initialized; }
@@ -195,6 +198,7 @@ public final class SimulatedAdLibrary {
         lastLoadPayload = payload == null ? null : payload.toString();
         String handleId = forceNextHandle ? forcedHandle : kind + "-" + nextHandle.getAndIncrement();
         forceNextHandle = false;
+        lastLoadHandle = handleId;
         if (handleId == null || handleId.isEmpty()) return handleId;
 
         long spaceId = payload == null ? 0 : payload.optLong("space_id", 0);

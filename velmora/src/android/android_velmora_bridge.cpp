@@ -1,0 +1,309 @@
+// AndroidVelmoraBridge: the Java call contract of VelmoraOmbrixBridge, the load-callback table and the
+// reports on the main thread. Every Java call is guarded; nothing escapes to the caller.
+#include "android_velmora_bridge.h"
+
+#include "ombrix/core/log.h"
+#include "velmora/velmora_ad_sdk.h"
+#include "velmora_bridge_payload.h"
+
+namespace velmora {
+namespace {
+
+using ombrix::JavaClass;
+using ombrix::JavaLocalRef;
+using ombrix::JavaMethod;
+using ombrix::Log;
+
+// The Java class and its methods, looked up together at the first Java call and kept for the process,
+// so a missing method fails the first call instead of a later one.
+struct BridgeJavaClass {
+  JavaClass cls = JavaClass::Find(AndroidVelmoraBridge::BridgeClassName);
+  JavaClass loadListener = JavaClass::Find(AndroidVelmoraBridge::LoadListenerClassName);
+  JavaMethod initialize = cls.StaticMethod(
+      "initialize",
+      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;"
+      "Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;)Z");
+  JavaMethod requestPermissionIfNeeded = cls.StaticMethod("requestPermissionIfNeeded", "()V");
+  JavaMethod getSdkVersion = cls.StaticMethod("getSdkVersion", "()Ljava/lang/String;");
+  JavaMethod loadRewardVideoAd = LoadMethod("loadRewardVideoAd");
+  JavaMethod loadInterstitialAd = LoadMethod("loadInterstitialAd");
+  JavaMethod loadBannerAd = LoadMethod("loadBannerAd");
+  JavaMethod loadSplashAd = LoadMethod("loadSplashAd");
+  JavaMethod showAd = cls.StaticMethod("showAd", "(Ljava/lang/String;Lorg/json/JSONObject;)Z");
+  JavaMethod destroyAd = cls.StaticMethod("destroyAd", "(Ljava/lang/String;)V");
+  JavaMethod isAdValid = cls.StaticMethod("isAdValid", "(Ljava/lang/String;)Z");
+
+  JavaMethod LoadMethod(const char* name) const {
+    return cls.StaticMethod(name, "(Lorg/json/JSONObject;Lcom/velmora/ombrix/VelmoraOmbrixBridge$LoadListener;)"
+                                  "Ljava/lang/String;");
+  }
+};
+
+// cachedBridgeClass: made at the first use; a failed lookup throws and is tried again at the next call.
+const BridgeJavaClass& BridgeClass() {
+  static const BridgeJavaClass bridgeClass;
+  return bridgeClass;
+}
+
+std::string OrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
+
+void ReportFailure(const VelmoraErrorCallback& onFailure, std::string code, std::string message) {
+  VelmoraAdSdk::DispatchToMainThread([onFailure, code = std::move(code), message = std::move(message)] {
+    if (onFailure) onFailure(VelmoraError(code, message));
+  });
+}
+
+void ReportInitFailure(const IVelmoraPlatformBridge::InitFailureHandler& onFailure, std::string code,
+                       std::string message) {
+  VelmoraAdSdk::DispatchToMainThread([onFailure, code = std::move(code), message = std::move(message)] {
+    if (onFailure) onFailure(VelmoraError(code, message));
+  });
+}
+
+const char* RequireHandle(const VelmoraPlatformAdHandlePtr& handle) {
+  if (!handle) throw std::invalid_argument("Value cannot be null. (Parameter 'handle')");
+  return handle->DebugId().c_str();
+}
+
+}  // namespace
+
+// ---- Initialise ----
+
+void AndroidVelmoraBridge::Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler onSuccess,
+                                      InitFailureHandler onFailure) {
+  if (!options) {
+    ReportInitFailure(onFailure, "android_invalid_options", "Initialization options cannot be null");
+    return;
+  }
+  try {
+    const VelmoraPlatformInitOptions& o = *options;
+    const std::string configJson = !OrEmpty(o.DataJson).empty() ? *o.DataJson : OrEmpty(o.CustomConfigJson);
+    const bool initialized = BridgeClass().cls.CallStatic<bool>(
+        BridgeClass().initialize, o.GetAppIdString(), OrEmpty(o.Channel), OrEmpty(o.SubChannel), o.EnableLog,
+        OrEmpty(o.MediaName), OrEmpty(o.MediaKey), OrEmpty(o.PlatformClientId), configJson, o.ShakeEnabled,
+        OrEmpty(o.MediaVersion), OrEmpty(o.AggregationChannel));
+    if (initialized) {
+      VelmoraAdSdk::DispatchToMainThread([onSuccess] {
+        if (onSuccess) onSuccess(VelmoraInitResult::Ok("android_bridge"));
+      });
+    } else {
+      ReportInitFailure(onFailure, "android_init_failed", "Bridge returned false");
+    }
+  } catch (const std::exception& failure) {
+    Log::Exception(failure);
+    ReportInitFailure(onFailure, "android_exception", failure.what());
+  }
+}
+
+// ---- Loads ----
+
+void AndroidVelmoraBridge::LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request,
+                                             LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
+  LoadAdInternal(VelmoraAdType::RewardVideo, std::move(request), std::move(onSuccess), std::move(onFailure));
+}
+
+void AndroidVelmoraBridge::LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request,
+                                              LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
+  LoadAdInternal(VelmoraAdType::Interstitial, std::move(request), std::move(onSuccess), std::move(onFailure));
+}
+
+void AndroidVelmoraBridge::LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+                                        VelmoraErrorCallback onFailure) {
+  LoadAdInternal(VelmoraAdType::Banner, std::move(request), std::move(onSuccess), std::move(onFailure));
+}
+
+void AndroidVelmoraBridge::LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+                                        VelmoraErrorCallback onFailure) {
+  LoadAdInternal(VelmoraAdType::Splash, std::move(request), std::move(onSuccess), std::move(onFailure));
+}
+
+void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<const VelmoraAdRequest> request,
+                                          LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
+  if (!request) {
+    ReportFailure(onFailure, "invalid_request", "Request cannot be null");
+    return;
+  }
+  try {
+    const VelmoraBridgePayload payload = ToBridgePayload(*request);
+    auto listener = std::make_shared<AndroidLoadCallback>(weak_from_this(), "", nullptr, onFailure);
+    JavaLocalRef<jobject> json = BuildJsonObject(payload);
+    const BridgeJavaClass& java = BridgeClass();
+    const JavaMethod* method = adType == VelmoraAdType::RewardVideo    ? &java.loadRewardVideoAd
+                               : adType == VelmoraAdType::Interstitial ? &java.loadInterstitialAd
+                               : adType == VelmoraAdType::Banner       ? &java.loadBannerAd
+                               : adType == VelmoraAdType::Splash       ? &java.loadSplashAd
+                                                                       : nullptr;
+    if (!method) {
+      ReportFailure(onFailure, "unsupported_type", "Unsupported ad type: " + ToString(adType));
+      return;  // the JSON object is released on the way out
+    }
+    std::optional<std::string> handleId;
+    {
+      JavaLocalRef<jobject> proxy = ombrix::JavaProxy::Create(java.loadListener, listener);
+      handleId = java.cls.CallStatic<std::optional<std::string>>(*method, json, proxy);
+    }
+    json.Reset();
+    if (!handleId || handleId->empty()) {
+      ReportFailure(onFailure, "invalid_handle", "Bridge returned null handle");
+      return;
+    }
+    VelmoraPlatformAdHandlePtr handle = VelmoraPlatformAdHandle::FromNative(handleId);
+    listener->SetHandle(handle);
+    listener->SetSuccessCallback([onSuccess, handle] {
+      if (onSuccess) onSuccess(handle);
+    });
+    std::lock_guard lock(loadCallbacksLock);
+    loadCallbacks[*handleId] = listener;
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("[Velmora][Android] LoadAd failed: ") + failure.what());
+    ReportFailure(onFailure, "android_exception", failure.what());
+  }
+}
+
+void AndroidVelmoraBridge::RemoveLoadCallback(const std::string& handleId) {
+  if (handleId.empty()) return;
+  std::shared_ptr<AndroidLoadCallback> removed;  // released outside the lock
+  std::lock_guard lock(loadCallbacksLock);
+  if (auto found = loadCallbacks.find(handleId); found != loadCallbacks.end()) {
+    removed = std::move(found->second);
+    loadCallbacks.erase(found);
+  }
+}
+
+std::size_t AndroidVelmoraBridge::PendingLoadCount() const {
+  std::lock_guard lock(loadCallbacksLock);
+  return loadCallbacks.size();
+}
+
+std::shared_ptr<AndroidVelmoraBridge::AndroidLoadCallback> AndroidVelmoraBridge::PendingLoad(
+    const std::string& handleId) const {
+  std::lock_guard lock(loadCallbacksLock);
+  auto found = loadCallbacks.find(handleId);
+  return found == loadCallbacks.end() ? nullptr : found->second;
+}
+
+// ---- Show, destroy, validity ----
+
+bool AndroidVelmoraBridge::ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) {
+  return ShowAdInternal(handle, nullptr);
+}
+
+bool AndroidVelmoraBridge::ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) {
+  return ShowAdInternal(handle, nullptr);
+}
+
+bool AndroidVelmoraBridge::ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) {
+  return ShowAdInternal(handle, options);
+}
+
+bool AndroidVelmoraBridge::ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) {
+  return ShowAdInternal(handle, options);
+}
+
+bool AndroidVelmoraBridge::ShowAdInternal(const VelmoraPlatformAdHandlePtr& handle,
+                                          const VelmoraAdShowOptions* options) {
+  try {
+    JavaLocalRef<jobject> json = options ? BuildJsonObject(ToBridgePayload(*options)) : JavaLocalRef<jobject>();
+    return BridgeClass().cls.CallStatic<bool>(BridgeClass().showAd, RequireHandle(handle), json);
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("[Velmora][Android] ShowAd failed: ") + failure.what());
+    return false;
+  }
+}
+
+void AndroidVelmoraBridge::DestroyAd(const VelmoraPlatformAdHandlePtr& handle) { DestroyAdInternal(handle); }
+
+void AndroidVelmoraBridge::DestroyAdInternal(const VelmoraPlatformAdHandlePtr& handle) {
+  try {
+    BridgeClass().cls.CallStatic<void>(BridgeClass().destroyAd, RequireHandle(handle));
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("[Velmora][Android] DestroyAd failed: ") + failure.what());
+  }
+  RemoveLoadCallback(handle ? handle->DebugId() : std::string());
+}
+
+bool AndroidVelmoraBridge::IsAdValid(const VelmoraPlatformAdHandlePtr& handle) {
+  if (!handle || handle->DebugId().empty()) return false;
+  try {
+    return BridgeClass().cls.CallStatic<bool>(BridgeClass().isAdValid, handle->DebugId());
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("[Velmora][Android] IsAdValid failed: ") + failure.what());
+    return false;
+  }
+}
+
+// ---- Permission and version ----
+
+void AndroidVelmoraBridge::RequestPermissionIfNeeded() {
+  try {
+    BridgeClass().cls.CallStatic<void>(BridgeClass().requestPermissionIfNeeded);
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("[Velmora][Android] requestPermissionIfNeeded failed: ") + failure.what());
+  }
+}
+
+std::optional<std::string> AndroidVelmoraBridge::GetSdkVersion() {
+  try {
+    return BridgeClass().cls.CallStatic<std::optional<std::string>>(BridgeClass().getSdkVersion).value_or("android-unknown");
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("[Velmora][Android] getSdkVersion failed: ") + failure.what());
+    return "android-error";
+  }
+}
+
+// ---- The load listener ----
+
+AndroidVelmoraBridge::AndroidLoadCallback::AndroidLoadCallback(std::weak_ptr<AndroidVelmoraBridge> owner,
+                                                               std::string handleId, SuccessCallback success,
+                                                               VelmoraErrorCallback failure)
+    : owner(std::move(owner)), handleId_(std::move(handleId)), success(std::move(success)), failure(std::move(failure)) {}
+
+void AndroidVelmoraBridge::AndroidLoadCallback::SetHandle(const VelmoraPlatformAdHandlePtr& handle) {
+  if (!handle) return;
+  std::lock_guard lock(mutex);
+  handleId_ = handle->DebugId();
+}
+
+void AndroidVelmoraBridge::AndroidLoadCallback::SetSuccessCallback(SuccessCallback callback) {
+  std::lock_guard lock(mutex);
+  success = std::move(callback);
+}
+
+std::string AndroidVelmoraBridge::AndroidLoadCallback::handleId() const {
+  std::lock_guard lock(mutex);
+  return handleId_;
+}
+
+AndroidVelmoraBridge::AndroidLoadCallback::SuccessCallback AndroidVelmoraBridge::AndroidLoadCallback::successCallback()
+    const {
+  std::lock_guard lock(mutex);
+  return success;
+}
+
+void AndroidVelmoraBridge::AndroidLoadCallback::onSuccess() {
+  if (auto bridge = owner.lock()) bridge->RemoveLoadCallback(handleId());
+  // `success` is read when the posted callback runs, so a handle set meanwhile is seen.
+  VelmoraAdSdk::DispatchToMainThread([self = shared_from_this()] {
+    if (auto callback = self->successCallback()) callback();
+  });
+}
+
+void AndroidVelmoraBridge::AndroidLoadCallback::onError(const std::optional<std::string>& code,
+                                                       const std::optional<std::string>& message) {
+  if (auto bridge = owner.lock()) bridge->RemoveLoadCallback(handleId());
+  std::string errorCode = code && !code->empty() ? *code : "android_error";
+  VelmoraAdSdk::DispatchToMainThread([failure = failure, errorCode = std::move(errorCode), text = OrEmpty(message)] {
+    if (failure) failure(VelmoraError(errorCode, text));
+  });
+}
+
+JavaLocalRef<jobject> AndroidVelmoraBridge::AndroidLoadCallback::Invoke(const ombrix::JavaProxyCall& call) {
+  if (call.method() == "onSuccess") {
+    onSuccess();
+  } else if (call.method() == "onError") {
+    onError(call.StringArg(0), call.StringArg(1));
+  }
+  return {};
+}
+
+}  // namespace velmora
