@@ -1,0 +1,89 @@
+// Temporary file, optional sync, rename, optional folder sync.
+#include "game/data/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace dreamweave {
+namespace {
+
+std::string Reason(const std::string& what, const std::filesystem::path& path, int code) {
+  return what + " " + path.string() + ": " + std::system_category().message(code);
+}
+
+// The one place that pushes a file's data to the storage device.
+bool SyncToDisk(int fd) { return ::fsync(fd) == 0; }
+
+bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = Reason("open folder", folder, errno);
+    return false;
+  }
+  bool ok = SyncToDisk(fd) || errno == EINVAL;  // some file systems cannot sync a folder
+  int code = errno;
+  ::close(fd);
+  if (!ok) *error = Reason("sync folder", folder, code);
+  return ok;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool WriteTemporary(const std::filesystem::path& temporary, std::string_view text, bool durable,
+                    std::string* error) {
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = Reason("create", temporary, errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, text);
+  if (!ok) *error = Reason("write", temporary, errno);
+  if (ok && durable && !SyncToDisk(fd)) {
+    ok = false;
+    *error = Reason("sync", temporary, errno);
+  }
+  // close reports write errors that the file system deferred.
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    *error = Reason("close", temporary, errno);
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+  auto temporary = target;
+  temporary += ".tmp";
+  return temporary;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, bool durable,
+                         std::string* error) {
+  const auto temporary = TemporaryPathFor(target);
+  if (!WriteTemporary(temporary, text, durable, error)) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    *error = Reason("rename to", target, errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return !durable || SyncFolder(target.parent_path(), error);
+}
+
+}  // namespace dreamweave

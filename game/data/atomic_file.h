@@ -1,0 +1,19 @@
+// Whole-file replacement that no crash can tear: the text goes to a temporary file beside the target,
+// which is then renamed over it. Optionally durable against power loss (data and folder synced).
+// Relies on POSIX files (Android and the desktop hosts alike).
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dreamweave {
+
+// Replaces target with text. durable syncs the data before the rename and the folder after it. False,
+// with the reason in error, when any step fails; target is then unchanged and no temporary file stays.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, bool durable,
+                         std::string* error);
+
+// The temporary file WriteFileAtomically uses for target.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+
+}  // namespace dreamweave

@@ -1,0 +1,129 @@
+// Decimal formatting on the value's digits: the exact binary value is expanded to decimal digits once,
+// then rounded half away from zero as the platform's formats do.
+#include "game/format/text_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace dreamweave {
+namespace {
+
+// value = ±0.d1d2d3… × 10^exponent; digits has no leading zero and is empty for zero.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal ToDecimal(double value) {
+  Decimal result;
+  result.negative = std::signbit(value);
+  if (value == 0) return result;
+  // 41 significant digits hold every tie a float or a 15-digit double can meet exactly.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.40e", std::fabs(value));
+  std::string_view all(text);
+  auto e = all.find('e');
+  result.digits.push_back(all[0]);
+  result.digits.append(all.substr(2, e - 2));
+  result.exponent = std::atoi(text + e + 1) + 1;
+  return result;
+}
+
+void StripTrailingZeros(Decimal& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+}
+
+// Keeps the first keep digits, rounding half away from zero on the dropped ones.
+Decimal RoundToDigits(Decimal d, int keep) {
+  if (keep >= static_cast<int>(d.digits.size())) {
+    StripTrailingZeros(d);
+    return d;
+  }
+  if (keep < 0) {
+    d.digits.clear();
+    return d;
+  }
+  bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.exponent;
+    }
+  }
+  StripTrailingZeros(d);
+  return d;
+}
+
+std::string FixedText(const Decimal& rounded, int decimals) {
+  const Decimal d = RoundToDigits(rounded, rounded.exponent + decimals);
+  std::string whole, fraction;
+  for (int i = 0; i < d.exponent; ++i) whole.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
+  if (whole.empty()) whole = "0";
+  for (int i = 0; i < decimals; ++i) {
+    int index = d.exponent + i;
+    fraction.push_back(index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[index] : '0');
+  }
+  std::string text = (d.negative && !d.digits.empty()) ? "-" : "";
+  text += whole;
+  if (decimals > 0) text += "." + fraction;
+  return text;
+}
+
+std::string NonFiniteText(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// The general format: fixed from 10^-4 up to 10^precision, scientific outside.
+std::string GeneralText(double value, int precision) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  const Decimal d = RoundToDigits(ToDecimal(value), precision);
+  if (d.digits.empty()) return "0";
+  std::string text = d.negative ? "-" : "";
+  const int power = d.exponent - 1;
+  if (power >= precision || power < -4) {
+    text += d.digits[0];
+    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    text += fmt::format("E{}{:02}", power < 0 ? '-' : '+', std::abs(power));
+    return text;
+  }
+  const int digitCount = static_cast<int>(d.digits.size());
+  if (d.exponent <= 0) return text + "0." + std::string(-d.exponent, '0') + d.digits;
+  if (digitCount <= d.exponent) return text + d.digits + std::string(d.exponent - digitCount, '0');
+  return text + d.digits.substr(0, d.exponent) + "." + d.digits.substr(d.exponent);
+}
+
+std::string FixedWithPrecision(double value, int significant, int decimals) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  return FixedText(RoundToDigits(ToDecimal(value), significant), decimals);
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals) { return FixedWithPrecision(value, 15, decimals); }
+std::string FormatFixed(float value, int decimals) { return FixedWithPrecision(value, 7, decimals); }
+
+std::string FormatD2(std::int64_t value) {
+  if (value < 0) {
+    // Through unsigned so that the lowest value has a magnitude.
+    auto magnitude = static_cast<std::uint64_t>(-(value + 1)) + 1;
+    return fmt::format("-{:02}", magnitude);
+  }
+  return fmt::format("{:02}", value);
+}
+
+std::string FormatClock(const ombrix::LocalDateTime& time) {
+  return fmt::format("{:02}:{:02}:{:02}", time.hour, time.minute, time.second);
+}
+
+std::string FormatFloat(float value) { return GeneralText(value, 7); }
+std::string FormatDouble(double value) { return GeneralText(value, 15); }
+
+}  // namespace dreamweave

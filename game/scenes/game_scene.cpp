@@ -1,0 +1,35 @@
+// The game scene's objects. Each manager has an object of its own at the root: the save manager's
+// object must be a root, because surviving scene loads is marked on roots.
+#include "game/scenes/game_scene.h"
+
+#include "game/battle/frame_rate_lock.h"
+#include "game/managers/config_manager.h"
+#include "game/managers/enemy_manager.h"
+#include "game/managers/game_manager.h"
+#include "game/managers/save_manager.h"
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/scene_manager.h"
+
+namespace dreamweave {
+
+using ombrix::GameObject;
+
+void BuildGameScene() {
+  GameObject::Create("FrameRateLock")->AddComponent<FrameRateLock>();
+  auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
+  auto* save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+  auto* enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+  enemies->enemy = GameObject::Create("Enemy", nullptr, /*active=*/false);
+
+  // Created inactive so that its start-up (Awake) runs only once its references are set.
+  auto* root = GameObject::Create("GameManager", nullptr, /*active=*/false);
+  auto* game = root->AddComponent<GameManager>();
+  game->ConfigManager = config;
+  game->SaveManager = save;
+  game->EnemyManager = enemies;
+  root->SetActive(true);
+}
+
+void RegisterGameScene() { ombrix::SceneManager::Register(kGameSceneName, BuildGameScene); }
+
+}  // namespace dreamweave

@@ -1,0 +1,89 @@
+// The platform number and text formats, and the saturating conversions, row by row.
+#include "game/format/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/format/checked_math.h"
+
+namespace dreamweave {
+namespace {
+
+TEST(TextFormat, FixedDecimalsRoundHalfAwayFromZeroOnTheDecimalValue) {
+  struct {
+    double value;
+    bool asFloat;
+    int decimals;
+    const char* expected;
+  } cases[] = {
+      {1125.0 / 1000.0, false, 2, "1.13"},  // printf: 1.12
+      {2675.0 / 1000.0, false, 2, "2.68"},  // printf: 2.67 (binary value just below)
+      {2675.0f / 1000.0f, true, 2, "2.68"},
+      {1.005, false, 2, "1.01"},
+      {-1.125, false, 2, "-1.13"},
+      {-0.001, false, 2, "0.00"},
+      {0.0, false, 2, "0.00"},
+      {999.999f, true, 2, "1000.00"},
+      {123.456789f, true, 2, "123.46"},
+      {0.5, false, 0, "1"},
+      {2.5, false, 0, "3"},
+      {-2.5, false, 0, "-3"},
+      {1e20, false, 2, "100000000000000000000.00"},
+      {16777216.0f, true, 2, "16777220.00"},  // 7 significant digits first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string text = c.asFloat ? FormatFixed(static_cast<float>(c.value), c.decimals) : FormatFixed(c.value, c.decimals);
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
+TEST(TextFormat, FloatDefaultTextHasSevenSignificantDigits) {
+  struct {
+    float value;
+    const char* expected;
+  } cases[] = {
+      {25.0f, "25"},        {12.5f, "12.5"},           {0.1f, "0.1"},           {-3.25f, "-3.25"},
+      {0.0f, "0"},          {1e7f, "1E+07"},           {16777216.0f, "1.677722E+07"},
+      {9999999.0f, "9999999"}, {1234567.8f, "1234568"}, {0.0001f, "0.0001"},     {0.00001f, "1E-05"},
+      {1.0f / 3.0f, "0.3333333"}, {3.4028235e38f, "3.402823E+38"},
+      {std::numeric_limits<float>::infinity(), "Infinity"}, {std::nanf(""), "NaN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(FormatFloat(c.value), c.expected);
+  }
+}
+
+TEST(TextFormat, InsertionD2AndClock) {
+  EXPECT_EQ(FormatText("文件是否存在: {0}", true), "文件是否存在: True");
+  EXPECT_EQ(FormatText("{0}/{1}", false, 12.5f), "False/12.5");
+  EXPECT_EQ(FormatText("升级了！当前等级：{0}，一共升了{1}级", 3, std::int64_t{2}), "升级了！当前等级：3，一共升了2级");
+  EXPECT_EQ(FormatD2(5), "05");
+  EXPECT_EQ(FormatD2(123), "123");
+  EXPECT_EQ(FormatD2(-5), "-05");
+  EXPECT_EQ(FormatD2(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+  EXPECT_EQ(FormatClock({2026, 12, 22, 7, 5, 9}), "07:05:09");
+}
+
+TEST(CheckedMath, ConversionsSaturateAndRoundTiesToEven) {
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(SaturatingToInt64(1e30f), kMax);
+  EXPECT_EQ(SaturatingToInt64(-1e30f), kMin);
+  EXPECT_EQ(SaturatingToInt64(9.2233720e18f), kMax);  // rounds to 2^63 as a float
+  EXPECT_EQ(SaturatingToInt64(std::nanf("")), 0);
+  EXPECT_EQ(SaturatingToInt64(-52.9f), -52);
+  EXPECT_EQ(RoundHalfEvenToInt64(39.6f), 40);
+  EXPECT_EQ(RoundHalfEvenToInt64(8.5f), 8);
+  EXPECT_EQ(RoundHalfEvenToInt64(9.5f), 10);
+  EXPECT_EQ(RoundHalfEvenToInt64(-2.5f), -2);
+  EXPECT_EQ(RoundHalfEvenToInt64(-0.4f), 0);
+  EXPECT_EQ(SaturatingAdd<std::int64_t>(kMax, 1), kMax);
+  EXPECT_EQ(SaturatingAdd<std::int64_t>(kMin, -1), kMin);
+}
+
+}  // namespace
+}  // namespace dreamweave
