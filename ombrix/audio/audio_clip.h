@@ -1,0 +1,45 @@
+// A sound clip: the bytes of a PCM WAV file and its length, decoded for the mixer only once a device is
+// open, so a clip loads and answers its length without sound output. Main thread.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct Mix_Chunk;
+
+namespace ombrix {
+
+class AudioClip {
+ public:
+  // A clip from a WAV resource ("Audio/hit" finds resources/Audio/hit.wav); null with a warning entry
+  // when the file is missing or is not a PCM WAV file.
+  static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+  // A clip from WAV bytes in memory; null when they are not a PCM WAV file.
+  static std::shared_ptr<AudioClip> FromWav(std::string name, std::string bytes);
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& name() const { return name_; }
+  float length() const { return length_; }  // seconds
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
+
+  // The decoded chunk, or null while no device is open or when the mixer refused the data.
+  Mix_Chunk* chunk();
+  // Drops the decoded chunk (the device is closing).
+  void ReleaseChunk();
+
+ private:
+  AudioClip() = default;
+  std::string name_;
+  std::string bytes_;
+  float length_ = 0;
+  int frequency_ = 0;
+  int channels_ = 0;
+  Mix_Chunk* chunk_ = nullptr;
+  bool decode_failed_ = false;
+};
+
+}  // namespace ombrix

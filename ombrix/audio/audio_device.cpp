@@ -1,0 +1,68 @@
+// The SDL2_mixer output and the registry of clips whose decoded chunks belong to it.
+#include "ombrix/audio/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "ombrix/audio/audio_clip.h"
+#include "ombrix/core/log.h"
+
+namespace ombrix {
+namespace audio_detail {
+// Clips alive now, so that closing the device can drop their chunks before the mixer goes.
+std::set<AudioClip*>& LiveClips() {
+  static std::set<AudioClip*> clips;
+  return clips;
+}
+}  // namespace audio_detail
+
+namespace {
+bool g_open = false;
+int g_channels = 0;
+}  // namespace
+
+bool AudioDevice::Open() {
+  if (g_open) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + "); playing silently");
+    return false;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::Warning(std::string("Audio: no sound output (") + Mix_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  g_open = true;
+  g_channels = 0;
+  Mix_AllocateChannels(0);
+  return true;
+}
+
+void AudioDevice::Close() {
+  if (!g_open) return;
+  Mix_HaltChannel(-1);
+  for (AudioClip* clip : audio_detail::LiveClips()) clip->ReleaseChunk();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+  g_channels = 0;
+}
+
+bool AudioDevice::IsOpen() { return g_open; }
+
+int AudioDevice::AllocateChannel() {
+  if (!g_open) return -1;
+  Mix_AllocateChannels(g_channels + 1);
+  return g_channels++;
+}
+
+int AudioDevice::MixVolume(float volume) {
+  const float clamped = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+  return static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME));
+}
+
+}  // namespace ombrix

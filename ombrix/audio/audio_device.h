@@ -1,0 +1,22 @@
+// The sound output: one SDL2_mixer device the desktop host opens. Without it (the headless host, a
+// machine without sound, a failed open) every audio source stays valid and silent. Main thread.
+#pragma once
+#include <string>
+
+namespace ombrix {
+
+class AudioDevice {
+ public:
+  // Opens the output (44.1 kHz stereo). False, with a warning entry, when there is no device; the game
+  // goes on without sound. Opening an open device answers true.
+  static bool Open();
+  // Stops every sound, releases every decoded clip and closes the output.
+  static void Close();
+  static bool IsOpen();
+  // A mixer channel of its own for one source; -1 when the device is closed.
+  static int AllocateChannel();
+  // Mixer volume 0..128 for a linear volume 0..1 (clamped).
+  static int MixVolume(float volume);
+};
+
+}  // namespace ombrix

@@ -1,0 +1,63 @@
+// Playback of one clip on the source's own mixer channel, or silent bookkeeping without a device.
+#include "ombrix/audio/audio_source.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ombrix/audio/audio_device.h"
+#include "ombrix/core/time.h"
+
+namespace ombrix {
+
+void AudioSource::Play() {
+  if (!clip) return;
+  playing_ = true;
+  started_at_ = Time::timeAsDouble();
+  if (!AudioDevice::IsOpen()) return;
+  Mix_Chunk* chunk = clip->chunk();
+  if (!chunk) return;
+  if (channel_ < 0) channel_ = AudioDevice::AllocateChannel();
+  if (channel_ < 0) return;
+  ApplyVolume();
+  Mix_PlayChannel(channel_, chunk, loop ? -1 : 0);
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  if (AudioDevice::IsOpen() && channel_ >= 0) Mix_HaltChannel(channel_);
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_ || !clip) return false;
+  if (AudioDevice::IsOpen() && channel_ >= 0 && clip->chunk())
+    return Mix_Playing(channel_) != 0 && Mix_GetChunk(channel_) == clip->chunk();
+  return loop || Time::timeAsDouble() - started_at_ < clip->length();
+}
+
+void AudioSource::set_volume(float volume) {
+  volume_ = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+  ApplyVolume();
+}
+
+void AudioSource::set_mute(bool mute) {
+  mute_ = mute;
+  ApplyVolume();
+}
+
+int AudioSource::mixVolume() const { return mute_ ? 0 : AudioDevice::MixVolume(volume_); }
+
+void AudioSource::ApplyVolume() const {
+  if (AudioDevice::IsOpen() && channel_ >= 0) Mix_Volume(channel_, mixVolume());
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace ombrix

@@ -1,0 +1,113 @@
+// Audio sources with and without an output device: linear volume to the mixer's 0..128, play on enable,
+// silent validity without a device, WAV header checks.
+#include "ombrix/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ombrix/audio/audio_device.h"
+#include "ombrix/core/engine.h"
+
+namespace ombrix {
+namespace {
+
+// A mono 16-bit PCM WAV of the given number of samples at 8 kHz.
+std::string Wav(std::uint32_t samples) {
+  auto le = [](std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    return s;
+  };
+  const std::uint32_t data = samples * 2;
+  std::string w = "RIFF" + le(36 + data, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
+                  le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4);
+  w.append(data, '\0');
+  return w;
+}
+
+TEST(AudioDeviceTest, MixVolumeIsLinearAndClamped) {
+  struct {
+    float volume;
+    int mix;
+  } cases[] = {{0, 0}, {0.5f, 64}, {1, 128}, {-1, 0}, {2, 128}, {0.25f, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volume);
+    EXPECT_EQ(AudioDevice::MixVolume(c.volume), c.mix);
+  }
+}
+
+TEST(AudioDeviceTest, AFailedOpenLeavesTheGameSilentAndValid) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(AudioDevice::Open());
+  EXPECT_FALSE(AudioDevice::IsOpen());
+  EXPECT_EQ(AudioDevice::AllocateChannel(), -1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(AudioClipTest, ReadsTheLengthAndRefusesWhatIsNotPcmWav) {
+  auto clip = AudioClip::FromWav("beep", Wav(4000));
+  ASSERT_TRUE(clip);
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  EXPECT_EQ(clip->frequency(), 8000);
+  EXPECT_FALSE(AudioClip::FromWav("junk", "RIFF...."));
+  std::string lying = Wav(10);
+  lying[4] = lying[5] = '\xff';  // an absurd RIFF size does not matter, the chunks are walked with bounds
+  EXPECT_TRUE(AudioClip::FromWav("ok", lying));
+  std::string notPcm = Wav(10);
+  notPcm[20] = 3;  // float format
+  EXPECT_FALSE(AudioClip::FromWav("float", notPcm));
+}
+
+class AudioSourceTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      ASSERT_TRUE(AudioDevice::Open());
+    }
+  }
+  void TearDown() override { AudioDevice::Close(); }
+};
+
+TEST_P(AudioSourceTest, PlaysOnEnableStopsOnDisableAndFollowsTheVolume) {
+  Engine engine(std::make_unique<FixedStepClock>(0.1));
+  auto* object = GameObject::Create("Music");
+  auto* source = object->AddComponent<AudioSource>();
+  source->set_enabled(false);
+  source->clip = AudioClip::FromWav("tone", Wav(4000));
+  source->loop = true;
+  EXPECT_FALSE(source->isPlaying());
+  source->set_enabled(true);
+  EXPECT_TRUE(source->isPlaying());
+  source->set_volume(0.5f);
+  EXPECT_EQ(source->mixVolume(), 64);
+  source->set_volume(0);
+  EXPECT_EQ(source->mixVolume(), 0);
+  engine.RunFrames(10);
+  EXPECT_TRUE(source->isPlaying());  // looping
+  source->set_enabled(false);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioSourceTest, OneShotEndsAfterItsLengthWithoutADevice) {
+  Engine engine(std::make_unique<FixedStepClock>(0.1));
+  auto* source = GameObject::Create("Hit")->AddComponent<AudioSource>();
+  source->clip = AudioClip::FromWav("hit", Wav(800));  // 0.1 s
+  source->Play();
+  EXPECT_TRUE(source->isPlaying() || AudioDevice::IsOpen());
+  if (!AudioDevice::IsOpen()) {
+    engine.RunFrames(2);
+    EXPECT_FALSE(source->isPlaying());
+  }
+  source->clip = nullptr;
+  source->Play();  // nothing to play is not an error
+  EXPECT_FALSE(source->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, AudioSourceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "DummyDevice" : "NoDevice"; });
+
+}  // namespace
+}  // namespace ombrix
