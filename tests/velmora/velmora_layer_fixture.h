@@ -18,16 +18,21 @@ class VelmoraLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake = testing::VelmoraFakePlatformBridge::Install();
-    testing::ResetVelmoraForTesting();
     ombrix::Log::AddSink(sink);
     ombrix::SceneManager::Register("VelmoraTestScene", [] {});
-    engine = std::make_unique<ombrix::Engine>();
-    if (StartsEngine()) engine->Start("VelmoraTestScene");
+    StartFreshEngine();
   }
   void TearDown() override {
     testing::ResetVelmoraForTesting();
     engine.reset();
     ombrix::Log::RemoveSink(sink);
+  }
+  // The layer back at its process start, under a new engine (started unless the fixture says not).
+  void StartFreshEngine() {
+    testing::ResetVelmoraForTesting();
+    engine.reset();
+    engine = std::make_unique<ombrix::Engine>();
+    if (StartsEngine()) engine->Start("VelmoraTestScene");
   }
   // Fixtures that test the state before start-up override this.
   virtual bool StartsEngine() const { return true; }
