@@ -1,1 +1,153 @@
-// placeholder replaced below
+// The whole advertising path through the real JVM: VelmoraAdSdk::Init, a load whose outcome comes from a
+// Java worker thread, Show, and the advert's events sent by Java through the engine's named messages,
+// each arriving on the main thread in the order the advert sends them, for all four advert kinds.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "android/android_velmora_bridge.h"
+#include "velmora/velmora_ad_native.h"
+#include "velmora/velmora_ad_sdk.h"
+#include "velmora/velmora_platform_bridge_factory.h"
+#include "velmora_android_test_support.h"
+
+namespace velmora {
+namespace {
+
+using testing::AndroidTest;
+using testing::SimControl;
+
+constexpr std::int64_t kDurationMillis = 1500;
+
+class VelmoraAndroidEndToEndTest : public AndroidTest {
+ protected:
+  void SetUp() override {
+    AndroidTest::SetUp();
+    SimControl::SetAdDurationMillis(kDurationMillis);
+    initResult_ = InitSdk();
+  }
+
+  // Initialises the layer (once per process; later calls answer "already_initialized").
+  std::optional<VelmoraInitResult> InitSdk() {
+    auto config = VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::string(64, 'k')).Build();
+    std::optional<VelmoraInitResult> result;
+    VelmoraAdSdk::Init(config, [&](const VelmoraInitResult& r) { result = r; },
+                       [&](const VelmoraError& e) { ADD_FAILURE() << e.ToString(); });
+    Settle();
+    return result;
+  }
+
+  // Subscribes to every event of `ad`, recording the names (and whether each ran on the main thread).
+  template <class Ad>
+  void Record(Ad& ad) {
+    auto add = [this](VelmoraEvent<>& event, const char* name) {
+      event.Add([this, name] { Note(name); });
+    };
+    add(ad.Shown, "show");
+    add(ad.Clicked, "click");
+    add(ad.Skipped, "skip");
+    add(ad.Closed, "close");
+    if constexpr (std::is_base_of_v<VelmoraRewardAdBase, Ad>) {
+      ad.RewardVerified.Add([this](const VelmoraRewardVerificationEventArgs& args) {
+        Note("reward");
+        reward_ = std::to_string(args.IsVerified()) + "/" + std::to_string(args.RewardAmount()) + "/" + args.RewardName();
+      });
+    }
+  }
+
+  void Note(const char* name) {
+    events_.push_back(name);
+    allOnMainThread_ &= std::this_thread::get_id() == mainThread_;
+  }
+
+  // Loads one advert of a kind through the loader, shows it, plays it out and destroys it.
+  template <class Ad, class LoadFn>
+  void PlayOne(LoadFn load, std::function<bool(Ad&)> show) {
+    auto native = VelmoraAdNative::Create();
+    std::shared_ptr<Ad> ad;
+    load(*native, VelmoraAdRequest::Builder().WithSpaceId(30001).WithRewardName("梦币").WithRewardAmount(5).Build(),
+         [&](std::shared_ptr<Ad> loaded) {
+           ad = std::move(loaded);
+           Note("loaded");
+         });
+    EXPECT_FALSE(ad) << "a load's outcome never arrives before the call returns";
+    Settle(100);
+    ASSERT_TRUE(ad);
+    Record(*ad);
+    EXPECT_TRUE(show(*ad));
+    Settle(0);
+    Settle(kDurationMillis);
+    ad->Destroy();
+  }
+
+  std::optional<VelmoraInitResult> initResult_;
+  std::vector<std::string> events_;
+  std::string reward_;
+  bool allOnMainThread_ = true;
+  const std::thread::id mainThread_ = std::this_thread::get_id();
+};
+
+TEST_F(VelmoraAndroidEndToEndTest, SdkInitGoesThroughTheAndroidBridge) {
+  ASSERT_TRUE(initResult_);
+  EXPECT_TRUE(initResult_->Success());
+  // The first Init of the process reaches Java; later ones (when several tests share a process) do not.
+  EXPECT_TRUE(initResult_->Message() == "android_bridge" || initResult_->Message() == "already_initialized");
+  EXPECT_TRUE(VelmoraAdSdk::IsInitialized());
+  EXPECT_TRUE(std::dynamic_pointer_cast<AndroidVelmoraBridge>(VelmoraAdSdk::GetBridge()));
+  EXPECT_EQ(VelmoraAdSdk::GetVersion(), "velmora-sim 3.2.0");
+}
+
+TEST_F(VelmoraAndroidEndToEndTest, RewardVideoLoadsShowsAndRewardsOnTheMainThread) {
+  PlayOne<VelmoraRewardVideoAd>(
+      [](VelmoraAdNative& n, auto request, auto onLoaded) { n.LoadRewardVideoAd(request, onLoaded); },
+      [](VelmoraRewardVideoAd& ad) { return ad.Show(); });
+  EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "show", "reward", "close"}));
+  EXPECT_EQ(reward_, "1/5/梦币");
+  EXPECT_TRUE(allOnMainThread_);
+}
+
+TEST_F(VelmoraAndroidEndToEndTest, UnverifiedRewardArrivesAsNotVerified) {
+  SimControl::SetRewardVerified(false);
+  PlayOne<VelmoraRewardVideoAd>(
+      [](VelmoraAdNative& n, auto request, auto onLoaded) { n.LoadRewardVideoAd(request, onLoaded); },
+      [](VelmoraRewardVideoAd& ad) { return ad.Show(); });
+  EXPECT_EQ(reward_, "0/5/梦币");
+}
+
+TEST_F(VelmoraAndroidEndToEndTest, InterstitialWithAClickSendsShowClickClose) {
+  SimControl::SetClickOnShow(true);
+  PlayOne<VelmoraInterstitialAd>(
+      [](VelmoraAdNative& n, auto request, auto onLoaded) { n.LoadInterstitialAd(request, onLoaded); },
+      [](VelmoraInterstitialAd& ad) { return ad.Show(); });
+  EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "show", "click", "close"}));
+  EXPECT_TRUE(allOnMainThread_);
+}
+
+TEST_F(VelmoraAndroidEndToEndTest, BannerShowsWithItsPlacement) {
+  PlayOne<VelmoraBannerAd>([](VelmoraAdNative& n, auto request, auto onLoaded) { n.LoadBannerAd(request, onLoaded); },
+                           [](VelmoraBannerAd& ad) { return ad.Show(); });
+  EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "show", "close"}));
+  EXPECT_EQ(SimControl::LastShowOptions(), R"({"banner_baseline":1,"banner_offset":0})");
+}
+
+TEST_F(VelmoraAndroidEndToEndTest, SkippedSplashSendsShowSkipClose) {
+  SimControl::SetSkipOnShow(true);
+  PlayOne<VelmoraSplashAd>([](VelmoraAdNative& n, auto request, auto onLoaded) { n.LoadSplashAd(request, onLoaded); },
+                           [](VelmoraSplashAd& ad) { return ad.Show(); });
+  EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "show", "skip", "close"}));
+  EXPECT_TRUE(allOnMainThread_);
+}
+
+TEST_F(VelmoraAndroidEndToEndTest, NoFillReachesTheLoadersFailureCallback) {
+  SimControl::SetSlotNoFill(30002);
+  auto native = VelmoraAdNative::Create();
+  std::optional<VelmoraError> error;
+  native->LoadRewardVideoAd(VelmoraAdRequest::Builder().WithSpaceId(30002).Build(), nullptr,
+                            [&](const VelmoraError& e) { error = e; });
+  Settle(100);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Code(), "no_fill");
+}
+
+}  // namespace
+}  // namespace velmora

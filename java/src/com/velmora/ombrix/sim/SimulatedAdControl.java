@@ -9,7 +9,8 @@ public final class SimulatedAdControl {
         return SimulatedAdLibrary.get();
     }
 
-    /** Back to defaults: not initialised, every slot fills, 30 ms latency, 1500 ms adverts, rewards verified. */
+    /** Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts, rewards verified); a successful
+     *  initialisation stays in force. */
     public static void reset() { lib().reset(); }
 
     public static void setLoadLatencyMillis(long millis) { lib().setLoadLatency(millis); }

@@ -84,9 +84,12 @@ public final class SimulatedAdLibrary {
         return INSTANCE;
     }
 
+    /** Back to the default behaviour; an initialisation that succeeded stays, as it would in the library. */
     synchronized void reset() {
         scheduler.clear();
+        boolean wasInitialized = initialized;
         resetLocked();
+        initialized = wasInitialized;
     }
 
     private void resetLocked() {
