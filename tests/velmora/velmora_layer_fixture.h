@@ -17,7 +17,6 @@ namespace velmora {
 class VelmoraLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake = testing::VelmoraFakePlatformBridge::Install();
     ombrix::Log::AddSink(sink);
     ombrix::SceneManager::Register("VelmoraTestScene", [] {});
     StartFreshEngine();
@@ -39,7 +38,8 @@ class VelmoraLayerTest : public ::testing::Test {
 
   std::vector<std::string> Lines(ombrix::LogLevel level) const { return sink->Messages(level); }
 
-  std::shared_ptr<testing::VelmoraFakePlatformBridge> fake;
+  // Installed at construction, before any member of a derived fixture can touch the layer.
+  std::shared_ptr<testing::VelmoraFakePlatformBridge> fake = testing::VelmoraFakePlatformBridge::Install();
   std::shared_ptr<ombrix::MemorySink> sink = std::make_shared<ombrix::MemorySink>();
   std::unique_ptr<ombrix::Engine> engine;
   const std::thread::id mainThread = std::this_thread::get_id();
