@@ -60,6 +60,8 @@ jint JNICALL OnJvmOutput(FILE* stream, const char* format, va_list args) {
 
 }  // namespace
 
+std::vector<std::string> DefaultDesktopClassPath() { return {OMBRIX_JAR_PATH, OMBRIX_ANDROID_JSON_JAR_PATH}; }
+
 bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error) {
   static std::mutex createMutex;
   std::lock_guard lock(createMutex);

@@ -15,6 +15,9 @@ struct DesktopJavaVmOptions {
   std::vector<std::string> extraOptions;
 };
 
+// The class path of this build's Java side: the project's jar and Android's org.json jar.
+std::vector<std::string> DefaultDesktopClassPath();
+
 // Creates and installs the JVM. A process can hold one JVM only, ever: a second call fails. False with
 // `error` set when the JVM could not be made.
 bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error = nullptr);

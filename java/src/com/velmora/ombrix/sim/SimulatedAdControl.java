@@ -47,6 +47,12 @@ public final class SimulatedAdControl {
     /** Manual clock: moves it on and returns once every outcome and event due by then has been sent. */
     public static void advanceClock(long millis) { lib().scheduler.advance(millis); }
 
+    /** Sends the event {@code eventName} for {@code handleId} from a worker thread (after the next advance
+     *  when the clock is manual). */
+    public static void emitEvent(String handleId, String adType, String eventName) {
+        lib().emitEvent(handleId, adType, eventName);
+    }
+
     public static long nowMillis() { return lib().scheduler.now(); }
 
     public static int callCount(String method) { return lib().callCount(method); }

@@ -272,6 +272,12 @@ public final class SimulatedAdLibrary {
         scheduler.schedule(ad.handleId, delayMillis, () -> sendEvent(ad, eventName, data));
     }
 
+    /** Sends one event for any handle id from the handle's worker thread, as the library would. */
+    void emitEvent(String handleId, String kind, String eventName) {
+        SimAd ad = new SimAd(handleId, kind, "", 0);
+        scheduler.schedule(handleId, 0, () -> sendEvent(ad, eventName, null));
+    }
+
     private void sendEvent(SimAd ad, String eventName, JSONObject data) {
         String payload;
         try {
