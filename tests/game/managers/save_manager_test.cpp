@@ -1,0 +1,379 @@
+// The save manager: registration, first run, migration, exact log lines, atomic replacement, recovery
+// from files that cannot be read, failed writes, and process kills in the middle of saving.
+#include "game/managers/save_manager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <limits>
+#include <random>
+#include <thread>
+
+#include "game/data/save_data_json.h"
+#include "game_test_support.h"
+
+namespace dreamweave::testing {
+namespace {
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// The record CreateNewSave makes with the shipped tables (stage 1 has 100 health).
+SaveData NewRecord() {
+  SaveData r;
+  r.attackValue = 25;
+  r.healthValue = 10;
+  r.lv = 1;
+  r.enemyLevel = 1;
+  r.enemyHp = 100;
+  r.enemyMaxHp = 100;
+  r.saveVersion = 1;
+  return r;
+}
+
+// A played record, as a file holds it.
+SaveData Played(std::int64_t coins) {
+  SaveData r = NewRecord();
+  r.lv = 12;
+  r.exp = 77;
+  r.enemyLevel = 13;
+  r.dreamCoin = coins;
+  return r;
+}
+
+std::string FileOf(const SaveData& record) { return SerializeSaveData({record}); }
+
+class SaveManagerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    MakeConfig();
+    sink->Clear();
+  }
+  std::string Path() const { return SavePath().string(); }
+  // The files a corrupt save leaves: the kept copy's name, or "" when there is none.
+  std::string KeptCopy() const {
+    for (const auto& name : FileNames(data.path()))
+      if (name.rfind("SaveData.json.corrupt-", 0) == 0) return name;
+    return "";
+  }
+};
+
+TEST_F(SaveManagerTest, FirstRunMakesTheNewRecordAndWritesNothingUntilSave) {
+  auto* save = MakeSaveManager();
+  EXPECT_EQ(SaveManager::Inst(), save);
+  EXPECT_EQ(save->saveData(), NewRecord());
+  EXPECT_FALSE(save->HasSave());
+  EXPECT_THAT(TakeLog(), ElementsAre("✅ JSON存档文件路径：" + Path()));
+
+  save->Save();
+  EXPECT_THAT(TakeLog(), ElementsAre("💾 存档保存成功，文件路径：" + Path()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(NewRecord()));
+  EXPECT_EQ(ReadText(BackupPath()), FileOf(NewRecord()));  // the first save is synced at once
+  EXPECT_THAT(FileNames(data.path()), ElementsAre("SaveData.json", "SaveData.json.bak"));
+}
+
+TEST_F(SaveManagerTest, VersionZeroOrMissingIsMigratedAndWrittenAtOnce) {
+  for (const char* file : {R"({"data":{"lv":4,"musicVolume":0.25,"saveVersion":0}})", R"({"data":{"lv":4,"musicVolume":0.25}})"}) {
+    SCOPED_TRACE(file);
+    WriteText(SavePath(), file);
+    Restart();
+    MakeConfig();
+    sink->Clear();
+    auto* save = MakeSaveManager();
+    EXPECT_EQ(save->saveData().musicVolume, 1.0f);
+    EXPECT_EQ(save->saveData().saveVersion, 1);
+    EXPECT_EQ(save->saveData().lv, 4);
+    EXPECT_EQ(save->saveData().maxHp, 10);  // absent: constructor value
+    EXPECT_THAT(TakeLog(), ElementsAre("📥 读取存档成功，文件路径：" + Path(), "📌 旧存档迁移：音乐音量设为1，存档升级到v1",
+                                       "💾 存档保存成功，文件路径：" + Path(), "✅ JSON存档文件路径：" + Path()));
+    EXPECT_EQ(ReadText(SavePath()), FileOf(save->saveData()));
+  }
+}
+
+TEST_F(SaveManagerTest, VersionOneLoadWritesNothingAndKeepsSixtyFourBitExtremes) {
+  SaveData record = Played(std::numeric_limits<std::int64_t>::max());
+  record.lastOfflineTimeStamp = std::numeric_limits<std::int64_t>::min();
+  record.musicVolume = 0.25f;
+  const std::string file = FileOf(record);
+  WriteText(SavePath(), file);
+  const auto written = fs::last_write_time(SavePath());
+
+  auto* save = MakeSaveManager();
+  EXPECT_EQ(save->saveData(), record);
+  EXPECT_THAT(TakeLog(), ElementsAre("📥 读取存档成功，文件路径：" + Path(), "✅ JSON存档文件路径：" + Path()));
+  EXPECT_EQ(fs::last_write_time(SavePath()), written);
+  EXPECT_FALSE(fs::exists(BackupPath()));
+
+  save->Save();
+  EXPECT_EQ(ReadText(SavePath()), file);
+  EXPECT_THAT(file, HasSubstr(R"("dreamCoin":9223372036854775807)"));
+  EXPECT_THAT(file, HasSubstr(R"("lastOfflineTimeStamp":-9223372036854775808)"));
+}
+
+TEST_F(SaveManagerTest, FirstInstanceStaysAndSurvivesSceneLoadsNewcomerRemovesItself) {
+  auto* first = MakeSaveManager();
+  first->saveData().dreamCoin = 5;
+  sink->Clear();
+  auto* second = MakeSaveManager();
+  EXPECT_EQ(SaveManager::Inst(), first);
+  EXPECT_EQ(first->saveData().dreamCoin, 5);
+  EXPECT_TRUE(sink->Messages().empty());  // the newcomer does nothing else
+  EXPECT_TRUE(first->gameObject()->survivesSceneLoad());
+  EXPECT_TRUE(second->gameObject()->isDestroyRequested());
+  engine->Step();
+  EXPECT_EQ(ombrix::GameObject::Find("SaveManager"), first->gameObject());
+}
+
+TEST_F(SaveManagerTest, DeleteSaveRemovesFileAndSyncedCopyAndStartsANewRecordInMemory) {
+  WriteText(SavePath(), FileOf(Played(9)));
+  auto* save = MakeSaveManager();
+  save->Save();
+  ASSERT_TRUE(fs::exists(BackupPath()));
+  sink->Clear();
+  save->DeleteSave();
+  EXPECT_FALSE(save->HasSave());
+  EXPECT_EQ(save->saveData(), NewRecord());
+  EXPECT_THAT(TakeLog(), ElementsAre("🗑️ 删除存档，路径：" + Path()));
+  EXPECT_TRUE(FileNames(data.path()).empty());
+  save->Save();
+  EXPECT_TRUE(save->HasSave());
+}
+
+TEST_F(SaveManagerTest, DebugPrintShowsPathExistenceAndRawText) {
+  auto* save = MakeSaveManager();
+  sink->Clear();
+  save->DebugPrintJsonInfo();
+  EXPECT_THAT(TakeLog(), ElementsAre("==== JSON存档DEBUG ====", "文件完整路径: " + Path(), "文件是否存在: False",
+                                     "========================"));
+  save->Save();
+  sink->Clear();
+  ombrix::Engine::SendMessage("SaveManager", "DebugPrintJsonInfo", "");
+  engine->Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("==== JSON存档DEBUG ====", "文件完整路径: " + Path(), "文件是否存在: True",
+                                     "存档原始JSON内容:\n" + FileOf(NewRecord()), "========================"));
+}
+
+TEST_F(SaveManagerTest, SaveReplacesTheFileByRenameAndLeavesNoTemporary) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  // A second name for the old file: writing in place would change what it shows, a rename does not.
+  fs::create_hard_link(SavePath(), data.path() / "old-link");
+  save->saveData().dreamCoin = 2;
+  save->Save();
+  EXPECT_EQ(ReadText(data.path() / "old-link"), FileOf(Played(1)));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(2)));
+  EXPECT_FALSE(fs::exists(data.path() / "SaveData.json.tmp"));
+}
+
+TEST_F(SaveManagerTest, SyncedCopyLagsAtMostTheIntervalAndCatchesUpInUpdate) {
+  auto* save = MakeSaveManager();
+  save->backupSyncInterval = 3600;
+  save->Save();  // the first save syncs
+  save->saveData().dreamCoin = 1;
+  save->Save();
+  EXPECT_EQ(ReadText(BackupPath()), FileOf(NewRecord()));  // within the interval: not synced yet
+  save->backupSyncInterval = 0.001f;
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  engine->Step();
+  SaveData expected = NewRecord();
+  expected.dreamCoin = 1;
+  EXPECT_EQ(ReadText(BackupPath()), FileOf(expected));
+}
+
+// Files that exist but cannot be a record: never overwritten, kept aside, and the game goes on from
+// the synced copy when there is one, else from a new record.
+struct CorruptCase {
+  const char* name;
+  std::string bytes;
+  const char* reason;
+};
+
+std::vector<CorruptCase> CorruptCases() {
+  return {
+      {"empty", "", "文件为空"},
+      {"zero-filled", std::string(300, '\0'), "全是零字节"},
+      {"garbage", "\x89PNG\r\n garbage", "不是有效的JSON"},
+      {"not an object", "42", "顶层不是JSON对象"},
+      {"no data", "{}", "缺少\"data\"对象"},
+      {"wrong type", R"({"data":{"lv":"12"}})", "\"lv\""},
+      {"out of range", R"({"data":{"dieCount":2147483648}})", "\"dieCount\""},
+      {"cut short", FileOf(Played(3)).substr(0, 40), "不是有效的JSON"},
+  };
+}
+
+TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
+  for (const auto& c : CorruptCases()) {
+    SCOPED_TRACE(c.name);
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    WriteText(SavePath(), c.bytes);
+    WriteText(BackupPath(), FileOf(Played(7)));
+    Restart();
+    MakeConfig();
+    sink->Clear();
+    auto* save = MakeSaveManager();
+    EXPECT_EQ(save->saveData(), Played(7));
+    const std::string kept = KeptCopy();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadText(data.path() / kept), c.bytes);
+    auto log = TakeLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_THAT(log[0], StartsWith("❌ 存档文件无法使用（"));
+    EXPECT_THAT(log[0], HasSubstr(c.reason));
+    EXPECT_THAT(log[0], HasSubstr("已原样保留为：" + (data.path() / kept).string()));
+    EXPECT_EQ(log[1], "♻️ 已从最近一次同步的存档备份恢复：" + BackupPath().string());
+    EXPECT_EQ(log[2], "✅ JSON存档文件路径：" + Path());
+    save->Save();
+    EXPECT_EQ(ReadText(data.path() / kept), c.bytes);  // the save went to a new file
+    EXPECT_EQ(ReadText(SavePath()), FileOf(Played(7)));
+  }
+}
+
+TEST_F(SaveManagerTest, UnusableFileWithoutSyncedCopyStartsANewRecordAndSaysSo) {
+  for (const auto& c : CorruptCases()) {
+    SCOPED_TRACE(c.name);
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    WriteText(SavePath(), c.bytes);
+    Restart();
+    MakeConfig();
+    sink->Clear();
+    auto* save = MakeSaveManager();
+    EXPECT_EQ(save->saveData(), NewRecord());
+    EXPECT_EQ(ReadText(data.path() / KeptCopy()), c.bytes);
+    auto errors = sink->Messages(ombrix::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr(c.reason));
+    EXPECT_EQ(errors[1], "❌ 没有可用的存档备份，已创建新存档");
+  }
+}
+
+TEST_F(SaveManagerTest, FileCutShortAtAnyByteNeverResetsAPlayerWithASyncedCopy) {
+  const std::string whole = FileOf(Played(5));
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    WriteText(SavePath(), whole.substr(0, length));
+    WriteText(BackupPath(), FileOf(Played(4)));
+    Restart();
+    MakeConfig();
+    auto* save = MakeSaveManager();
+    ASSERT_EQ(save->saveData(), Played(4));
+    ASSERT_EQ(ReadText(data.path() / KeptCopy()), whole.substr(0, length));
+  }
+}
+
+TEST_F(SaveManagerTest, BrokenSyncedCopyIsKeptAsideTooAndANewRecordStarts) {
+  WriteText(SavePath(), "");
+  WriteText(BackupPath(), "{\"data\":");
+  auto* save = MakeSaveManager();
+  EXPECT_EQ(save->saveData(), NewRecord());
+  auto errors = sink->Messages(ombrix::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_THAT(errors[1], StartsWith("❌ 存档备份也无法使用（不是有效的JSON"));
+  EXPECT_THAT(FileNames(data.path()), ::testing::Contains(::testing::StartsWith("SaveData.json.bak.corrupt-")));
+}
+
+TEST_F(SaveManagerTest, MissingFileWithASyncedCopyContinuesFromTheCopy) {
+  WriteText(BackupPath(), FileOf(Played(8)));
+  auto* save = MakeSaveManager();
+  EXPECT_EQ(save->saveData(), Played(8));
+  EXPECT_THAT(TakeLog(), ElementsAre("♻️ 已从最近一次同步的存档备份恢复：" + BackupPath().string(),
+                                     "✅ JSON存档文件路径：" + Path()));
+}
+
+TEST_F(SaveManagerTest, FailedWriteIsReportedWithItsReasonAndTheOldFileStays) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  // A folder where the temporary file must go makes every write fail, whoever runs the test.
+  fs::create_directory(data.path() / "SaveData.json.tmp");
+  sink->Clear();
+  save->saveData().dreamCoin = 2;
+  save->Save();
+  auto log = TakeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], StartsWith("❌ 存档保存失败（create " + (data.path() / "SaveData.json.tmp").string() + ": "));
+  EXPECT_THAT(log[0], HasSubstr("），原存档未改动，文件路径：" + Path()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(1)));
+
+  fs::remove(data.path() / "SaveData.json.tmp");
+  save->Save();  // the game kept running; the next save goes through
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(2)));
+}
+
+// True when the process can still create files in a folder whose write permission was removed (root).
+bool PermissionsAreIgnored(const fs::path& folder) {
+  std::ofstream probe(folder / "probe");
+  bool wrote = static_cast<bool>(probe);
+  probe.close();
+  fs::remove(folder / "probe");
+  return wrote;
+}
+
+TEST_F(SaveManagerTest, ReadOnlyFolderFailsTheWriteAndProtectsAFileThatCannotBeMovedAside) {
+  WriteText(SavePath(), "not json");
+  fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (PermissionsAreIgnored(data.path())) GTEST_SKIP() << "running with permission checks off (root)";
+  auto* save = MakeSaveManager();
+  EXPECT_EQ(save->saveData(), NewRecord());
+  EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error)[0], HasSubstr("也无法移到一旁"));
+  sink->Clear();
+  save->Save();
+  EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("❌ 存档保存失败：无法读取的旧存档仍在原处")));
+  fs::permissions(data.path(), fs::perms::owner_all);
+  save->Save();  // writable again: the old file is kept aside first, then the record is written
+  EXPECT_EQ(ReadText(data.path() / KeptCopy()), "not json");
+  EXPECT_EQ(ReadText(SavePath()), FileOf(NewRecord()));
+}
+
+// A child saves an increasing coin count as fast as it can and reports each finished save; it is
+// killed at a random instant. The file it leaves holds the last finished state or the one after it.
+TEST_F(SaveManagerTest, KilledAtAnyInstantTheFileHoldsTheLastOrTheNextState) {
+  std::mt19937 random(12345);
+  std::int64_t inFile = 0;  // no file yet: the new record's coins
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Restart();
+    MakeConfig();
+    auto* save = MakeSaveManager();
+    ASSERT_EQ(save->saveData().dreamCoin, inFile);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::int64_t first = (round + 1) * 1000000LL;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      ombrix::Log::ClearSinks();
+      for (std::int64_t coins = first;; ++coins) {
+        save->saveData().dreamCoin = coins;
+        save->Save();
+        if (::write(pipeEnds[1], &coins, sizeof coins) != sizeof coins) ::_exit(1);
+      }
+    }
+    ::close(pipeEnds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 20000)(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::int64_t last = inFile, next = first, value = 0;
+    while (::read(pipeEnds[0], &value, sizeof value) == sizeof value) {
+      last = value;
+      next = value + 1;
+    }
+    ::close(pipeEnds[0]);
+
+    Restart();
+    MakeConfig();
+    sink->Clear();
+    save = MakeSaveManager();
+    EXPECT_TRUE(sink->Messages(ombrix::LogLevel::Error).empty());
+    inFile = save->saveData().dreamCoin;
+    EXPECT_TRUE(inFile == last || inFile == next) << "last " << last << ", loaded " << inFile;
+  }
+}
+
+}  // namespace
+}  // namespace dreamweave::testing
