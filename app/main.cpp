@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "java/host/simulated_ad_library.h"
 #include "ombrix/host/host_session.h"
 
 namespace {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     return ombrix::kExitOk;
   }
   dreamweave::RegisterScenes();
+  // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock.
+  ombrix::SimulatedAdLibrary::InstallAtStartup();
   std::unique_ptr<ombrix::IHostWindow> window;
   if (!options->headless && HasDisplay()) {
     window = ombrix::CreateDesktopWindow(*options, &error);

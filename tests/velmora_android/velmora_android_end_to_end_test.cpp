@@ -149,5 +149,24 @@ TEST_F(VelmoraAndroidEndToEndTest, NoFillReachesTheLoadersFailureCallback) {
   EXPECT_EQ(error->Code(), "no_fill");
 }
 
+TEST_F(VelmoraAndroidEndToEndTest, WithTheEngineDrivingTheClockFramesAloneDeliverEverything) {
+  ombrix::Engine& engine = testing::TestEngine();
+  const int stage = SimControl::FollowEngineClock(engine);
+  const std::int64_t start = SimControl::NowMillis();
+  auto native = VelmoraAdNative::Create();
+  std::shared_ptr<VelmoraRewardVideoAd> ad;
+  native->LoadRewardVideoAd(VelmoraAdRequest::Builder().WithSpaceId(30003).Build(),
+                            [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { ad = std::move(loaded); });
+  engine.RunFrames(4);  // 30 ms latency: due in the second frame, delivered at the start of the third
+  ASSERT_TRUE(ad);
+  Record(*ad);
+  ad->Show();
+  engine.RunSeconds(kDurationMillis / 1000.0 + 0.1);
+  EXPECT_EQ(events_, (std::vector<std::string>{"show", "reward", "close"}));
+  engine.RemoveStage(stage);
+  EXPECT_NEAR(static_cast<double>(SimControl::NowMillis() - start), 1000.0 * (4 + 96) / 60.0, 1.0);
+  ad->Destroy();
+}
+
 }  // namespace
 }  // namespace velmora

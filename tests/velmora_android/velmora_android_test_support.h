@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "java/host/simulated_ad_library.h"
 #include "jvm_test_environment.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
@@ -14,32 +15,7 @@
 
 namespace velmora::testing {
 
-// com.velmora.ombrix.sim.SimulatedAdControl from C++.
-class SimControl {
- public:
-  static void Reset();
-  static void UseManualClock(bool manual);
-  // Moves the simulated clock on and waits until every outcome and event due by then has been sent.
-  static void AdvanceClock(std::int64_t millis);
-  static void SetLoadLatencyMillis(std::int64_t millis);
-  static void SetAdDurationMillis(std::int64_t millis);
-  static void SetRewardVerified(bool verified);
-  static void SetClickOnShow(bool click);
-  static void SetSkipOnShow(bool skip);
-  static void SetSdkVersion(const std::optional<std::string>& version);
-  static void SetSlotNoFill(std::int64_t spaceId);
-  static void SetSlotFailure(std::int64_t spaceId, const std::optional<std::string>& code,
-                             const std::optional<std::string>& message);
-  static void AnswerNextLoadWith(const std::optional<std::string>& handleId);
-  static void InjectException(const std::optional<std::string>& method, const std::string& message);
-  static int CallCount(const std::string& method);
-  static int EventCount(const std::string& eventName);
-  static int LiveAdCount();
-  static std::optional<std::string> LastInitArguments();
-  static std::optional<std::string> LastLoadPayload();
-  static std::optional<std::string> LastLoadHandle();
-  static std::optional<std::string> LastShowOptions();
-};
+using SimControl = ombrix::SimulatedAdLibrary;
 
 // The engine of the executable, made and started once.
 ombrix::Engine& TestEngine();

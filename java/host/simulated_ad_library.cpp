@@ -1,0 +1,115 @@
+// JNI calls of SimulatedAdControl, and the per-frame clock follower of SimulatedAdLibrary::Start.
+#include "java/host/simulated_ad_library.h"
+
+#include <cmath>
+
+#include "ombrix/core/engine.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/time.h"
+#include "ombrix/java/java_class.h"
+#include "ombrix/java/java_desktop_vm.h"
+
+namespace ombrix {
+namespace {
+
+const JavaClass& Control() {
+  static const JavaClass control = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdControl");
+  return control;
+}
+
+JavaLocalRef<jstring> MaybeString(const std::optional<std::string>& text) {
+  if (!text) return {};
+  return ToJavaString(JavaVirtualMachine::Env(), *text);
+}
+
+std::optional<std::string> Text(const char* method) {
+  return Control().CallStatic<std::optional<std::string>>(method, "()Ljava/lang/String;");
+}
+
+}  // namespace
+
+bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
+  if (!JavaVirtualMachine::IsAvailable()) {
+    DesktopJavaVmOptions options;
+    options.classPath = DefaultDesktopClassPath();
+    if (!CreateDesktopJavaVm(options, error)) return false;
+  }
+  if (!engine) return true;
+  try {
+    FollowEngineClock(*engine);
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return false;
+  }
+  return true;
+}
+
+void SimulatedAdLibrary::InstallAtStartup() {
+  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [] {
+    std::string error;
+    if (!Start(Engine::Current(), &error)) Log::Error("Simulated advertising library not started: " + error);
+  });
+}
+
+int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
+  UseManualClock(true);
+  // Whole milliseconds per frame; the remainder carries over so the clocks never drift apart.
+  auto carried = std::make_shared<double>(0.0);
+  return engine.AddStage(LoopStage::Input, [carried] {
+    *carried += static_cast<double>(Time::deltaTime()) * 1000.0;
+    const double whole = std::floor(*carried + 1e-9);
+    *carried -= whole;
+    AdvanceClock(static_cast<std::int64_t>(whole));
+  });
+}
+
+void SimulatedAdLibrary::Reset() { Control().CallStatic<void>("reset", "()V"); }
+void SimulatedAdLibrary::UseManualClock(bool manual) { Control().CallStatic<void>("useManualClock", "(Z)V", manual); }
+void SimulatedAdLibrary::AdvanceClock(std::int64_t millis) { Control().CallStatic<void>("advanceClock", "(J)V", millis); }
+void SimulatedAdLibrary::SetLoadLatencyMillis(std::int64_t millis) {
+  Control().CallStatic<void>("setLoadLatencyMillis", "(J)V", millis);
+}
+void SimulatedAdLibrary::SetAdDurationMillis(std::int64_t millis) {
+  Control().CallStatic<void>("setAdDurationMillis", "(J)V", millis);
+}
+void SimulatedAdLibrary::SetRewardVerified(bool verified) {
+  Control().CallStatic<void>("setRewardVerified", "(Z)V", verified);
+}
+void SimulatedAdLibrary::SetClickOnShow(bool click) { Control().CallStatic<void>("setClickOnShow", "(Z)V", click); }
+void SimulatedAdLibrary::SetSkipOnShow(bool skip) { Control().CallStatic<void>("setSkipOnShow", "(Z)V", skip); }
+void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {
+  Control().CallStatic<void>("setSdkVersion", "(Ljava/lang/String;)V", MaybeString(version));
+}
+void SimulatedAdLibrary::SetSlotFill(std::int64_t spaceId) { Control().CallStatic<void>("setSlotFill", "(J)V", spaceId); }
+void SimulatedAdLibrary::SetSlotNoFill(std::int64_t spaceId) {
+  Control().CallStatic<void>("setSlotNoFill", "(J)V", spaceId);
+}
+void SimulatedAdLibrary::SetSlotFailure(std::int64_t spaceId, const std::optional<std::string>& code,
+                                        const std::optional<std::string>& message) {
+  Control().CallStatic<void>("setSlotFailure", "(JLjava/lang/String;Ljava/lang/String;)V", spaceId, MaybeString(code),
+                             MaybeString(message));
+}
+void SimulatedAdLibrary::AnswerNextLoadWith(const std::optional<std::string>& handleId) {
+  Control().CallStatic<void>("answerNextLoadWith", "(Ljava/lang/String;)V", MaybeString(handleId));
+}
+void SimulatedAdLibrary::InjectException(const std::optional<std::string>& method, const std::string& message) {
+  Control().CallStatic<void>("injectException", "(Ljava/lang/String;Ljava/lang/String;)V", MaybeString(method), message);
+}
+void SimulatedAdLibrary::EmitEvent(const std::string& handleId, const std::string& adType, const std::string& eventName) {
+  Control().CallStatic<void>("emitEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", handleId, adType,
+                             eventName);
+}
+int SimulatedAdLibrary::CallCount(const std::string& method) {
+  return Control().CallStatic<std::int32_t>("callCount", "(Ljava/lang/String;)I", method);
+}
+int SimulatedAdLibrary::EventCount(const std::string& eventName) {
+  return Control().CallStatic<std::int32_t>("eventCount", "(Ljava/lang/String;)I", eventName);
+}
+std::int64_t SimulatedAdLibrary::NowMillis() { return Control().CallStatic<std::int64_t>("nowMillis", "()J"); }
+int SimulatedAdLibrary::LiveAdCount() { return Control().CallStatic<std::int32_t>("liveAdCount", "()I"); }
+std::optional<std::string> SimulatedAdLibrary::LastInitArguments() { return Text("lastInitArguments"); }
+std::optional<std::string> SimulatedAdLibrary::LastLoadPayload() { return Text("lastLoadPayload"); }
+std::optional<std::string> SimulatedAdLibrary::LastLoadHandle() { return Text("lastLoadHandle"); }
+std::optional<std::string> SimulatedAdLibrary::LastShowOptions() { return Text("lastShowOptions"); }
+
+}  // namespace ombrix

@@ -1,0 +1,68 @@
+// The desktop side of the simulated advertising library (Java, com.velmora.ombrix.sim): its control API
+// from C++, and the start-up a desktop host runs so that the Android bridge works without a device.
+// Relies on ombrix/java (a JVM, created here when none exists) and the engine's frame clock.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ombrix {
+
+class Engine;
+
+/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a JVM (see Start).
+/// A Java failure surfaces as JavaException.
+class SimulatedAdLibrary {
+ public:
+  SimulatedAdLibrary() = delete;
+
+  /// Creates the process's JVM with this build's class path unless one exists, and, when `engine` is
+  /// given, makes the library's clock follow the engine's (FollowEngineClock). False with `error` set
+  /// when no JVM could be made. Call on the main thread before the advertising layer's first use.
+  static bool Start(Engine* engine, std::string* error = nullptr);
+  /// For desktop programs: registers a start-up hook that runs Start(Engine::Current()) before the first
+  /// scene loads, logging an error when no JVM can be made (the advertising layer then reports every
+  /// Java call as failed). Call once in main(), before the engine starts.
+  static void InstallAtStartup();
+  /// Switches the library to a manual clock that the engine advances by its frame time once per frame
+  /// (in the input stage, before behaviours update), so a headless run with a fixed step is
+  /// deterministic. Answers the engine's stage id (for Engine::RemoveStage).
+  static int FollowEngineClock(Engine& engine);
+
+  /// Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts, rewards verified).
+  static void Reset();
+  static void UseManualClock(bool manual);
+  /// Manual clock: moves it on and returns once every outcome and event due by then has been sent.
+  static void AdvanceClock(std::int64_t millis);
+  static void SetLoadLatencyMillis(std::int64_t millis);
+  static void SetAdDurationMillis(std::int64_t millis);
+  static void SetRewardVerified(bool verified);
+  static void SetClickOnShow(bool click);
+  static void SetSkipOnShow(bool skip);
+  /// The version text the library reports; nullopt makes it report none.
+  static void SetSdkVersion(const std::optional<std::string>& version);
+  static void SetSlotFill(std::int64_t spaceId);
+  static void SetSlotNoFill(std::int64_t spaceId);
+  /// Loads of the slot fail with this code and message (either may be null).
+  static void SetSlotFailure(std::int64_t spaceId, const std::optional<std::string>& code,
+                             const std::optional<std::string>& message);
+  /// The next load answers this handle id (null, empty or repeated) instead of a fresh one.
+  static void AnswerNextLoadWith(const std::optional<std::string>& handleId);
+  /// The next call of `method` (any method when nullopt) throws IllegalStateException(message).
+  static void InjectException(const std::optional<std::string>& method, const std::string& message);
+  /// Sends one event for any handle from the library's worker thread of that handle.
+  static void EmitEvent(const std::string& handleId, const std::string& adType, const std::string& eventName);
+
+  /// Milliseconds on the library's clock.
+  static std::int64_t NowMillis();
+  static int CallCount(const std::string& method);
+  static int EventCount(const std::string& eventName);
+  /// Adverts loading or ready to show.
+  static int LiveAdCount();
+  static std::optional<std::string> LastInitArguments();
+  static std::optional<std::string> LastLoadPayload();
+  static std::optional<std::string> LastLoadHandle();
+  static std::optional<std::string> LastShowOptions();
+};
+
+}  // namespace ombrix
