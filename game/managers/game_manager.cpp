@@ -2,6 +2,7 @@
 #include "game/managers/game_manager.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
@@ -11,6 +12,9 @@
 #include "ombrix/core/log.h"
 
 namespace dreamweave {
+
+// The formulas below are specified in single precision: no excess precision may creep in.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in single precision");
 
 void GameManager::Awake() { RunStartup(); }
 

@@ -92,7 +92,8 @@ TEST_F(MaxHpTest, SinglePrecisionProductTruncatedTowardZero) {
     std::int64_t expected;
   } cases[] = {
       {10, 0, 0, 10},   {10, 0, 10, 9},   {10, 0, 50, 5},   {10, 4, 50, 7},  {10, 0, 99, 0},
-      {10, 0, 100, 0},  {100, 0, 99, 1},  {100, 0, 100, 1}, {100, 0, 47, 52},  // just below 53 in single precision
+      {10, 0, 100, 0},  {100, 0, 99, 1},  {100, 0, 100, 1},
+      {100, 0, 47, 52},  // just below 53 in single precision; double precision or a fused multiply-add give 53
       {100, 0, 250, 1}, {100, 0, -10, 110}, {kMax, std::numeric_limits<std::int32_t>::max(), 0, kMax},
       {std::numeric_limits<std::int64_t>::min(), -1, 0, std::numeric_limits<std::int64_t>::min()},
   };
