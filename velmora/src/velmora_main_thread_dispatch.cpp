@@ -110,6 +110,8 @@ void VelmoraAdSdk::MainThreadPump::Drain() {
       Log::Exception(std::current_exception());
     }
   }
+  // Release what the actions captured now rather than a frame later; the capacity stays.
+  executionBuffer.clear();
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 // The fake bridge: recorded calls, scripted outcomes and the three ways of delivering them.
 #include "velmora/testing/velmora_fake_platform_bridge.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "ombrix/core/engine.h"
@@ -13,6 +15,10 @@ std::shared_ptr<VelmoraFakePlatformBridge> VelmoraFakePlatformBridge::Install() 
   static const std::shared_ptr<VelmoraFakePlatformBridge> fake = [] {
     auto made = std::make_shared<VelmoraFakePlatformBridge>();
     VelmoraPlatformBridgeFactory::OverrideForTesting(made);
+    // The layer keeps the first bridge it sees: make it take this one now, and fail loudly when it had
+    // already taken another, rather than letting tests drive the real platform.
+    if (VelmoraAdSdk::GetBridge() != made)
+      throw std::logic_error("VelmoraFakePlatformBridge::Install() called after the advertising layer was first used");
     return made;
   }();
   return fake;
