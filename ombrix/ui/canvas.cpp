@@ -1,0 +1,132 @@
+// Canvas bookkeeping, scaling and the Layout stage hook.
+#include "ombrix/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ombrix/core/engine.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/layout.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/ui_changes.h"
+
+namespace ombrix {
+namespace {
+
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+struct UpdateState {
+  std::uint64_t layoutVersion = 0;
+  int width = -1, height = -1;
+};
+UpdateState& LastUpdate() {
+  static UpdateState state;
+  return state;
+}
+
+bool IsRootCanvas(const Canvas* canvas) {
+  for (auto* p = canvas->gameObject()->parent(); p; p = p->parent())
+    if (auto* c = p->GetComponent<Canvas>(); c && c->enabled()) return false;
+  return true;
+}
+
+}  // namespace
+
+float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+  if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  double logW = std::log2(double(screenWidth) / referenceResolution.x);
+  double logH = std::log2(double(screenHeight) / referenceResolution.y);
+  double mix = logW + (logH - logW) * std::clamp(double(matchWidthOrHeight), 0.0, 1.0);
+  return static_cast<float>(std::pow(2.0, mix));
+}
+
+float Canvas::scaleFactor() const {
+  auto* scaler = GetComponent<CanvasScaler>();
+  return scaler && scaler->enabled() ? scaler->ScaleFor(Screen::width(), Screen::height()) : 1.f;
+}
+
+void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+
+void Canvas::OnEnable() {
+  Registry().push_back(this);
+  UpdateRootRect();
+  UiChanges::MarkLayout();
+  if (auto* engine = Engine::Current())
+    stage_id_ = engine->AddStage(LoopStage::Layout, [] { Canvas::UpdateCanvasesIfChanged(); });
+}
+
+void Canvas::OnDisable() {
+  std::erase(Registry(), this);
+  if (auto* engine = Engine::Current(); engine && stage_id_) engine->RemoveStage(stage_id_);
+  stage_id_ = 0;
+  UiChanges::MarkLayout();
+}
+
+void Canvas::UpdateRootRect() {
+  float scale = scaleFactor();
+  if (scale <= 0) scale = 1;
+  GetComponent<RectTransform>()->SetRootRect({0, 0, float(Screen::width()) / scale, float(Screen::height()) / scale});
+}
+
+std::vector<Canvas*> Canvas::AllCanvases() {
+  std::vector<Canvas*> roots;
+  for (auto* c : Registry())
+    if (IsRootCanvas(c)) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+void Canvas::ForceUpdateCanvases() {
+  for (auto* canvas : AllCanvases()) {
+    canvas->UpdateRootRect();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetComponent<RectTransform>());
+  }
+  auto& last = LastUpdate();
+  last.layoutVersion = UiChanges::layoutVersion();
+  last.width = Screen::width();
+  last.height = Screen::height();
+}
+
+void Canvas::UpdateCanvasesIfChanged() {
+  const auto& last = LastUpdate();
+  if (last.layoutVersion == UiChanges::layoutVersion() && last.width == Screen::width() &&
+      last.height == Screen::height())
+    return;
+  ForceUpdateCanvases();
+}
+
+void CanvasGroup::set_alpha(float a) { SetIfChanged(alpha_, std::clamp(a, 0.f, 1.f), false); }
+
+void RectMask2D::OnEnable() { UiChanges::MarkLayout(); }
+void RectMask2D::OnDisable() { UiChanges::MarkLayout(); }
+
+Canvas* RootCanvasOf(const GameObject* object) {
+  Canvas* found = nullptr;
+  for (auto* o = object; o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) found = c;
+  return found;
+}
+
+Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint) {
+  Canvas* canvas = RootCanvasOf(object);
+  float scale = canvas ? canvas->scaleFactor() : 1.f;
+  return screenPoint * (1.f / (scale > 0 ? scale : 1.f));
+}
+
+Rect IntersectRects(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool GroupsAllowInteraction(const GameObject* object) {
+  for (auto* o = object; o; o = o->parent())
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+  return true;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,83 @@
+// Screen-space canvases and what hangs off them: the scaler that maps the 1080 x 1920 reference onto
+// the screen, the raycaster that lets the event system hit its graphics, group opacity and rectangular
+// clipping masks. A canvas rebuilds its layout in the engine's Layout stage when something changed.
+// Main thread.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "ombrix/core/component.h"
+#include "ombrix/core/math.h"
+
+namespace ombrix {
+
+class Canvas : public Component {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay };
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  bool pixelPerfect = false;
+  int sortingOrder = 0;
+
+  // Screen pixels per canvas unit (from the scaler on this object, else 1).
+  float scaleFactor() const;
+  // Enabled root canvases in drawing order (sorting order, then creation).
+  static std::vector<Canvas*> AllCanvases();
+  // Brings every canvas's size and layout up to date now.
+  static void ForceUpdateCanvases();
+  // Updates only when something changed since the last update (the Layout stage's work).
+  static void UpdateCanvasesIfChanged();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void UpdateRootRect();
+  int stage_id_ = 0;
+};
+
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+  Vector2 referenceResolution{800, 600};
+  float matchWidthOrHeight = 0;  // 0 width, 1 height, between: geometric mix
+  float scaleFactor = 1;         // for ConstantPixelSize
+  float ScaleFor(int screenWidth, int screenHeight) const;
+};
+
+// Lets the event system hit this canvas's raycast targets.
+class GraphicRaycaster : public Component {};
+
+// Opacity for a subtree, and whether it takes input.
+class CanvasGroup : public Component {
+ public:
+  float alpha() const { return alpha_; }
+  void set_alpha(float a);
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+ private:
+  float alpha_ = 1;
+};
+
+// Clips the drawing and hit-testing of its descendants to its own rectangle.
+class RectMask2D : public Component {
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The root canvas above the object (itself included), or null.
+Canvas* RootCanvasOf(const GameObject* object);
+// A screen point (pixels, lower-left origin) in the canvas units of the object's root canvas.
+Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint);
+
+// Intersection of two rectangles (empty when they do not overlap).
+Rect IntersectRects(Rect a, Rect b);
+
+// True when every canvas group above the object (itself included) lets it interact.
+bool GroupsAllowInteraction(const GameObject* object);
+
+}  // namespace ombrix

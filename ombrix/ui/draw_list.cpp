@@ -1,0 +1,133 @@
+// Walks the canvases in drawing order, applying group opacity and clipping masks.
+#include "ombrix/ui/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/input_field.h"
+#include "ombrix/ui/rect_transform.h"
+
+namespace ombrix {
+namespace {
+
+struct Walker {
+  DrawList& out;
+  float scale;
+  float screenHeight;
+
+  PixelRect ToPixels(Rect r) const {
+    return {r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  }
+
+  void AddImage(const Image& image, Rect world, float alpha, const std::optional<PixelRect>& clip) {
+    Color c = image.drawColor();
+    c.a *= alpha;
+    if (c.a <= 0.f) return;
+    if (image.type() == Image::Type::Filled) {
+      world.width *= image.fillAmount();
+      if (world.width <= 0) return;
+    }
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Shape;
+    cmd.rect = ToPixels(world);
+    cmd.color = c;
+    cmd.clip = clip;
+    cmd.shape = image.shape();
+    cmd.radius = image.cornerRadius() * scale;
+    cmd.source = image.gameObject();
+    out.commands.push_back(std::move(cmd));
+  }
+
+  void AddText(const Text& text, Rect world, float alpha, const std::optional<PixelRect>& clip) {
+    Color c = text.drawColor();
+    c.a *= alpha;
+    if (c.a <= 0.f || text.text().empty()) return;
+    TextBlock block = text.DrawnLayout();
+    if (block.lines.empty()) return;
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.rect = ToPixels(world);
+    cmd.color = c;
+    cmd.clip = clip;
+    cmd.pixelSize = std::max(1, static_cast<int>(std::lround(float(text.ResolvedFontSize()) * scale)));
+    cmd.style = text.fontStyle();
+    cmd.alignment = text.alignment();
+    cmd.source = text.gameObject();
+    if (auto* outline = text.GetComponent<Outline>(); outline && outline->enabled()) {
+      Color o = outline->effectColor;
+      o.a *= alpha;
+      cmd.outline = o;
+      cmd.outlinePixels = std::max(1, static_cast<int>(std::lround(outline->effectDistance * scale)));
+    }
+    int row = static_cast<int>(text.alignment()) / 3;  // 0 upper, 1 middle, 2 lower
+    float blockHeight = block.height();
+    float top = world.y + world.height;  // canvas units, y up
+    if (row == 1) top = world.y + world.height / 2 + blockHeight / 2;
+    if (row == 2) top = world.y + blockHeight;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      Rect line{world.x, top - block.lineHeight * float(i + 1), world.width, block.lineHeight};
+      cmd.lines.push_back({block.lines[i].text, ToPixels(line)});
+    }
+    out.commands.push_back(std::move(cmd));
+  }
+
+  void AddCaret(const InputField& field, float alpha, const std::optional<PixelRect>& clip) {
+    const Text* text = field.textComponent();
+    if (!text || !field.caretVisible()) return;
+    Rect world = text->GetComponent<RectTransform>()->worldRect();
+    TextBlock block = text->DrawnLayout();
+    float width = block.lines.empty() ? 0.f : block.lines.back().width;
+    float lineHeight = block.lineHeight > 0 ? block.lineHeight : float(text->fontSize()) * 1.2f;
+    float x = world.x + std::min(width, world.width);
+    Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
+    DrawCommand cmd;
+    cmd.rect = ToPixels(caret);
+    cmd.color = text->drawColor();
+    cmd.color.a *= alpha;
+    cmd.clip = clip;
+    cmd.source = field.gameObject();
+    out.commands.push_back(std::move(cmd));
+  }
+
+  void Visit(GameObject* object, float alpha, std::optional<PixelRect> clip) {
+    if (!object->activeInHierarchy()) return;
+    if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+    if (alpha <= 0.f) return;
+    auto* rect = object->GetComponent<RectTransform>();
+    if (!rect) return;
+    Rect world = rect->worldRect();
+    if (auto* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
+      AddImage(*image, world, alpha, clip);
+    if (auto* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled())
+      AddText(*text, world, alpha, clip);
+    if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+      PixelRect own = ToPixels(world);
+      if (clip) {
+        float x0 = std::max(own.x, clip->x), y0 = std::max(own.y, clip->y);
+        float x1 = std::min(own.x + own.w, clip->x + clip->w), y1 = std::min(own.y + own.h, clip->y + clip->h);
+        own = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+      }
+      clip = own;
+    }
+    for (auto* child : object->children()) Visit(child, alpha, clip);
+    if (auto* field = object->GetComponent<InputField>(); field && field->isActiveAndEnabled())
+      AddCaret(*field, alpha, clip);
+  }
+};
+
+}  // namespace
+
+DrawList BuildDrawList() {
+  DrawList list;
+  list.width = Screen::width();
+  list.height = Screen::height();
+  for (auto* canvas : Canvas::AllCanvases()) {
+    Walker walker{list, canvas->scaleFactor(), float(list.height)};
+    walker.Visit(canvas->gameObject(), 1.f, std::nullopt);
+  }
+  return list;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,51 @@
+// What the canvases look like this frame, as a flat list of drawing commands in screen pixels (top-left
+// origin, y down), so that a renderer only rasterises and tests can read the picture without one.
+// Built from the enabled root canvases in drawing order. Main thread.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ombrix/core/math.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/text.h"
+
+namespace ombrix {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size
+  friend bool operator==(PixelRect, PixelRect) = default;
+};
+
+struct DrawCommand {
+  enum class Kind { Shape, Text };
+  Kind kind = Kind::Shape;
+  PixelRect rect;
+  Color color;
+  std::optional<PixelRect> clip;
+  // Shapes
+  Image::Shape shape = Image::Shape::Rectangle;
+  float radius = 0;  // pixels
+  // Texts: one entry per line, each with its box; the renderer aligns the line's picture in its box.
+  struct Line {
+    std::string text;
+    PixelRect box;
+  };
+  std::vector<Line> lines;
+  int pixelSize = 0;
+  FontStyle style = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  std::optional<Color> outline;
+  int outlinePixels = 0;
+  const GameObject* source = nullptr;
+};
+
+struct DrawList {
+  int width = 0, height = 0;  // screen pixels
+  std::vector<DrawCommand> commands;
+};
+
+// The picture of every enabled root canvas, for a screen of the current Screen size.
+DrawList BuildDrawList();
+
+}  // namespace ombrix

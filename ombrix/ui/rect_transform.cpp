@@ -1,0 +1,143 @@
+// Rect transform arithmetic: corners from anchors, pivot, anchored position and size delta.
+#include "ombrix/ui/rect_transform.h"
+
+#include "ombrix/ui/ui_changes.h"
+
+namespace ombrix {
+namespace {
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+}  // namespace
+
+void RectTransform::set_anchorMin(Vector2 v) { SetIfChanged(anchor_min_, v); }
+void RectTransform::set_anchorMax(Vector2 v) { SetIfChanged(anchor_max_, v); }
+void RectTransform::set_pivot(Vector2 v) { SetIfChanged(pivot_, v); }
+void RectTransform::set_anchoredPosition(Vector2 v) { SetIfChanged(anchored_position_, v); }
+void RectTransform::set_sizeDelta(Vector2 v) { SetIfChanged(size_delta_, v); }
+
+Vector2 RectTransform::offsetMin() const { return anchored_position_ - Mul(size_delta_, pivot_); }
+Vector2 RectTransform::offsetMax() const {
+  return anchored_position_ + Mul(size_delta_, Vector2{1 - pivot_.x, 1 - pivot_.y});
+}
+
+void RectTransform::set_offsetMin(Vector2 v) {
+  Vector2 offset = v - offsetMin();
+  Vector2 size = size_delta_ - offset;
+  Vector2 position = anchored_position_ + Mul(offset, Vector2{1 - pivot_.x, 1 - pivot_.y});
+  set_sizeDelta(size);
+  set_anchoredPosition(position);
+}
+
+void RectTransform::set_offsetMax(Vector2 v) {
+  Vector2 offset = v - offsetMax();
+  Vector2 size = size_delta_ + offset;
+  Vector2 position = anchored_position_ + Mul(offset, pivot_);
+  set_sizeDelta(size);
+  set_anchoredPosition(position);
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+  set_anchorMin({0, 0});
+  set_anchorMax({1, 1});
+  set_offsetMin({left, bottom});
+  set_offsetMax({-right, -top});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  int a = static_cast<int>(axis);
+  Vector2 delta = size_delta_;
+  Rect parent = ParentWorldRect();
+  float parentSize = a == 0 ? parent.width : parent.height;
+  float span = (a == 0 ? anchor_max_.x - anchor_min_.x : anchor_max_.y - anchor_min_.y) * parentSize;
+  AxisRef(delta, a) = size - span;
+  set_sizeDelta(delta);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+  float anchor = fromEnd ? 1.f : 0.f;
+  Vector2 amin = anchor_min_, amax = anchor_max_, delta = size_delta_, position = anchored_position_;
+  AxisRef(amin, a) = anchor;
+  AxisRef(amax, a) = anchor;
+  AxisRef(delta, a) = size;
+  float pivot = a == 0 ? pivot_.x : pivot_.y;
+  AxisRef(position, a) = fromEnd ? -inset - size * (1 - pivot) : inset + size * pivot;
+  set_anchorMin(amin);
+  set_anchorMax(amax);
+  set_sizeDelta(delta);
+  set_anchoredPosition(position);
+}
+
+// Showing or hiding a subtree changes layout and the picture.
+void RectTransform::OnEnable() { UiChanges::MarkLayout(); }
+void RectTransform::OnDisable() { UiChanges::MarkLayout(); }
+
+RectTransform* RectTransform::parentRect() const {
+  GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::SetRootRect(Rect rect) {
+  if (root_rect_ && *root_rect_ == rect) return;
+  root_rect_ = rect;
+  UiChanges::MarkLayout();
+}
+
+Rect RectTransform::ParentWorldRect() const {
+  if (root_rect_) return *root_rect_;
+  if (auto* parent = parentRect()) return parent->worldRect();
+  return {};
+}
+
+Rect RectTransform::worldRect() const {
+  if (root_rect_) return *root_rect_;
+  Rect p = ParentWorldRect();
+  float minX = p.x + anchor_min_.x * p.width + offsetMin().x;
+  float minY = p.y + anchor_min_.y * p.height + offsetMin().y;
+  float maxX = p.x + anchor_max_.x * p.width + offsetMax().x;
+  float maxY = p.y + anchor_max_.y * p.height + offsetMax().y;
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect RectTransform::rect() const {
+  Rect w = worldRect();
+  return {-pivot_.x * w.width, -pivot_.y * w.height, w.width, w.height};
+}
+
+Vector2 RectTransform::worldPosition() const {
+  Rect w = worldRect();
+  return {w.x + pivot_.x * w.width, w.y + pivot_.y * w.height};
+}
+
+Vector3 RectTransform::localPosition() const {
+  Vector2 own = worldPosition();
+  Vector2 parent{};
+  if (auto* p = parentRect()) parent = p->worldPosition();
+  return {own.x - parent.x, own.y - parent.y, 0};
+}
+
+void RectTransform::SetLocalPosition(Vector3 position) {
+  Vector3 now = localPosition();
+  set_anchoredPosition(anchored_position_ + Vector2{position.x - now.x, position.y - now.y});
+  if (gameObject()) gameObject()->transform().localPosition = position;
+}
+
+Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const { return canvasPoint - worldPosition(); }
+
+RectTransform* EnsureRectTransform(GameObject* object) {
+  if (!object) return nullptr;
+  if (auto* existing = object->GetComponent<RectTransform>()) return existing;
+  return object->AddComponent<RectTransform>();
+}
+
+GameObject* CreateUiObject(std::string name, GameObject* parent) {
+  auto* object = GameObject::Create(std::move(name), parent);
+  object->AddComponent<RectTransform>();
+  UiChanges::MarkLayout();
+  return object;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,79 @@
+// The placement of a UI object inside its parent's rectangle: anchors (fractions of the parent's rect),
+// pivot, anchored position (the pivot's offset from the anchors' reference point) and size delta (the
+// size beyond the anchors' span). Units are canvas units; y grows upwards. Main thread.
+#pragma once
+#include <optional>
+
+#include "ombrix/core/component.h"
+#include "ombrix/core/math.h"
+
+namespace ombrix {
+
+class RectTransform : public Component {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left, Right, Top, Bottom };
+
+  Vector2 anchorMin() const { return anchor_min_; }
+  Vector2 anchorMax() const { return anchor_max_; }
+  Vector2 pivot() const { return pivot_; }
+  Vector2 anchoredPosition() const { return anchored_position_; }
+  Vector2 sizeDelta() const { return size_delta_; }
+  void set_anchorMin(Vector2 v);
+  void set_anchorMax(Vector2 v);
+  void set_pivot(Vector2 v);
+  void set_anchoredPosition(Vector2 v);
+  void set_sizeDelta(Vector2 v);
+
+  // Lower-left and upper-right corners relative to their anchors.
+  Vector2 offsetMin() const;
+  Vector2 offsetMax() const;
+  void set_offsetMin(Vector2 v);
+  void set_offsetMax(Vector2 v);
+
+  // Stretches over the parent (anchors 0..1) with the given insets, pivot kept.
+  void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+  // Sets the size along one axis, keeping the anchors (the size delta takes the difference).
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Anchors the rect to one parent edge at an inset with a size along that axis (as layout groups do).
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // The rectangle relative to this object's pivot.
+  Rect rect() const;
+  // The rectangle in canvas units of its canvas (lower-left origin).
+  Rect worldRect() const;
+  // The pivot's position relative to the parent's pivot (what a local move changes).
+  Vector3 localPosition() const;
+  void SetLocalPosition(Vector3 position);
+  // The pivot in canvas coordinates.
+  Vector2 worldPosition() const;
+
+  RectTransform* parentRect() const;
+  // Set by a canvas on its own object: the whole screen in canvas units.
+  void SetRootRect(Rect rect);
+
+  // Converts a point in canvas coordinates to this rect's local space (relative to the pivot).
+  Vector2 CanvasToLocal(Vector2 canvasPoint) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Rect ParentWorldRect() const;
+
+  Vector2 anchor_min_{0.5f, 0.5f};
+  Vector2 anchor_max_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 anchored_position_{};
+  Vector2 size_delta_{100, 100};
+  std::optional<Rect> root_rect_;
+};
+
+// The object's rect transform, added when missing.
+RectTransform* EnsureRectTransform(GameObject* object);
+
+// Creates a UI object with a rect transform under parent (not keeping world position).
+GameObject* CreateUiObject(std::string name, GameObject* parent);
+
+}  // namespace ombrix

@@ -1,0 +1,120 @@
+// Text settings, cached line layouts, best fit.
+#include "ombrix/ui/text.h"
+
+#include <algorithm>
+
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/ui_changes.h"
+
+namespace ombrix {
+namespace {
+
+std::vector<std::string>& OsFonts() {
+  static std::vector<std::string> fonts;
+  return fonts;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::CreateDynamicFontFromOSFont(const std::vector<std::string>& names, int size) {
+  for (const auto& name : names)
+    if (std::find(OsFonts().begin(), OsFonts().end(), name) != OsFonts().end())
+      return std::make_shared<Font>(Font{name, size});
+  return nullptr;
+}
+void Font::RegisterOSFont(const std::string& name) {
+  if (std::find(OsFonts().begin(), OsFonts().end(), name) == OsFonts().end()) OsFonts().push_back(name);
+}
+std::shared_ptr<Font> Font::Builtin() {
+  static auto builtin = std::make_shared<Font>(Font{"Arial", 0});
+  return builtin;
+}
+
+void Text::set_text(std::string value) {
+  if (text_ == value) return;
+  text_ = std::move(value);
+  InvalidateLayouts();
+  UiChanges::MarkLayout();
+}
+void Text::InvalidateLayouts() {
+  for (auto& entry : cache_) entry.size = -1;
+}
+void Text::set_fontSize(int size) { SetIfChanged(font_size_, size); }
+void Text::set_fontStyle(FontStyle style) {
+  if (SetIfChanged(font_style_, style)) InvalidateLayouts();
+}
+void Text::set_alignment(TextAnchor a) { SetIfChanged(alignment_, a, false); }
+void Text::set_horizontalOverflow(HorizontalWrapMode m) { SetIfChanged(horizontal_, m); }
+void Text::set_verticalOverflow(VerticalWrapMode m) { SetIfChanged(vertical_, m); }
+void Text::set_resizeTextForBestFit(bool on) { SetIfChanged(best_fit_, on); }
+void Text::set_resizeTextMinSize(int size) { SetIfChanged(best_min_, size); }
+void Text::set_resizeTextMaxSize(int size) { SetIfChanged(best_max_, size); }
+void Text::set_lineSpacing(float s) {
+  if (SetIfChanged(line_spacing_, s)) InvalidateLayouts();
+}
+
+float Text::RectWidth() const {
+  auto* rt = GetComponent<RectTransform>();
+  return rt ? rt->worldRect().width : 0.f;
+}
+float Text::RectHeight() const {
+  auto* rt = GetComponent<RectTransform>();
+  return rt ? rt->worldRect().height : 0.f;
+}
+
+const TextBlock& Text::CachedLayout(int size, float wrapWidth) const {
+  for (auto& entry : cache_)
+    if (entry.size == size && entry.wrapWidth == wrapWidth && entry.generation == TextMeasurer::generation())
+      return entry.block;
+  auto& slot = cache_[next_slot_];
+  next_slot_ = (next_slot_ + 1) % kCacheSlots;
+  slot.size = size;
+  slot.wrapWidth = wrapWidth;
+  slot.generation = TextMeasurer::generation();
+  slot.block = LayoutText(text_, static_cast<float>(size), font_style_, wrapWidth, line_spacing_);
+  return slot.block;
+}
+
+float Text::preferredWidth() const { return CachedLayout(font_size_, 0).width; }
+
+float Text::preferredHeight() const {
+  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(RectWidth(), 0.001f) : 0.f;
+  return CachedLayout(font_size_, wrap).height();
+}
+
+bool Text::Fits(int size, float width, float height) const {
+  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(width, 0.001f) : 0.f;
+  const TextBlock& block = CachedLayout(size, wrap);
+  return block.width <= width + 0.01f && block.height() <= height + 0.01f;
+}
+
+int Text::ResolvedFontSize() const {
+  if (!best_fit_) return font_size_;
+  float w = RectWidth(), h = RectHeight();
+  int lo = std::min(best_min_, best_max_), hi = std::max(best_min_, best_max_);
+  if (Fits(hi, w, h)) return hi;
+  int best = lo;
+  while (lo <= hi) {  // largest size that fits; the minimum when none does
+    int mid = (lo + hi) / 2;
+    if (Fits(mid, w, h)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+TextBlock Text::DrawnLayout() const {
+  int size = ResolvedFontSize();
+  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(RectWidth(), 0.001f) : 0.f;
+  TextBlock drawn = CachedLayout(size, wrap);
+  if (vertical_ == VerticalWrapMode::Truncate && drawn.lineHeight > 0) {
+    auto fit = static_cast<std::size_t>(std::max(0.f, (RectHeight() + 0.01f) / drawn.lineHeight));
+    if (drawn.lines.size() > fit) drawn.lines.resize(fit);
+  }
+  return drawn;
+}
+
+}  // namespace ombrix

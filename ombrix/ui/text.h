@@ -1,0 +1,100 @@
+// Text labels: the string, font, size and style, colour, alignment, horizontal wrap or overflow,
+// vertical truncation or overflow, best fit between a minimum and a maximum size, and the measured
+// preferred size that layout reads. Layouts are cached until text, size or width change. Main thread.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/layout_interfaces.h"
+#include "ombrix/ui/text_layout.h"
+
+namespace ombrix {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// A font by name. The renderer draws every font with the game's face; the name says which was asked for.
+struct Font {
+  std::string name;
+  int dynamicSize = 0;  // size a dynamic font was created with; 0 for a font resource
+  // Fonts the platform offers, by family name (filled by the host); the first candidate found wins.
+  static std::shared_ptr<Font> CreateDynamicFontFromOSFont(const std::vector<std::string>& names, int size);
+  static void RegisterOSFont(const std::string& name);
+  static std::shared_ptr<Font> Builtin();
+};
+
+class Text : public Graphic, public ILayoutElement {
+ public:
+  const std::string& text() const { return text_; }
+  void set_text(std::string value);
+  std::shared_ptr<Font> font() const { return font_; }
+  void set_font(std::shared_ptr<Font> f) { font_ = std::move(f); }
+  int fontSize() const { return font_size_; }
+  void set_fontSize(int size);
+  FontStyle fontStyle() const { return font_style_; }
+  void set_fontStyle(FontStyle style);
+  TextAnchor alignment() const { return alignment_; }
+  void set_alignment(TextAnchor a);
+  HorizontalWrapMode horizontalOverflow() const { return horizontal_; }
+  void set_horizontalOverflow(HorizontalWrapMode m);
+  VerticalWrapMode verticalOverflow() const { return vertical_; }
+  void set_verticalOverflow(VerticalWrapMode m);
+  bool resizeTextForBestFit() const { return best_fit_; }
+  void set_resizeTextForBestFit(bool on);
+  int resizeTextMinSize() const { return best_min_; }
+  int resizeTextMaxSize() const { return best_max_; }
+  void set_resizeTextMinSize(int size);
+  void set_resizeTextMaxSize(int size);
+  float lineSpacing() const { return line_spacing_; }
+  void set_lineSpacing(float s);
+
+  // Width of the unwrapped text and height of the text wrapped to the current width, at fontSize.
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+  float minWidth() const override { return 0; }
+  float minHeight() const override { return 0; }
+  // The size drawn: fontSize, or the largest best-fit size whose text fits the rect.
+  int ResolvedFontSize() const;
+  // Lines as drawn at the resolved size (wrapped and truncated per the settings).
+  TextBlock DrawnLayout() const;
+
+ private:
+  const TextBlock& CachedLayout(int size, float wrapWidth) const;
+  bool Fits(int size, float width, float height) const;
+  float RectWidth() const;
+  float RectHeight() const;
+
+  std::string text_;
+  std::shared_ptr<Font> font_;
+  int font_size_ = 14;
+  FontStyle font_style_ = FontStyle::Normal;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontal_ = HorizontalWrapMode::Wrap;
+  VerticalWrapMode vertical_ = VerticalWrapMode::Truncate;
+  bool best_fit_ = false;
+  int best_min_ = 10, best_max_ = 40;
+  float line_spacing_ = 1;
+
+  struct CacheEntry {
+    int size = -1;
+    float wrapWidth = -1;
+    std::uint64_t generation = 0;
+    TextBlock block;
+  };
+  void InvalidateLayouts();
+  static constexpr int kCacheSlots = 4;  // preferred width, preferred height and drawn layouts stay hot
+  mutable CacheEntry cache_[kCacheSlots];
+  mutable int next_slot_ = 0;
+};
+
+// Draws a dark outline around the text on the same object (damage numbers read over anything).
+class Outline : public Component {
+ public:
+  Color effectColor{0, 0, 0, 0.5f};
+  float effectDistance = 1;  // canvas units
+};
+
+}  // namespace ombrix

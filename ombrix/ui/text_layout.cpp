@@ -1,0 +1,135 @@
+// Greedy line breaking over measured units (words, single CJK characters, spaces).
+#include "ombrix/ui/text_layout.h"
+
+#include <algorithm>
+
+namespace ombrix {
+namespace {
+
+bool IsSpace(std::string_view unit) { return unit == " " || unit == "\t"; }
+
+// Words of ASCII letters stay together; every multi-byte character is a unit of its own (CJK text
+// breaks anywhere); spaces are units too.
+std::vector<std::string_view> SplitUnits(std::string_view line) {
+  std::vector<std::string_view> units;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    auto c = static_cast<unsigned char>(line[i]);
+    std::size_t len = static_cast<std::size_t>(Utf8SequenceLength(c));
+    if (c < 0x80 && c != ' ' && c != '\t') {
+      std::size_t j = i;
+      while (j < line.size() && static_cast<unsigned char>(line[j]) < 0x80 && line[j] != ' ' && line[j] != '\t') ++j;
+      units.push_back(line.substr(i, j - i));
+      i = j;
+    } else {
+      len = std::min(len, line.size() - i);
+      units.push_back(line.substr(i, len));
+      i += len;
+    }
+  }
+  return units;
+}
+
+std::vector<std::string_view> SplitCharacters(std::string_view word) {
+  std::vector<std::string_view> chars;
+  for (std::size_t i = 0; i < word.size();) {
+    std::size_t len = std::min<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
+    chars.push_back(word.substr(i, len));
+    i += len;
+  }
+  return chars;
+}
+
+void TrimTrailingSpaces(std::string& s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+}
+
+class LineBreaker {
+ public:
+  LineBreaker(ITextMeasurer& m, float size, FontStyle style, float width, TextBlock& out)
+      : m_(m), size_(size), style_(style), width_(width), out_(out) {}
+
+  void Add(std::string_view unit) {
+    float w = m_.Width(unit, size_, style_);
+    if (width_ > 0 && !current_.empty() && current_width_ + w > width_ + 0.001f) {
+      if (IsSpace(unit)) return Flush();  // a space at the break is dropped
+      Flush();
+    }
+    if (current_.empty() && IsSpace(unit) && !out_.lines.empty() && broke_) return;
+    if (width_ > 0 && current_.empty() && w > width_ + 0.001f && unit.size() > 1) {
+      for (auto ch : SplitCharacters(unit)) Add(ch);
+      return;
+    }
+    current_ += unit;
+    current_width_ += w;
+  }
+  void Flush(bool hardBreak = false) {
+    TrimTrailingSpaces(current_);
+    float w = current_.empty() ? 0.f : m_.Width(current_, size_, style_);
+    out_.lines.push_back({std::move(current_), w});
+    out_.width = std::max(out_.width, w);
+    current_.clear();
+    current_width_ = 0;
+    broke_ = !hardBreak;
+  }
+
+ private:
+  ITextMeasurer& m_;
+  float size_;
+  FontStyle style_;
+  float width_;
+  TextBlock& out_;
+  std::string current_;
+  float current_width_ = 0;
+  bool broke_ = false;
+};
+
+}  // namespace
+
+int Utf8SequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) return 2;
+  if ((c & 0xF0) == 0xE0) return 3;
+  if ((c & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+float ApproximateTextMeasurer::Width(std::string_view text, float fontSize, FontStyle) {
+  float ems = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    ems += c < 0x80 ? 0.5f : 1.0f;
+    i += static_cast<std::size_t>(Utf8SequenceLength(c));
+  }
+  return ems * fontSize;
+}
+
+ITextMeasurer& TextMeasurer::Get() {
+  static ApproximateTextMeasurer fallback;
+  return measurer_ ? *measurer_ : fallback;
+}
+
+void TextMeasurer::Set(std::shared_ptr<ITextMeasurer> measurer) {
+  measurer_ = std::move(measurer);
+  ++generation_;
+}
+
+TextBlock LayoutText(std::string_view text, float fontSize, FontStyle style, float wrapWidth, float lineSpacing) {
+  ITextMeasurer& m = TextMeasurer::Get();
+  TextBlock block;
+  block.lineHeight = m.LineHeight(fontSize) * lineSpacing;
+  if (text.empty()) return block;
+  LineBreaker breaker(m, fontSize, style, wrapWidth, block);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    for (auto unit : SplitUnits(line)) breaker.Add(unit);
+    breaker.Flush(true);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return block;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,93 @@
+// The picture as drawing commands: pixel placement under scaling, fills, group opacity, masks,
+// text lines, and the change counter that lets an unchanged frame skip drawing.
+#include "ombrix/ui/draw_list.h"
+
+#include "ombrix/ui/ui_changes.h"
+#include "tests/ombrix/ui/ui_fixture.h"
+
+namespace ombrix::testing {
+namespace {
+
+class DrawListTest : public UiFixture {};
+
+const DrawCommand* Find(const DrawList& list, const std::string& name) {
+  for (const auto& c : list.commands)
+    if (c.source && c.source->name() == name) return &c;
+  return nullptr;
+}
+
+TEST_F(DrawListTest, PlacesRectsInScreenPixelsTopDownUnderTheScaler) {
+  Screen::SetSize(540, 960);
+  ImageBox("Bar", {100, 1800, 400, 40})->set_color({1, 0, 0, 1});
+  Canvas::ForceUpdateCanvases();
+  DrawList list = BuildDrawList();
+  const DrawCommand* bar = Find(list, "Bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->rect, (PixelRect{50, 960 - 920, 200, 20}));
+}
+
+TEST_F(DrawListTest, FillAmountIsLimitedToZeroToOne) {
+  Image* bar = ImageBox("Bar", {0, 0, 400, 40});
+  bar->set_type(Image::Type::Filled);
+  struct Case {
+    float fill, width;
+  } cases[] = {{0.25f, 100}, {-0.5f, 0}, {1.7f, 400}, {std::nanf(""), 0}};
+  for (const auto& c : cases) {
+    bar->set_fillAmount(c.fill);
+    DrawList list = BuildDrawList();
+    const DrawCommand* cmd = Find(list, "Bar");
+    if (c.width == 0) {
+      EXPECT_EQ(cmd, nullptr) << c.fill;
+    } else {
+      ASSERT_NE(cmd, nullptr);
+      EXPECT_FLOAT_EQ(cmd->rect.w, c.width);
+    }
+  }
+}
+
+TEST_F(DrawListTest, GroupOpacityMultipliesAndMasksClipDescendants) {
+  auto* panel = Box("Panel", {100, 100, 200, 200});
+  panel->gameObject()->AddComponent<CanvasGroup>()->set_alpha(0.5f);
+  panel->gameObject()->AddComponent<RectMask2D>();
+  ImageBox("Child", {150, 150, 200, 200}, panel->gameObject())->set_color({1, 1, 1, 0.8f});
+  DrawList list = BuildDrawList();
+  const DrawCommand* child = Find(list, "Child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_FLOAT_EQ(child->color.a, 0.4f);
+  ASSERT_TRUE(child->clip.has_value());
+  EXPECT_EQ(*child->clip, (PixelRect{100, 1920 - 300, 200, 200}));
+  panel->GetComponent<CanvasGroup>()->set_alpha(0);
+  EXPECT_EQ(Find(BuildDrawList(), "Child"), nullptr);
+}
+
+TEST_F(DrawListTest, TextLinesAreBoxedByAlignment) {
+  auto* text = Box("Label", {0, 0, 100, 100})->gameObject()->AddComponent<Text>();
+  text->set_fontSize(20);
+  text->set_text("aaaa bbbb cccc");
+  text->set_alignment(TextAnchor::MiddleCenter);
+  DrawList list = BuildDrawList();
+  const DrawCommand* cmd = Find(list, "Label");
+  ASSERT_NE(cmd, nullptr);
+  ASSERT_EQ(cmd->lines.size(), 2u);
+  EXPECT_EQ(cmd->lines[0].text, "aaaa bbbb");
+  EXPECT_FLOAT_EQ(cmd->lines[0].box.y, 1920 - 100 + 26);  // two 24-high lines centred in 100
+  EXPECT_EQ(cmd->pixelSize, 20);
+}
+
+TEST_F(DrawListTest, ChangeCounterMovesOnlyWhenSomethingVisibleChanges) {
+  Image* image = ImageBox("Thing", {0, 0, 10, 10});
+  engine.RunFrames(2);
+  auto visual = UiChanges::visualVersion();
+  engine.RunFrames(5);
+  EXPECT_EQ(UiChanges::visualVersion(), visual);
+  image->set_color(image->color());
+  EXPECT_EQ(UiChanges::visualVersion(), visual);
+  image->set_color({0, 0, 0, 1});
+  EXPECT_GT(UiChanges::visualVersion(), visual);
+  visual = UiChanges::visualVersion();
+  image->gameObject()->SetActive(false);
+  EXPECT_GT(UiChanges::visualVersion(), visual);
+}
+
+}  // namespace
+}  // namespace ombrix::testing

@@ -1,0 +1,106 @@
+// Line breaking, best fit, truncation and the measurer hook.
+#include "ombrix/ui/text.h"
+
+#include "tests/ombrix/ui/ui_fixture.h"
+
+namespace ombrix::testing {
+namespace {
+
+// Counts measure calls, to show layouts are cached rather than remeasured every pass.
+class CountingMeasurer : public ITextMeasurer {
+ public:
+  float Width(std::string_view text, float size, FontStyle style) override {
+    ++calls;
+    return inner.Width(text, size, style);
+  }
+  float LineHeight(float size) override { return inner.LineHeight(size); }
+  int calls = 0;
+  ApproximateTextMeasurer inner;
+};
+
+std::vector<std::string> Lines(const TextBlock& block) {
+  std::vector<std::string> out;
+  for (const auto& line : block.lines) out.push_back(line.text);
+  return out;
+}
+
+TEST(TextLayoutTest, BreaksLatinAtSpacesCjkAnywhereAndOverlongWordsBetweenLetters) {
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"aaaa bbbb cccc", 100, {"aaaa bbbb", "cccc"}},  // letters 10 wide at size 20
+      {"aaaa bbbb cccc", 0, {"aaaa bbbb cccc"}},       // no wrap
+      {"阶段：12", 60, {"阶段：", "12"}},              // CJK 20 wide each
+      {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+      {"one\ntwo", 0, {"one", "two"}},
+      {"", 100, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Lines(LayoutText(c.text, 20, FontStyle::Normal, c.width)), c.lines);
+  }
+}
+
+class TextTest : public UiFixture {
+ protected:
+  Text* Label(Rect r, const std::string& value, int size) {
+    auto* text = Box("Label", r)->gameObject()->AddComponent<Text>();
+    text->set_text(value);
+    text->set_fontSize(size);
+    return text;
+  }
+};
+
+TEST_F(TextTest, BestFitPicksLargestSizeThatFitsWithinItsBounds) {
+  struct Case {
+    float w, h;
+    int min, max, expected;
+  } cases[] = {
+      {400, 100, 22, 34, 34},  // "初始化 SDK" is 3 CJK + space + 3 letters = 5 em at most
+      {100, 100, 22, 34, 22},  // nothing fits: the minimum
+      {200, 100, 18, 60, 40},  // 5 em on one line in 200
+  };
+  for (const auto& c : cases) {
+    Text* text = Label({0, 0, c.w, c.h}, "初始化 SDK", 30);
+    text->set_horizontalOverflow(HorizontalWrapMode::Overflow);
+    text->set_resizeTextForBestFit(true);
+    text->set_resizeTextMinSize(c.min);
+    text->set_resizeTextMaxSize(c.max);
+    EXPECT_EQ(text->ResolvedFontSize(), c.expected) << c.w << " x " << c.h;
+  }
+}
+
+TEST_F(TextTest, TruncateDropsLinesBelowTheRectAndOverflowKeepsThem) {
+  Text* text = Label({0, 0, 100, 50}, "aaaa bbbb cccc dddd eeee", 20);
+  EXPECT_EQ(text->DrawnLayout().lines.size(), 2u);  // 24 per line in 50
+  text->set_verticalOverflow(VerticalWrapMode::Overflow);
+  EXPECT_EQ(text->DrawnLayout().lines.size(), 3u);
+  EXPECT_FLOAT_EQ(text->preferredWidth(), 240);
+  EXPECT_FLOAT_EQ(text->preferredHeight(), 72);
+}
+
+TEST_F(TextTest, LayoutsAreCachedUntilTextOrMeasurerChange) {
+  auto measurer = std::make_shared<CountingMeasurer>();
+  TextMeasurer::Set(measurer);
+  Text* text = Label({0, 0, 100, 50}, "aaaa bbbb", 20);
+  text->preferredHeight();
+  int first = measurer->calls;
+  for (int i = 0; i < 10; ++i) {
+    text->preferredWidth();
+    text->preferredHeight();
+    text->DrawnLayout();
+  }
+  int warmed = measurer->calls;
+  for (int i = 0; i < 10; ++i) text->DrawnLayout();
+  EXPECT_EQ(measurer->calls, warmed);
+  EXPECT_GT(first, 0);
+  text->set_text("cccc");
+  text->preferredWidth();
+  EXPECT_GT(measurer->calls, warmed);
+  TextMeasurer::Set(nullptr);
+}
+
+}  // namespace
+}  // namespace ombrix::testing
