@@ -14,6 +14,13 @@ using ::testing::IsEmpty;
 using ombrix::LogLevel;
 using testing::VelmoraFakePlatformBridge;
 
+struct RewardListenerMock : IVelmoraRewardAdInteractionListener {
+  MOCK_METHOD(void, OnAdShow, (), (override));
+  MOCK_METHOD(void, OnAdClick, (), (override));
+  MOCK_METHOD(void, OnAdClose, (), (override));
+  MOCK_METHOD(void, OnRewardVerify, (const VelmoraRewardVerificationEventArgs&), (override));
+};
+
 class VelmoraAdEventRouterTest : public VelmoraLayerTest {
  protected:
   std::shared_ptr<VelmoraRewardVideoAd> Make(const std::string& id) {
@@ -146,6 +153,25 @@ TEST_F(VelmoraAdEventRouterTest, AdvertDroppedByOwnerStopsReceivingAndEntryGoesO
   EXPECT_FALSE(VelmoraAdEventRouter::HasEntry("dropped"));
   EXPECT_THAT(seen, IsEmpty());
   EXPECT_THAT(sink->Messages(), IsEmpty());
+}
+
+TEST_F(VelmoraAdEventRouterTest, OwnerMayDestroyAndDropAdvertInsideItsRewardHandler) {
+  // The game's reward manager does this: destroy the advert that paid and load the next one at once.
+  auto ad = Make("paying");
+  std::shared_ptr<VelmoraRewardVideoAd> next;
+  auto listener = std::make_shared<::testing::NiceMock<RewardListenerMock>>();
+  ad->SetInteractionListener(listener);
+  EXPECT_CALL(*listener, OnRewardVerify(::testing::_)).Times(1);
+  ad->RewardVerified.Add([&](const VelmoraRewardVerificationEventArgs&) {
+    ad->Destroy();
+    ad.reset();
+    next = Make("paying");  // same id: replaces the entry while the first is still being handled
+  });
+  VelmoraAdEventRouter::HandleNativeEvent(VelmoraFakePlatformBridge::EventPayload("paying", "reward", "{}"));
+  EXPECT_EQ(ad, nullptr);
+  EXPECT_TRUE(VelmoraAdEventRouter::HasEntry("paying"));
+  VelmoraAdEventRouter::HandleNativeEvent(R"({"handle":"paying","eventName":"show"})");
+  EXPECT_THAT(seen, ElementsAre("paying reward false 0 '' 0 ''", "paying shown"));
 }
 
 TEST_F(VelmoraAdEventRouterTest, EventHandledOffMainThreadIsDeliveredOnMainThread) {
