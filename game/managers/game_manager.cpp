@@ -7,8 +7,10 @@
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
 #include "game/managers/config_manager.h"
+#include "game/managers/dream_ornament_manager.h"
 #include "game/managers/enemy_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/managers/sound_manager.h"
 #include "ombrix/core/log.h"
 
 namespace dreamweave {
@@ -42,14 +44,16 @@ void GameManager::RunStartup() {
 
   // 4. AdManager->Init(): the reward-ad manager, which starts advertising initialisation.
   // 5. UIManager::instance = UIManager (a plain assignment; no call into the display).
-  // 6. DreamOrnamentManager->Init().
+  // 6. The ornament levels' owner.
+  if (DreamOrnamentManager) DreamOrnamentManager->Init();
 
   // 7. The enemy, shown with its saved health and stage.
   if (EnemyManager) EnemyManager->Init();
 
   // 8. playerAttack->Init(): clamps the saved health and writes the save (a first run's first write).
   // 9. OffLineManager->Init(): the offline reward.
-  // 10. SoundManager->Init(): the saved music volume.
+  // 10. The music and hit sound at the saved volume.
+  if (SoundManager) SoundManager->Init();
   // 11. CheckPrayAdDayReset(): the pray buff's day rollover.
 
   _started = true;

@@ -6,8 +6,23 @@
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/time.h"
+#include "ombrix/ui/rect_transform.h"
 
 namespace ombrix {
+namespace {
+
+// A UI object is placed by its rect transform, anything else by its plain transform.
+Vector3 LocalPosition(GameObject* object) {
+  if (auto* rect = object->GetComponent<RectTransform>()) return rect->localPosition();
+  return object->transform().localPosition;
+}
+
+void SetLocalPosition(GameObject* object, Vector3 position) {
+  if (auto* rect = object->GetComponent<RectTransform>()) rect->SetLocalPosition(position);
+  else object->transform().localPosition = position;
+}
+
+}  // namespace
 
 void Animator::AddState(AnimationClip clip) {
   std::sort(clip.keys.begin(), clip.keys.end(), [](const MotionKey& a, const MotionKey& b) { return a.time < b.time; });
@@ -59,7 +74,7 @@ const AnimationClip* Animator::Clip(const std::string& state) const {
 void Animator::Enter(const std::string& state) {
   // A keyed play starts from wherever the object rests now and gives it back at the end.
   if (const AnimationClip* leaving = Clip(current_); leaving && !leaving->keys.empty() && posed_) {
-    transform().localPosition = rest_position_;
+    SetLocalPosition(gameObject(), rest_position_);
     transform().localScale = rest_scale_;
     posed_ = false;
   }
@@ -100,12 +115,12 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 void Animator::ApplyPose(const AnimationClip& clip) {
   if (clip.keys.empty()) return;
   if (!posed_) {
-    rest_position_ = transform().localPosition;
+    rest_position_ = LocalPosition(gameObject());
     rest_scale_ = transform().localScale;
     posed_ = true;
   }
   const MotionKey pose = clip.Sample(time_);
-  transform().localPosition = rest_position_ + pose.offset;
+  SetLocalPosition(gameObject(), rest_position_ + pose.offset);
   transform().localScale = {rest_scale_.x * pose.scale.x, rest_scale_.y * pose.scale.y, rest_scale_.z * pose.scale.z};
 }
 

@@ -1,7 +1,8 @@
 // An animation controller on a game object: named states that each play one clip, a default state, and
 // trigger transitions from any state into a state that returns to the default when its clip ends. It
 // advances in the engine's Animation stage (after Update and routines), moves its object by the clip's
-// keys and fires the clip's events through receivers bound by name. Main thread only.
+// keys (a UI object through its rect transform) and fires the clip's events through receivers bound by
+// name. Main thread only.
 #pragma once
 #include <functional>
 #include <string>

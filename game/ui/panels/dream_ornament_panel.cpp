@@ -1,0 +1,86 @@
+// The ornament screen's texts, buttons and tip timer.
+#include "game/ui/panels/dream_ornament_panel.h"
+
+#include "game/format/text_format.h"
+#include "game/managers/dream_ornament_manager.h"
+#include "game/managers/save_manager.h"
+#include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
+
+namespace dreamweave {
+namespace {
+
+using OrnamentType = DreamOrnamentManager::OrnamentType;
+
+void SetText(ombrix::Text* label, std::string text) {
+  if (label) label->set_text(std::move(text));
+}
+
+void SetInteractable(ombrix::Button* button, bool on) {
+  if (button) button->set_interactable(on);
+}
+
+}  // namespace
+
+void DreamOrnamentPanel::Open_OnClick() {
+  SetText(txtTip, "");
+  RefreshUI();
+  gameObject()->SetActive(true);
+}
+
+void DreamOrnamentPanel::ClosePanel_OnClick() {
+  StopTipTimer();
+  SetText(txtTip, "");
+  gameObject()->SetActive(false);
+}
+
+void DreamOrnamentPanel::OnClickUpgradeAtk() { Upgrade(static_cast<int>(OrnamentType::Attack)); }
+void DreamOrnamentPanel::OnClickUpgradeSelfDmg() { Upgrade(static_cast<int>(OrnamentType::SelfDmg)); }
+void DreamOrnamentPanel::OnClickUpgradeCrit() { Upgrade(static_cast<int>(OrnamentType::Crit)); }
+
+void DreamOrnamentPanel::Upgrade(int type) {
+  auto* manager = DreamOrnamentManager::Instance();
+  if (!manager) return;
+  std::string tip;
+  manager->DoUpgrade(static_cast<OrnamentType>(type), tip);
+  SetTip(tip);
+  RefreshUI();
+}
+
+void DreamOrnamentPanel::RefreshUI() {
+  auto* manager = DreamOrnamentManager::Instance();
+  auto* save = SaveManager::Inst();
+  if (save) SetText(txtDreamCoin, FormatText("梦币：{0}", save->saveData().dreamCoin));
+  if (manager) {
+    SetText(txtAtkLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::Attack)));
+    SetText(txtSelfDmgLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::SelfDmg)));
+    SetText(txtCritLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::Crit)));
+  }
+  RefreshBtnState();
+}
+
+void DreamOrnamentPanel::RefreshBtnState() {
+  auto* manager = DreamOrnamentManager::Instance();
+  SetInteractable(btnAtkUpgrade, manager && manager->CanUpgrade(OrnamentType::Attack));
+  SetInteractable(btnSelfDmgUpgrade, manager && manager->CanUpgrade(OrnamentType::SelfDmg));
+  SetInteractable(btnCritUpgrade, manager && manager->CanUpgrade(OrnamentType::Crit));
+}
+
+void DreamOrnamentPanel::SetTip(const std::string& content) {
+  StopTipTimer();
+  SetText(txtTip, content);
+  _tipTimer = StartRoutine(TipCountDown());
+}
+
+void DreamOrnamentPanel::StopTipTimer() {
+  if (_tipTimer) StopRoutine(_tipTimer);
+  _tipTimer = {};
+}
+
+ombrix::Routine DreamOrnamentPanel::TipCountDown() {
+  co_await ombrix::WaitForSeconds{TIP_SECONDS};
+  SetText(txtTip, "");
+  _tipTimer = {};
+}
+
+}  // namespace dreamweave
