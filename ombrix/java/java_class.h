@@ -26,6 +26,7 @@ struct JavaMethod {
 };
 
 // Arguments of one call as jvalues. Strings given as UTF-8 become Java strings that live as long as this.
+// Belongs to the thread that made it (its strings are local references).
 class JavaArgs {
  public:
   explicit JavaArgs(JNIEnv* env) : env_(env) {}
@@ -94,6 +95,7 @@ R Call(JNIEnv* env, jclass cls, jobject target, const JavaMethod& method, const 
 }  // namespace java_detail
 
 // A Java class held by a global reference, with its method ids cached. Cheap to copy (copies share).
+// Usable from any thread; calls run on the calling thread, attaching it when needed.
 class JavaClass {
  public:
   JavaClass() = default;

@@ -2,6 +2,7 @@
 // end that the JVM printed no JNI warning over the whole run.
 #include "jvm_test_environment.h"
 
+#include <atomic>
 #include <string>
 
 #include "ombrix/java/java_desktop_vm.h"
@@ -9,6 +10,8 @@
 
 namespace ombrix::testing {
 namespace {
+
+std::atomic<std::int64_t> g_acceptedWarnings{0};
 
 std::vector<std::string> SplitClassPath(const std::string& text) {
   std::vector<std::string> parts;
@@ -32,7 +35,7 @@ class JvmEnvironment : public ::testing::Environment {
     std::string error;
     ASSERT_TRUE(CreateDesktopJavaVm(options, &error)) << error;
   }
-  void TearDown() override { EXPECT_EQ(JvmWarningCount(), 0) << JvmOutput(); }
+  void TearDown() override { EXPECT_EQ(JvmWarningCount(), g_acceptedWarnings.load()) << JvmOutput(); }
 };
 
 const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new JvmEnvironment());
@@ -42,6 +45,12 @@ const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new JvmEnvir
 void JvmTest::SetUp() {
   ASSERT_TRUE(JavaVirtualMachine::IsAvailable()) << "the JVM was not created";
   warningsBefore_ = JvmWarningCount();
+}
+
+void JvmTest::AcceptWarningsSoFar() {
+  const std::int64_t now = JvmWarningCount();
+  g_acceptedWarnings += now - warningsBefore_;
+  warningsBefore_ = now;
 }
 
 void JvmTest::TearDown() {

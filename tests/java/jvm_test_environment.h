@@ -12,6 +12,8 @@ class JvmTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // For a test that provokes JNI warnings on purpose: those seen so far are expected, not failures.
+  void AcceptWarningsSoFar();
 
  private:
   std::int64_t warningsBefore_ = 0;

@@ -3,6 +3,7 @@
 // version and permission, and every failure row (a Java exception in each call included).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "android/android_velmora_bridge.h"
@@ -164,6 +165,21 @@ TEST_F(AndroidVelmoraBridgeTest, LoadAnswersAtOnceAndTheOutcomeArrivesLaterOnThe
   EXPECT_TRUE(outcome->onMainThread);
   ASSERT_TRUE(outcome->handle);
   EXPECT_EQ(outcome->handle->DebugId().rfind("reward_video-", 0), 0u);
+  EXPECT_EQ(bridge_->PendingLoadCount(), 0u);
+}
+
+TEST_F(AndroidVelmoraBridgeTest, OnTheRealClockTheOutcomeComesAfterTheLatency) {
+  SimControl::UseManualClock(false);
+  SimControl::SetLoadLatencyMillis(20);
+  const auto start = std::chrono::steady_clock::now();
+  auto outcome = Load();
+  while (outcome->successes == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    testing::TestEngine().Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(outcome->successes, 1);
+  EXPECT_TRUE(outcome->onMainThread);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
   EXPECT_EQ(bridge_->PendingLoadCount(), 0u);
 }
 
