@@ -65,14 +65,17 @@ std::string FixedText(const Decimal& rounded, int decimals) {
   const Decimal d = RoundToDigits(rounded, rounded.exponent + decimals);
   std::string whole, fraction;
   for (int i = 0; i < d.exponent; ++i) whole.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
-  if (whole.empty()) whole = "0";
+  if (whole.empty()) whole.push_back('0');
   for (int i = 0; i < decimals; ++i) {
     int index = d.exponent + i;
     fraction.push_back(index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[index] : '0');
   }
   std::string text = (d.negative && !d.digits.empty()) ? "-" : "";
   text += whole;
-  if (decimals > 0) text += "." + fraction;
+  if (decimals > 0) {
+    text.push_back('.');
+    text.append(fraction);
+  }
   return text;
 }
 
@@ -89,15 +92,23 @@ std::string GeneralText(double value, int precision) {
   std::string text = d.negative ? "-" : "";
   const int power = d.exponent - 1;
   if (power >= precision || power < -4) {
-    text += d.digits[0];
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    text.push_back(d.digits[0]);
+    if (d.digits.size() > 1) {
+      text.push_back('.');
+      text.append(d.digits, 1);
+    }
     text += fmt::format("E{}{:02}", power < 0 ? '-' : '+', std::abs(power));
     return text;
   }
   const int digitCount = static_cast<int>(d.digits.size());
-  if (d.exponent <= 0) return text + "0." + std::string(-d.exponent, '0') + d.digits;
-  if (digitCount <= d.exponent) return text + d.digits + std::string(d.exponent - digitCount, '0');
-  return text + d.digits.substr(0, d.exponent) + "." + d.digits.substr(d.exponent);
+  if (d.exponent <= 0) {
+    text.append("0.").append(static_cast<std::size_t>(-d.exponent), '0').append(d.digits);
+  } else if (digitCount <= d.exponent) {
+    text.append(d.digits).append(static_cast<std::size_t>(d.exponent - digitCount), '0');
+  } else {
+    text.append(d.digits, 0, static_cast<std::size_t>(d.exponent)).append(".").append(d.digits, static_cast<std::size_t>(d.exponent));
+  }
+  return text;
 }
 
 std::string FixedWithPrecision(double value, int significant, int decimals) {

@@ -56,12 +56,13 @@ void SaveManager::Init() {
 }
 
 void SaveManager::OnDestroy() {
-  if (inst_ != this) return;
-  SyncBackupIfDue(true);
-  inst_ = nullptr;
+  _syncedCopy.reset();  // writes what is still waiting
+  if (inst_ == this) inst_ = nullptr;
 }
 
-void SaveManager::Update() { SyncBackupIfDue(false); }
+void SaveManager::WaitForSyncedCopy() {
+  if (_syncedCopy) _syncedCopy->Flush();
+}
 
 fs::path SaveManager::FilePath() const { return fs::path(ombrix::Application::persistentDataPath()) / _saveFileName; }
 std::string SaveManager::SaveFilePath() const { return FilePath().string(); }
@@ -180,22 +181,9 @@ void SaveManager::Save() {
     return;
   }
   Log::Info("💾 存档保存成功，文件路径：" + SaveFilePath());
-  _unsyncedText = std::move(text);
-  SyncBackupIfDue(false);
-}
-
-void SaveManager::SyncBackupIfDue(bool force) {
-  if (_unsyncedText.empty()) return;
-  const auto now = Clock::now();
-  const std::chrono::duration<float> interval(backupSyncInterval);
-  if (!force && _lastBackupSync && now - *_lastBackupSync < interval) return;
-  _lastBackupSync = now;
-  std::string error;
-  if (WriteFileAtomically(BackupPath(), _unsyncedText, /*durable=*/true, &error)) {
-    _unsyncedText.clear();
-  } else {
-    Log::Error("❌ 存档备份同步失败（" + error + "），文件路径：" + BackupPath().string());
-  }
+  if (!_syncedCopy) _syncedCopy = std::make_unique<SyncedCopyWriter>(BackupPath(), backupSyncInterval);
+  _syncedCopy->SetInterval(backupSyncInterval);
+  _syncedCopy->Submit(std::move(text));
 }
 
 bool SaveManager::HasSave() const {
@@ -204,14 +192,14 @@ bool SaveManager::HasSave() const {
 }
 
 void SaveManager::DeleteSave() {
-  // The synced copy goes too, or a later recovery would bring the deleted progress back.
+  // The synced copy goes too, or a later recovery would bring the deleted progress back; a sync under
+  // way finishes first so that it cannot put the copy back afterwards.
+  if (_syncedCopy) _syncedCopy->Cancel();
   for (const auto& path : {FilePath(), BackupPath(), TemporaryPathFor(FilePath()), TemporaryPathFor(BackupPath())}) {
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) Log::Error("❌ 删除存档文件失败（" + ec.message() + "）：" + path.string());
   }
-  _unsyncedText.clear();
-  _lastBackupSync.reset();
   _pendingMoveAsideReason.clear();
   CreateNewSave();
   Log::Info("🗑️ 删除存档，路径：" + SaveFilePath());

@@ -1,15 +1,17 @@
 // Owner of the live save record and of the save file "SaveData.json" in the app's data folder. The
 // first instance registers and survives scene changes; later ones remove themselves. Every Save()
-// replaces the file atomically; about once a second a last good copy is also synced to the storage
-// device, so that a power loss costs at most that much progress. A save file that cannot be read is
-// moved aside, never overwritten. Main thread only. Relies on ombrix Application, Log and WallClock.
+// replaces the file atomically; at most once a second a last good copy ("SaveData.json.bak") is also
+// synced to the storage device, off the main thread, so that a power loss costs at most that much
+// progress. A save file that cannot be read is moved aside, never overwritten. Main thread only.
+// Relies on ombrix Application, Log and WallClock.
 #pragma once
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "game/data/save_data.h"
+#include "game/data/synced_copy_writer.h"
 #include "ombrix/core/component.h"
 
 namespace dreamweave {
@@ -35,14 +37,14 @@ class SaveManager : public ombrix::Component {
 
   // Seconds between the synced copies (the most progress a power loss can cost).
   float backupSyncInterval = 1.0f;
+  // Syncs the copy of the last save now and waits for it (tests; the destructor does the same).
+  void WaitForSyncedCopy();
 
  protected:
   void Awake() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
 
   void CreateNewSave();
   // Makes a parsed record the live one and migrates a version-0 record (which writes the file).
@@ -54,7 +56,6 @@ class SaveManager : public ombrix::Component {
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string* error) const;
   // A file kept from a failed move aside must not be overwritten: retried before each write.
   bool ClearPendingMoveAside();
-  void SyncBackupIfDue(bool force);
   std::filesystem::path FilePath() const;
   std::filesystem::path BackupPath() const;
 
@@ -62,8 +63,7 @@ class SaveManager : public ombrix::Component {
   SaveData _saveData;
   std::string _saveFileName = "SaveData.json";
   std::string _pendingMoveAsideReason;  // non-empty while an unreadable file could not be moved aside
-  std::string _unsyncedText;            // the last written text, not yet in the synced copy
-  std::optional<Clock::time_point> _lastBackupSync;
+  std::unique_ptr<SyncedCopyWriter> _syncedCopy;  // made by the first Save()
 };
 
 }  // namespace dreamweave

@@ -73,7 +73,8 @@ TEST_F(SaveManagerTest, FirstRunMakesTheNewRecordAndWritesNothingUntilSave) {
   save->Save();
   EXPECT_THAT(TakeLog(), ElementsAre("💾 存档保存成功，文件路径：" + Path()));
   EXPECT_EQ(ReadText(SavePath()), FileOf(NewRecord()));
-  EXPECT_EQ(ReadText(BackupPath()), FileOf(NewRecord()));  // the first save is synced at once
+  save->WaitForSyncedCopy();
+  EXPECT_EQ(ReadText(BackupPath()), FileOf(NewRecord()));
   EXPECT_THAT(FileNames(data.path()), ElementsAre("SaveData.json", "SaveData.json.bak"));
 }
 
@@ -133,12 +134,16 @@ TEST_F(SaveManagerTest, DeleteSaveRemovesFileAndSyncedCopyAndStartsANewRecordInM
   WriteText(SavePath(), FileOf(Played(9)));
   auto* save = MakeSaveManager();
   save->Save();
+  save->WaitForSyncedCopy();
   ASSERT_TRUE(fs::exists(BackupPath()));
+  save->Save();  // a sync may be under way or waiting: deleting must not let it bring the copy back
   sink->Clear();
   save->DeleteSave();
   EXPECT_FALSE(save->HasSave());
   EXPECT_EQ(save->saveData(), NewRecord());
   EXPECT_THAT(TakeLog(), ElementsAre("🗑️ 删除存档，路径：" + Path()));
+  EXPECT_TRUE(FileNames(data.path()).empty());
+  save->WaitForSyncedCopy();
   EXPECT_TRUE(FileNames(data.path()).empty());
   save->Save();
   EXPECT_TRUE(save->HasSave());
@@ -170,18 +175,36 @@ TEST_F(SaveManagerTest, SaveReplacesTheFileByRenameAndLeavesNoTemporary) {
   EXPECT_FALSE(fs::exists(data.path() / "SaveData.json.tmp"));
 }
 
-TEST_F(SaveManagerTest, SyncedCopyLagsAtMostTheIntervalAndCatchesUpInUpdate) {
+TEST_F(SaveManagerTest, SyncedCopyFollowsAtMostOncePerIntervalWithTheNewestText) {
   auto* save = MakeSaveManager();
   save->backupSyncInterval = 3600;
-  save->Save();  // the first save syncs
-  save->saveData().dreamCoin = 1;
+  save->Save();  // the first save is synced at once
+  save->WaitForSyncedCopy();
+  for (int coins = 1; coins <= 3; ++coins) {
+    save->saveData().dreamCoin = coins;
+    save->Save();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadText(BackupPath()), FileOf(NewRecord()));  // within the interval: not yet
+  save->backupSyncInterval = 0.01f;
+  save->saveData().dreamCoin = 4;
   save->Save();
-  EXPECT_EQ(ReadText(BackupPath()), FileOf(NewRecord()));  // within the interval: not synced yet
-  save->backupSyncInterval = 0.001f;
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  engine->Step();
+  save->WaitForSyncedCopy();
   SaveData expected = NewRecord();
-  expected.dreamCoin = 1;
+  expected.dreamCoin = 4;
+  EXPECT_EQ(ReadText(BackupPath()), FileOf(expected));
+  EXPECT_FALSE(fs::exists(data.path() / "SaveData.json.bak.tmp"));
+}
+
+TEST_F(SaveManagerTest, SyncedCopyWaitingAtShutdownIsWritten) {
+  auto* save = MakeSaveManager();
+  save->backupSyncInterval = 3600;
+  save->Save();
+  save->saveData().dreamCoin = 9;
+  save->Save();
+  Restart();  // the scene's objects go, the app quits
+  SaveData expected = NewRecord();
+  expected.dreamCoin = 9;
   EXPECT_EQ(ReadText(BackupPath()), FileOf(expected));
 }
 
@@ -209,10 +232,10 @@ std::vector<CorruptCase> CorruptCases() {
 TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
   for (const auto& c : CorruptCases()) {
     SCOPED_TRACE(c.name);
+    Restart();  // first, so that nothing of the last round is still being written
     for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
     WriteText(SavePath(), c.bytes);
     WriteText(BackupPath(), FileOf(Played(7)));
-    Restart();
     MakeConfig();
     sink->Clear();
     auto* save = MakeSaveManager();
@@ -236,9 +259,9 @@ TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
 TEST_F(SaveManagerTest, UnusableFileWithoutSyncedCopyStartsANewRecordAndSaysSo) {
   for (const auto& c : CorruptCases()) {
     SCOPED_TRACE(c.name);
+    Restart();
     for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
     WriteText(SavePath(), c.bytes);
-    Restart();
     MakeConfig();
     sink->Clear();
     auto* save = MakeSaveManager();
@@ -255,10 +278,10 @@ TEST_F(SaveManagerTest, FileCutShortAtAnyByteNeverResetsAPlayerWithASyncedCopy) 
   const std::string whole = FileOf(Played(5));
   for (std::size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
+    Restart();
     for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
     WriteText(SavePath(), whole.substr(0, length));
     WriteText(BackupPath(), FileOf(Played(4)));
-    Restart();
     MakeConfig();
     auto* save = MakeSaveManager();
     ASSERT_EQ(save->saveData(), Played(4));
