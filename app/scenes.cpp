@@ -2,9 +2,13 @@
 #include "app/scenes.h"
 
 #include "app/host_check_scene.h"
+#include "game/scenes/game_scene.h"
 
 namespace dreamweave {
 
-void RegisterScenes() { RegisterHostCheckScene(); }
+void RegisterScenes() {
+  RegisterHostCheckScene();
+  RegisterGameScene();
+}
 
 }  // namespace dreamweave
