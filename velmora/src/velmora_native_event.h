@@ -39,11 +39,11 @@ struct VelmoraNativeEvent final {
                      std::shared_ptr<const VelmoraNativeEventData> data)
       : EventName(eventName.value_or(std::string())), AdType(adType.value_or(std::string())), Data(std::move(data)) {}
 
-  std::string EventName;
+  const std::string EventName;
   // Carried along; no code of the layer reads it.
-  std::string AdType;
+  const std::string AdType;
   // None when the payload had no details.
-  std::shared_ptr<const VelmoraNativeEventData> Data;
+  const std::shared_ptr<const VelmoraNativeEventData> Data;
 };
 
 struct VelmoraNativeEventNames final {
