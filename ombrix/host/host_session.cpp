@@ -15,6 +15,7 @@
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/host/automation_script.h"
+#include "ombrix/host/offscreen_renderer.h"
 
 namespace ombrix {
 namespace {
@@ -106,6 +107,14 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   if (fixedStep) clock = std::make_unique<FixedStepClock>(options.dt.value_or(1.0 / 60.0));
   else clock = std::make_unique<RealFrameClock>();
   Engine engine(std::move(clock));
+  // Headless runs draw only when a script asks for a screenshot, offscreen.
+  std::unique_ptr<OffscreenRenderer> offscreen;
+  if (!window) {
+    std::string why;
+    offscreen = OffscreenRenderer::Create(&why);
+    if (offscreen) offscreen->InstallAsScreenshotTarget();
+    else Log::Warning("Host: no screenshots in this run: " + why);
+  }
   Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene);
   engine.Start(options.scene);
 
