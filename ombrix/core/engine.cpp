@@ -73,9 +73,15 @@ Engine::Engine(std::unique_ptr<IFrameClock> clock) : clock_(std::move(clock)) {
   Input::Reset();
   Application::ResetForEngine();
   SynchronizationContext::SetCurrent(&context_);
+  std::lock_guard lock(message_mutex_);
+  message_target_ = this;
 }
 
 Engine::~Engine() {
+  {
+    std::lock_guard lock(message_mutex_);
+    message_target_ = nullptr;  // later messages from other threads are dropped, not posted into freed memory
+  }
   // Destroy roots last-created first, so later objects (which may refer to earlier ones) go first.
   while (!objects_.empty()) {
     GameObject* root = nullptr;
@@ -319,7 +325,8 @@ void Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::SendMessage(std::string objectName, std::string method, std::string argument) {
-  Engine* engine = Current();
+  std::lock_guard lock(message_mutex_);
+  Engine* engine = message_target_;
   if (!engine) return;
   engine->context_.Post([objectName = std::move(objectName), method = std::move(method),
                          argument = std::move(argument)] {

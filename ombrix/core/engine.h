@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,9 @@ class Engine {
   void ForEachBehaviour(Fn&& fn);
 
   static inline std::atomic<Engine*> current_{nullptr};
+  // Guards posting messages against the engine going away on the main thread at the same moment.
+  static inline std::mutex message_mutex_;
+  static inline Engine* message_target_ = nullptr;
 
   std::unique_ptr<IFrameClock> clock_;
   MainThreadContext context_;

@@ -61,7 +61,9 @@ class HostSessionTest : public ::testing::Test {
     EXPECT_TRUE(options) << error;
     return RunSession(*options, nullptr, dir.string());
   }
-  fs::path dir = fs::temp_directory_path() / "dreamweave_host_session_test";
+  // ctest runs each case in its own process, in parallel: one folder per case.
+  fs::path dir = fs::temp_directory_path() /
+                 ("dreamweave_host_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::shared_ptr<MemorySink> sink = std::make_shared<MemorySink>();
 };
 
