@@ -1,0 +1,72 @@
+// Bars and labels from the save record, and spawning the floating numbers.
+#include "game/ui/ui_manager.h"
+
+#include "game/format/text_format.h"
+#include "game/managers/config_manager.h"
+#include "game/managers/game_manager.h"
+#include "game/managers/save_manager.h"
+#include "game/ui/hp_pre_show.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/text.h"
+
+namespace dreamweave {
+
+std::string UIManager::FormatNumberToScientific(double num) {
+  if (num < 1000) return FormatFixed(num, 0);
+  if (num < 1000000) return FormatFixed(num / 1000, 2) + "K";
+  if (num < 1000000000) return FormatFixed(num / 1000000, 2) + "M";
+  return FormatFixed(num / 1000000000, 2) + "B";
+}
+
+void UIManager::UpdateEnemyHp(float maxHp, float nowHp) {
+  if (enemyHp) enemyHp->set_fillAmount(nowHp / maxHp);
+  if (enemyHpText)
+    enemyHpText->set_text(FormatNumberToScientific(static_cast<double>(nowHp)) + " / " +
+                          FormatNumberToScientific(static_cast<double>(maxHp)));
+  auto* save = SaveManager::Inst();
+  if (enemyTopLevel && save) enemyTopLevel->set_text("阶段：" + std::to_string(save->saveData().enemyLevel));
+}
+
+void UIManager::UpdatePlayerHp() {
+  auto* save = SaveManager::Inst();
+  if (!save || !GameManager::Instance) return;
+  const std::int64_t max = GameManager::Instance->GetCurrentMaxHp();
+  SaveData& record = save->saveData();
+  if (record.healthValue > max) record.healthValue = max;
+  if (playerHp) playerHp->set_fillAmount(static_cast<float>(record.healthValue) / static_cast<float>(max));
+  if (playerHpText)
+    playerHpText->set_text(FormatNumberToScientific(static_cast<double>(record.healthValue)) + " / " +
+                           FormatNumberToScientific(static_cast<double>(max)));
+}
+
+void UIManager::UpdateExp() {
+  auto* save = SaveManager::Inst();
+  if (!save) return;
+  const SaveData& record = save->saveData();
+  if (playerLv) playerLv->set_text("等级：" + std::to_string(record.lv));
+  auto* config = ConfigManager::Instance();
+  if (expImgSlider && config) {
+    // At the top level the requirement is 0: any experience shows a full bar, none an empty one.
+    expImgSlider->set_fillAmount(static_cast<float>(record.exp) /
+                                 static_cast<float>(config->GetLevelUpExp(record.lv)));
+  }
+}
+
+void UIManager::ShowEnemyrHp(float hurtValue) { ShowNumber(hurtValue, enemyPointHp); }
+void UIManager::ShowPlayerHp(float hurtValue) { ShowNumber(hurtValue, playerPointHp); }
+
+void UIManager::ShowNumber(float hurtValue, ombrix::GameObject* point) {
+  if (!hpPreShow || !point) return;
+  ombrix::GameObject* copy = ombrix::Instantiate(hpPreShow, nullptr);
+  if (!copy) return;
+  // Starts at this object's world place; Init moves it onto the anchor at once.
+  copy->transform().localPosition = gameObject()->transform().localPosition;
+  if (auto* number = copy->GetComponent<HpPreShow>()) number->Init(hurtValue, point->GetComponent<ombrix::RectTransform>());
+}
+
+void UIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace dreamweave
