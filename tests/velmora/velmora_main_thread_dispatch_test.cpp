@@ -139,6 +139,35 @@ TEST_F(DispatchTest, EnsureFromWorkerPostsPumpCreationToMainContext) {
   EXPECT_NE(ombrix::GameObject::Find("VelmoraOmbrixThreadPump"), nullptr);
 }
 
+TEST_F(DispatchTest, ProducersRacingTheDrainLoseNothingAndKeepTheirOrderOnBothPaths) {
+  for (bool viaContext : {true, false}) {
+    SCOPED_TRACE(viaContext ? "context" : "queue and pump");
+    test_hooks::SetMainContext(viaContext ? &engine->mainContext() : nullptr);
+    constexpr int kProducers = 4, kEach = 500;
+    std::vector<std::vector<int>> seen(kProducers);  // main thread only
+    bool offMain = false;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+      producers.emplace_back([&, p] {
+        for (int i = 0; i < kEach; ++i)
+          VelmoraAdSdk::DispatchToMainThread([&, p, i] {
+            offMain = offMain || std::this_thread::get_id() != mainThread;
+            seen[p].push_back(i);
+          });
+      });
+    auto done = [&] {
+      for (const auto& s : seen)
+        if (s.size() != kEach) return false;
+      return true;
+    };
+    while (!done()) engine->Step();
+    for (auto& t : producers) t.join();
+    EXPECT_FALSE(offMain);
+    for (const auto& s : seen)
+      for (int i = 0; i < kEach; ++i) ASSERT_EQ(s[i], i);
+  }
+}
+
 class DispatchBeforeStartTest : public VelmoraLayerTest {
  protected:
   bool StartsEngine() const override { return false; }
