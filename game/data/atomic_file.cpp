@@ -65,6 +65,18 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view tex
 
 }  // namespace
 
+bool SyncFile(const std::filesystem::path& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = Reason("open", path, errno);
+    return false;
+  }
+  bool ok = SyncToDisk(fd);
+  if (!ok) *error = Reason("sync", path, errno);
+  ::close(fd);
+  return ok;
+}
+
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
   auto temporary = target;
   temporary += ".tmp";

@@ -13,6 +13,9 @@ namespace dreamweave {
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, bool durable,
                          std::string* error);
 
+// Pushes an existing file's data to the storage device. False, with the reason, when it cannot.
+bool SyncFile(const std::filesystem::path& path, std::string* error);
+
 // The temporary file WriteFileAtomically uses for target.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 

@@ -1,4 +1,5 @@
-// The writer thread: waits for text and for the interval, then replaces the copy durably.
+// The writer thread: waits for text and for the interval, then syncs the main file and replaces the
+// copy durably.
 #include "game/data/synced_copy_writer.h"
 
 #include "game/data/atomic_file.h"
@@ -12,8 +13,11 @@ std::chrono::steady_clock::duration ToDuration(float seconds) {
 }
 }  // namespace
 
-SyncedCopyWriter::SyncedCopyWriter(std::filesystem::path target, float intervalSeconds)
-    : target_(std::move(target)), interval_(ToDuration(intervalSeconds)), thread_([this] { Run(); }) {}
+SyncedCopyWriter::SyncedCopyWriter(std::filesystem::path copy, std::filesystem::path mainFile, float intervalSeconds)
+    : copy_(std::move(copy)),
+      mainFile_(std::move(mainFile)),
+      interval_(ToDuration(intervalSeconds)),
+      thread_([this] { Run(); }) {}
 
 SyncedCopyWriter::~SyncedCopyWriter() {
   {
@@ -73,8 +77,9 @@ void SyncedCopyWriter::Run() {
     writing_ = true;
     lock.unlock();
     std::string error;
-    if (!WriteFileAtomically(target_, text, /*durable=*/true, &error))
-      ombrix::Log::Error("❌ 存档备份同步失败（" + error + "），文件路径：" + target_.string());
+    // The main file first: the copy's rename then syncs the folder for both.
+    if (!SyncFile(mainFile_, &error) || !WriteFileAtomically(copy_, text, /*durable=*/true, &error))
+      ombrix::Log::Error("❌ 存档备份同步失败（" + error + "），文件路径：" + copy_.string());
     lock.lock();
     writing_ = false;
     lastSync_ = Clock::now();

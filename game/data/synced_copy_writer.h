@@ -1,8 +1,9 @@
-// Keeps a copy of the latest save text synced to the storage device, so that a power loss, which can
-// leave the main file's last unsynced replacement empty or cut short, costs at most the interval's
-// worth of progress. The sync takes milliseconds on a phone, so it runs on a thread of its own and a
-// frame never waits for it. At most one sync per interval; newer text replaces text still waiting.
-// Submit, Flush and Cancel are called from the main thread. Relies on atomic_file.h.
+// Keeps the save durable against power loss at most an interval behind: each round syncs the main
+// file as it stands (so that it can never fall back further than that) and writes the latest text to
+// a synced copy (for when the main file's later, unsynced replacements come back empty or cut short).
+// A sync takes milliseconds on a phone, so it runs on a thread of its own and a frame never waits for
+// it. At most one round per interval; newer text replaces text still waiting. Submit, SetInterval,
+// Flush and Cancel are called from the main thread. Relies on atomic_file.h.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +17,8 @@ namespace dreamweave {
 
 class SyncedCopyWriter {
  public:
-  SyncedCopyWriter(std::filesystem::path target, float intervalSeconds);
+  // copy: the synced copy to write; mainFile: the file whose current state is synced with it.
+  SyncedCopyWriter(std::filesystem::path copy, std::filesystem::path mainFile, float intervalSeconds);
   // Writes what is still waiting, then stops the thread.
   ~SyncedCopyWriter();
   SyncedCopyWriter(const SyncedCopyWriter&) = delete;
@@ -35,7 +37,8 @@ class SyncedCopyWriter {
   void Run();
   bool Due() const;
 
-  const std::filesystem::path target_;
+  const std::filesystem::path copy_;
+  const std::filesystem::path mainFile_;
   std::mutex mutex_;
   std::condition_variable wake_;  // the writer thread waits here
   std::condition_variable idle_;  // Flush and Cancel wait here

@@ -1,6 +1,7 @@
 // Registration and activation of the enemy.
 #include "game/managers/enemy_manager.h"
 
+#include "game/battle/enemy_controller.h"
 #include "ombrix/core/log.h"
 
 namespace dreamweave {
@@ -20,8 +21,8 @@ void EnemyManager::TestEnemyInit() {
     return;
   }
   enemy->SetActive(true);
-  // The enemy's EnemyController::Init() runs here once the enemy component exists: it shows the saved
-  // enemy health.
+  // Shows the saved enemy health and stage.
+  if (auto* controller = enemy->GetComponent<EnemyController>()) controller->Init();
 }
 
 }  // namespace dreamweave

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "game/battle/player_attack.h"
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
 #include "game/managers/config_manager.h"
@@ -50,7 +51,8 @@ void GameManager::RunStartup() {
   // 7. The enemy, shown with its saved health and stage.
   if (EnemyManager) EnemyManager->Init();
 
-  // 8. playerAttack->Init(): clamps the saved health and writes the save (a first run's first write).
+  // 8. The player: clamps the saved health and writes the save (a first run's first write).
+  if (playerAttack) playerAttack->Init();
   // 9. OffLineManager->Init(): the offline reward.
   // 10. The music and hit sound at the saved volume.
   if (SoundManager) SoundManager->Init();

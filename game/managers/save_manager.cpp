@@ -181,7 +181,7 @@ void SaveManager::Save() {
     return;
   }
   Log::Info("💾 存档保存成功，文件路径：" + SaveFilePath());
-  if (!_syncedCopy) _syncedCopy = std::make_unique<SyncedCopyWriter>(BackupPath(), backupSyncInterval);
+  if (!_syncedCopy) _syncedCopy = std::make_unique<SyncedCopyWriter>(BackupPath(), FilePath(), backupSyncInterval);
   _syncedCopy->SetInterval(backupSyncInterval);
   _syncedCopy->Submit(std::move(text));
 }

@@ -1,8 +1,8 @@
 // Owner of the live save record and of the save file "SaveData.json" in the app's data folder. The
 // first instance registers and survives scene changes; later ones remove themselves. Every Save()
-// replaces the file atomically; at most once a second a last good copy ("SaveData.json.bak") is also
-// synced to the storage device, off the main thread, so that a power loss costs at most that much
-// progress. A save file that cannot be read is moved aside, never overwritten. Main thread only.
+// replaces the file atomically; at most once a second the file and a last good copy
+// ("SaveData.json.bak") are also synced to the storage device, off the main thread, so that a power
+// loss costs at most that much progress. A save file that cannot be read is moved aside, never overwritten. Main thread only.
 // Relies on ombrix Application, Log and WallClock.
 #pragma once
 #include <filesystem>

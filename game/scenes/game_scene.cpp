@@ -7,6 +7,7 @@
 #include "game/managers/enemy_manager.h"
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/battle_hud.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/scene_manager.h"
 
@@ -27,6 +28,7 @@ void BuildGameScene() {
   game->ConfigManager = config;
   game->SaveManager = save;
   game->EnemyManager = enemies;
+  game->UIManager = BuildBattleHud().uiManager;
   root->SetActive(true);
 }
 

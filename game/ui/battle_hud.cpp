@@ -96,12 +96,14 @@ void BuildBackdrop(GameObject* root) {
   page->AddComponent<Image>()->set_color(kPage);
   page->GetComponent<Image>()->set_raycastTarget(false);
   Shape(page, "Glow", {0, -560}, {1500, 1100}, {0.10f, 0.15f, 0.24f, 1}, Image::Shape::Ellipse, 0, {0.5f, 1});
-  Shape(page, "Moon", {300, -520}, {150, 150}, {0.93f, 0.90f, 0.78f, 0.85f}, Image::Shape::Ellipse, 0, {0.5f, 1});
+  Shape(page, "MoonHalo", {300, -520}, {250, 250}, {0.93f, 0.90f, 0.78f, 0.08f}, Image::Shape::Ellipse, 0, {0.5f, 1});
+  Shape(page, "Moon", {300, -520}, {150, 150}, {0.95f, 0.92f, 0.80f, 0.9f}, Image::Shape::Ellipse, 0, {0.5f, 1});
   const Vector2 stars[] = {{-420, -430}, {-250, -600}, {-80, -470}, {120, -690}, {430, -760}, {-470, -780}, {20, -830}};
   for (std::size_t i = 0; i < std::size(stars); ++i)
     Shape(page, "Star" + std::to_string(i), stars[i], {10, 10}, {1, 1, 1, 0.45f}, Image::Shape::Ellipse, 0, {0.5f, 1});
-  Shape(page, "Ground", {0, -330}, {2400, 620}, {0.10f, 0.13f, 0.19f, 1}, Image::Shape::Ellipse);
-  Shape(page, "Path", {0, -170}, {1400, 90}, {0.13f, 0.17f, 0.24f, 1}, Image::Shape::Ellipse);
+  Shape(page, "Hills", {0, -600}, {2400, 1100}, {0.09f, 0.12f, 0.18f, 1}, Image::Shape::Ellipse);
+  Shape(page, "Ground", {0, -860}, {2800, 1300}, {0.11f, 0.14f, 0.20f, 1}, Image::Shape::Ellipse);
+  Shape(page, "Path", {0, -262}, {1300, 120}, {0.14f, 0.18f, 0.25f, 1}, Image::Shape::Ellipse);
 }
 
 GameObject* BuildPlayer(GameObject* root) {
@@ -153,8 +155,6 @@ void BuildTopCard(GameObject* root, UIManager* ui) {
   Bar exp = MakeBar(c, "ExpBar", {0, 0}, {640, 34}, kGold, 22);
   Place(exp.fill->gameObject()->parent(), {1, 1}, {-48, -190}, {640, 34}, {1, 0.5f});
   exp.numbers->set_text("经验");
-  exp.numbers->set_color({0.16f, 0.10f, 0.02f, 1});
-  exp.numbers->GetComponent<ombrix::Outline>()->set_enabled(false);
   ui->expImgSlider = exp.fill;
 }
 

@@ -327,6 +327,19 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedWithItsReasonAndTheOldFileStays) {
   EXPECT_EQ(ReadText(SavePath()), FileOf(Played(2)));
 }
 
+TEST_F(SaveManagerTest, FailedSyncOfTheCopyIsReportedAndSavingGoesOn) {
+  auto* save = MakeSaveManager();
+  fs::create_directory(data.path() / "SaveData.json.bak.tmp");
+  sink->Clear();
+  save->Save();
+  save->WaitForSyncedCopy();
+  auto errors = sink->Messages(ombrix::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], StartsWith("❌ 存档备份同步失败（create " + (data.path() / "SaveData.json.bak.tmp").string()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(NewRecord()));
+  EXPECT_FALSE(fs::exists(BackupPath()));
+}
+
 // True when the process can still create files in a folder whose write permission was removed (root).
 bool PermissionsAreIgnored(const fs::path& folder) {
   std::ofstream probe(folder / "probe");

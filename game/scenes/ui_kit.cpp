@@ -1,0 +1,81 @@
+// The flat-look builders.
+#include "game/scenes/ui_kit.h"
+
+namespace dreamweave::ui_kit {
+
+using ombrix::Color;
+using ombrix::GameObject;
+using ombrix::Vector2;
+
+ombrix::RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size) {
+  auto* rect = ombrix::EnsureRectTransform(object);
+  rect->set_anchorMin(anchor);
+  rect->set_anchorMax(anchor);
+  rect->set_pivot({0.5f, 0.5f});
+  rect->set_anchoredPosition(offset);
+  rect->set_sizeDelta(size);
+  return rect;
+}
+
+ombrix::Image* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color,
+                   ombrix::Image::Shape shape, float radius, bool raycast) {
+  GameObject* object = ombrix::CreateUiObject(name, parent);
+  Place(object, anchor, offset, size);
+  auto* image = object->AddComponent<ombrix::Image>();
+  image->set_shape(shape);
+  image->set_cornerRadius(radius);
+  image->set_color(color);
+  image->set_raycastTarget(raycast);
+  return image;
+}
+
+ombrix::Image* Cover(const std::string& name, GameObject* parent, Color color, bool raycast) {
+  GameObject* object = ombrix::CreateUiObject(name, parent);
+  ombrix::EnsureRectTransform(object)->Stretch();
+  auto* image = object->AddComponent<ombrix::Image>();
+  image->set_color(color);
+  image->set_raycastTarget(raycast);
+  return image;
+}
+
+ombrix::Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 anchor,
+                    Vector2 offset, Vector2 box, Color color, ombrix::TextAnchor align, bool bold) {
+  GameObject* object = ombrix::CreateUiObject(name, parent);
+  Place(object, anchor, offset, box);
+  auto* label = object->AddComponent<ombrix::Text>();
+  label->set_text(text);
+  label->set_fontSize(size);
+  label->set_color(color);
+  label->set_alignment(align);
+  label->set_fontStyle(bold ? ombrix::FontStyle::Bold : ombrix::FontStyle::Normal);
+  label->set_raycastTarget(false);
+  return label;
+}
+
+ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const std::string& caption, Vector2 anchor,
+                           Vector2 offset, Vector2 size, std::function<void()> onClick, Color color, int fontSize) {
+  ombrix::Image* face = Box(name, parent, anchor, offset, size, color, ombrix::Image::Shape::RoundedRectangle,
+                            size.y * 0.3f, true);
+  auto* button = face->gameObject()->AddComponent<ombrix::Button>();
+  button->set_targetGraphic(face);
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  Label(name + "Label", face->gameObject(), caption, fontSize, {0.5f, 0.5f}, {0, 0}, size, kPage,
+        ombrix::TextAnchor::MiddleCenter, true);
+  return button;
+}
+
+Card MakeCard(const std::string& name, GameObject* parent, const std::string& title, Vector2 size,
+              const std::string& closeName, std::function<void()> onClose) {
+  GameObject* root = ombrix::CreateUiObject(name, parent);
+  ombrix::EnsureRectTransform(root)->Stretch();
+  Cover(name + "Dim", root, kDim, /*raycast=*/true);
+  GameObject* card = Box(name + "Card", root, {0.5f, 0.5f}, {0, 60}, size, kPanel,
+                         ombrix::Image::Shape::RoundedRectangle, 36, true)->gameObject();
+  Label(name + "Title", card, title, 64, {0.5f, 1}, {0, -80}, {size.x - 200, 100}, kAccent,
+        ombrix::TextAnchor::MiddleCenter, true);
+  MakeButton(closeName, card, "关闭", {1, 1}, {-110, -80}, {150, 90}, std::move(onClose), kMuted, 40);
+  root->SetActive(false);
+  return {root, card};
+}
+
+}  // namespace dreamweave::ui_kit

@@ -1,0 +1,54 @@
+// Small builders of the game's flat look: rounded boxes, circles, labels, buttons and cards in the
+// palette of the game screen, placed by anchors in canvas units (1080 × 1920 reference).
+// Relies on the ombrix UI layer.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/math.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
+
+namespace dreamweave::ui_kit {
+
+inline constexpr ombrix::Color kPage{0.07f, 0.10f, 0.15f, 1};
+inline constexpr ombrix::Color kPanel{0.12f, 0.15f, 0.19f, 1};
+inline constexpr ombrix::Color kAccent{0.0f, 0.83f, 1.0f, 1};
+inline constexpr ombrix::Color kText{0.92f, 0.95f, 1.0f, 1};
+inline constexpr ombrix::Color kMuted{0.60f, 0.66f, 0.75f, 1};
+inline constexpr ombrix::Color kWarm{1.0f, 0.72f, 0.25f, 1};
+inline constexpr ombrix::Color kRed{0.90f, 0.25f, 0.28f, 1};
+inline constexpr ombrix::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+// A UI object at anchor (fractions of the parent) + offset, of the given size.
+ombrix::RectTransform* Place(ombrix::GameObject* object, ombrix::Vector2 anchor, ombrix::Vector2 offset,
+                             ombrix::Vector2 size);
+// A box (rectangle, rounded rectangle or ellipse) of a colour; not a raycast target unless asked.
+ombrix::Image* Box(const std::string& name, ombrix::GameObject* parent, ombrix::Vector2 anchor, ombrix::Vector2 offset,
+                   ombrix::Vector2 size, ombrix::Color color,
+                   ombrix::Image::Shape shape = ombrix::Image::Shape::RoundedRectangle, float radius = 24,
+                   bool raycast = false);
+// A full-parent image (a page or a dimming layer).
+ombrix::Image* Cover(const std::string& name, ombrix::GameObject* parent, ombrix::Color color, bool raycast);
+ombrix::Text* Label(const std::string& name, ombrix::GameObject* parent, const std::string& text, int size,
+                    ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 box,
+                    ombrix::Color color = kText, ombrix::TextAnchor align = ombrix::TextAnchor::MiddleCenter,
+                    bool bold = false);
+// A rounded button with a centred caption; onClick is wired.
+ombrix::Button* MakeButton(const std::string& name, ombrix::GameObject* parent, const std::string& caption,
+                           ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 size,
+                           std::function<void()> onClick, ombrix::Color color = kAccent, int fontSize = 44);
+
+// A panel over the battle: a dimming layer that takes every tap, a centred card with a title and a
+// close button (named closeName, calling onClose). Answers the panel's root (inactive) and the card.
+struct Card {
+  ombrix::GameObject* root;
+  ombrix::GameObject* card;
+};
+Card MakeCard(const std::string& name, ombrix::GameObject* parent, const std::string& title, ombrix::Vector2 size,
+              const std::string& closeName, std::function<void()> onClose);
+
+}  // namespace dreamweave::ui_kit

@@ -1,0 +1,84 @@
+// The dream weave: reset, coins and the popup.
+#include "game/ui/panels/dream_weave_panel.h"
+
+#include <algorithm>
+
+#include "game/battle/enemy_controller.h"
+#include "game/battle/player_attack.h"
+#include "game/format/checked_math.h"
+#include "game/format/text_format.h"
+#include "game/managers/game_manager.h"
+#include "game/managers/save_manager.h"
+#include "game/ui/ui_manager.h"
+#include "ombrix/core/log.h"
+#include "ombrix/ui/selectable.h"
+
+namespace dreamweave {
+
+std::int32_t DreamWeavePanel::GetDreamWeaveUseLevel() const {
+  auto* save = SaveManager::Inst();
+  return save ? std::min(save->saveData().lv, MAX_USE_LEVEL) : 0;
+}
+
+std::int32_t DreamWeavePanel::CoinsForLevel(std::int32_t used) {
+  const float difference = static_cast<float>(used - MIN_WEAVE_LEVEL);
+  const float coins = difference * 3.8f + 10.0f;
+  const std::int64_t rounded = RoundHalfEvenToInt64(coins);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
+}
+
+void DreamWeavePanel::OnClickDreamWeaveBtn() {
+  const std::int32_t used = GetDreamWeaveUseLevel();
+  if (dreamWeaveConfirmPopup) dreamWeaveConfirmPopup->SetActive(true);
+  if (btn) btn->set_interactable(used >= MIN_WEAVE_LEVEL);
+}
+
+void DreamWeavePanel::OnCancelDreamWeave() {
+  if (dreamWeaveConfirmPopup) dreamWeaveConfirmPopup->SetActive(false);
+}
+
+std::int32_t DreamWeavePanel::DoDreamWeave() {
+  auto* save = SaveManager::Inst();
+  if (!save) return 0;
+  const std::int32_t used = GetDreamWeaveUseLevel();
+  SaveData& record = save->saveData();
+  // A new record's run values; coins, ornaments, buff, stamps, gift and volume stay.
+  record.dieCount = 0;
+  record.lv = 1;
+  record.exp = 0;
+  record.maxHp = 10;
+  record.attackValue = 25;
+  record.healthValue = 10;
+  const std::int64_t stageOne = EnemyController::StageFullHp(1).value_or(record.enemyMaxHp);
+  record.enemyHp = stageOne;
+  record.enemyMaxHp = stageOne;
+  record.enemyLevel = 1;
+  record.dreamWeaveCount = SaturatingAdd<std::int32_t>(record.dreamWeaveCount, 1);
+
+  if (auto* ui = UIManager::instance) {
+    ui->UpdateEnemyHp(static_cast<float>(record.enemyMaxHp), static_cast<float>(record.enemyHp));
+    ui->UpdatePlayerHp();
+    ui->UpdateExp();
+  }
+  // The combat component decides deaths on its own copy of the health: it takes the reset value (as
+  // the display just clamped it), or a stale copy would kill or spare the character wrongly.
+  if (GameManager::Instance && GameManager::Instance->playerAttack) GameManager::Instance->playerAttack->SyncHealthFromSave();
+  save->Save();
+  ombrix::Log::Info(FormatText("执行织梦！使用等级:{0}，织梦总次数:{1}", used, record.dreamWeaveCount));
+  return used;
+}
+
+void DreamWeavePanel::OnConfirmDreamWeave() {
+  const std::int32_t used = DoDreamWeave();
+  if (dreamWeaveConfirmPopup) dreamWeaveConfirmPopup->SetActive(false);
+  if (secondPanel) secondPanel->SetActive(false);
+  const std::int32_t coins = CoinsForLevel(used);
+  auto* save = SaveManager::Inst();
+  if (!save) return;
+  save->saveData().dreamCoin = SaturatingAdd<std::int64_t>(save->saveData().dreamCoin, coins);
+  ombrix::Log::Info(FormatText("织梦获得梦币：{0}", coins));
+  ombrix::Log::Info(FormatText("织梦完成，消耗等级 {0}", used));
+  save->Save();
+}
+
+}  // namespace dreamweave

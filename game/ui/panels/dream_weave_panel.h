@@ -1,0 +1,37 @@
+// The dream weave screen: a confirmation popup whose confirm button is enabled from use level 50, and
+// the weave itself, which resets the run to a new record's values and pays dream coins that grow with
+// the level used. Main thread. Relies on SaveManager, ConfigManager, UIManager and the player's combat
+// component (whose own copy of the health follows the reset).
+#pragma once
+#include <cstdint>
+
+#include "ombrix/core/component.h"
+#include "ombrix/core/game_object.h"
+
+namespace ombrix {
+class Button;
+}
+
+namespace dreamweave {
+
+class DreamWeavePanel : public ombrix::Component {
+ public:
+  static constexpr std::int32_t MIN_WEAVE_LEVEL = 50;
+  static constexpr std::int32_t MAX_USE_LEVEL = 100;
+
+  ombrix::GameObject* dreamWeaveConfirmPopup = nullptr;
+  ombrix::GameObject* secondPanel = nullptr;  // the screen closed after a completed weave
+  ombrix::Button* btn = nullptr;              // the popup's confirm button
+
+  std::int32_t GetDreamWeaveUseLevel() const;
+  void OnClickDreamWeaveBtn();
+  void OnConfirmDreamWeave();
+  void OnCancelDreamWeave();
+  std::int32_t DoDreamWeave();
+
+  // Coins for a use level: (used − 50) × 3.8 + 10 in single precision, to the nearest whole number with
+  // ties to even.
+  static std::int32_t CoinsForLevel(std::int32_t used);
+};
+
+}  // namespace dreamweave

@@ -1,0 +1,168 @@
+// The game screen's battle and feature panels as built for the game: taps on the battle attack while
+// taps on the feature row do not, each feature button opens its panel by name, and the panels' controls
+// reach their logic (gift code, volume, weave, ornament upgrade), on the fixed 1/60 s step.
+#include "game/scenes/battle_features.h"
+
+#include "battle/battle_world.h"
+#include "game/ui/panels/dream_ornament_panel.h"
+#include "game/ui/panels/dream_weave_panel.h"
+#include "game/ui/panels/gg_panel.h"
+#include "game/ui/panels/setting_panel.h"
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/text.h"
+
+namespace dreamweave::testing {
+namespace {
+
+using ombrix::GameObject;
+
+class BattleFeaturesTest : public BattleWorld {
+ protected:
+  // The scene as the game builds it, with the features' own player and enemy.
+  void BootScreen(SaveData r = NewRecord(100)) {
+    savedRecord = r;
+    stages[0].hp = 100;
+    WriteTables();
+    WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{r}));
+    ombrix::Screen::SetSize(1080, 1920);
+    ombrix::InstallUiAutomation();
+    GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ombrix::RectTransform>();
+    canvas->AddComponent<ombrix::Canvas>();
+    auto* scaler = canvas->AddComponent<ombrix::CanvasScaler>();
+    scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    canvas->AddComponent<ombrix::GraphicRaycaster>();
+
+    auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
+    save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+    auto* enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+    GameObject* enemyObject = ombrix::CreateUiObject("Enemy", canvas);
+    enemyObject->SetActive(false);
+    enemies->enemy = enemyObject;
+    features = BuildBattleActors(canvas, enemyObject);
+    BuildFeaturePanels(canvas, features);
+    player = features.playerAttack;
+    enemy = features.enemyController;
+    sound = features.soundManager;
+
+    auto* root = GameObject::Create("GameManager", nullptr, false);
+    game = root->AddComponent<GameManager>();
+    game->ConfigManager = config;
+    game->SaveManager = save;
+    game->EnemyManager = enemies;
+    game->UIManager = ui;
+    game->DreamOrnamentManager = features.dreamOrnamentManager;
+    game->SoundManager = sound;
+    game->enemyController = enemy;
+    game->playerAttack = player;
+    UIManager::instance = ui;
+    root->SetActive(true);
+    Frames(1);
+  }
+  void Click(const std::string& name) {
+    auto error = ombrix::AutomationTargets::Click(name);
+    ASSERT_FALSE(error) << *error;
+    Frames(1);
+  }
+  void Tap(ombrix::Vector2 p) {
+    ombrix::Input::QueuePointerDown(p);
+    Frames(1);
+    ombrix::Input::QueuePointerUp(p);
+    Frames(30);
+  }
+  bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
+  BattleFeatures features;
+};
+
+TEST_F(BattleFeaturesTest, TapsOnTheBattleAttackAndTapsOnTheFeatureRowDoNot) {
+  BootScreen();
+  const std::int64_t full = record().enemyHp;
+  Tap({540, 1100});  // the middle of the battle, screen pixels from the bottom
+  EXPECT_EQ(record().enemyHp, full - 25);
+  Tap({540, 120});  // the feature row
+  EXPECT_EQ(record().enemyHp, full - 25);
+}
+
+TEST_F(BattleFeaturesTest, EachFeatureButtonOpensItsPanelAndItsCloseButtonClosesIt) {
+  BootScreen();
+  struct {
+    const char* button;
+    const char* panel;
+    const char* close;
+  } features[] = {{"DreamWeaveButton", "DreamWeavePanel", "DreamWeaveCloseButton"},
+                  {"DreamOrnamentButton", "DreamOrnamentPanel", "DreamOrnamentCloseButton"},
+                  {"GiftCodeButton", "GGPanel", "GGCloseButton"},
+                  {"SettingButton", "SettingPanel", "SettingCloseButton"}};
+  for (const auto& f : features) {
+    SCOPED_TRACE(f.button);
+    EXPECT_FALSE(Shown(f.panel));
+    Click(f.button);
+    EXPECT_TRUE(Shown(f.panel));
+    const std::int64_t before = record().enemyHp;
+    Tap({540, 1100});  // the dimming layer takes it
+    EXPECT_EQ(record().enemyHp, before);
+    Click(f.close);
+    EXPECT_FALSE(Shown(f.panel));
+  }
+}
+
+TEST_F(BattleFeaturesTest, ThePanelsControlsReachTheirLogic) {
+  SaveData r = NewRecord(100);
+  r.lv = 50;
+  r.dreamCoin = 0;
+  r.musicVolume = 1;
+  BootScreen(r);
+
+  Click("GiftCodeButton");
+  ASSERT_FALSE(ombrix::AutomationTargets::Type("GiftCodeInput", " quillmoss7 "));
+  Click("GiftCodeSubmitButton");
+  EXPECT_EQ(record().expAddPercent, 20);
+  EXPECT_TRUE(Shown("GiftCodeRedeemed"));
+  EXPECT_FALSE(Shown("GiftCodeSubmitButton"));
+  EXPECT_TRUE(Shown("ToastFace"));
+  Seconds(2.1);
+  EXPECT_FALSE(Shown("ToastFace"));
+  Click("GGCloseButton");
+
+  Click("SettingButton");
+  Click("VolumeDownButton");
+  Click("VolumeDownButton");
+  EXPECT_FLOAT_EQ(record().musicVolume, 0.8f);
+  EXPECT_EQ(sound->audioBGM->mixVolume(), 102);
+  Click("SettingCloseButton");
+  EXPECT_FLOAT_EQ(FileRecord().musicVolume, 0.8f);
+
+  Click("DreamWeaveButton");
+  Click("DreamWeaveStartButton");
+  Click("DreamWeaveConfirmButton");
+  EXPECT_EQ(record().lv, 1);
+  EXPECT_EQ(record().dreamCoin, 10);
+  EXPECT_FALSE(Shown("DreamWeavePanel"));
+
+  Click("DreamOrnamentButton");
+  EXPECT_EQ(features.dreamOrnamentPanel->txtDreamCoin->text(), "梦币：10");
+  Click("AtkUpgradeButton");
+  EXPECT_EQ(record().ornamentAtkLv, 1);
+  EXPECT_EQ(features.dreamOrnamentPanel->txtTip->text(), "强化成功！");
+  EXPECT_EQ(features.dreamOrnamentPanel->txtAtkLv->text(), "等级：1");
+}
+
+TEST_F(BattleFeaturesTest, BelowLevelFiftyTheConfirmButtonRefuses) {
+  BootScreen();
+  Click("DreamWeaveButton");
+  Click("DreamWeaveStartButton");
+  EXPECT_TRUE(ombrix::AutomationTargets::Click("DreamWeaveConfirmButton").has_value());
+  EXPECT_EQ(record().dreamWeaveCount, 0);
+}
+
+}  // namespace
+}  // namespace dreamweave::testing
