@@ -1,0 +1,165 @@
+// The desktop host's window: an SDL2 window with the software renderer, mouse as touch, the keyboard
+// into the selected input field, resizes into the screen size, and a picture redrawn only when the
+// UI changed. Frames are paced to about 60 a second so an idle screen costs next to no CPU.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/host/canvas_renderer.h"
+#include "ombrix/host/host_session.h"
+#include "ombrix/host/offscreen_renderer.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/draw_list.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/text.h"
+#include "ombrix/ui/ui_changes.h"
+
+namespace ombrix {
+namespace {
+
+constexpr Uint32 kFrameMilliseconds = 16;
+
+class DesktopWindow final : public IHostWindow {
+ public:
+  ~DesktopWindow() override {
+    AutomationTargets::SetScreenshotHandler(nullptr);
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const HostOptions& options, std::string* error) {
+    // Without this SDL backs the software renderer with OpenGL under Xvfb: slower, larger, same pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
+    if (!StartSdlText(error)) return false;
+    window_ = SDL_CreateWindow("dreamweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window_) return Fail(error, "cannot open the window");
+    SDL_SetWindowMinimumSize(window_, 270, 480);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return Fail(error, "cannot create the renderer");
+    std::string fontError;
+    auto fonts = FontSet::Open(GameFontFiles::Find(), &fontError);
+    if (!fonts) Log::Warning("Renderer: " + fontError + "; texts are not drawn");
+    else Font::RegisterOSFont("Noto Sans CJK SC");
+    canvas_ = std::make_unique<CanvasRenderer>(renderer_, std::move(fonts));
+    if (!InstallFontMeasurer(&fontError)) Log::Warning("Renderer: " + fontError);
+    AutomationTargets::SetScreenshotHandler([this](const std::string& path) { return Screenshot(path); });
+    UpdateScreenSize();
+    SDL_StartTextInput();
+    return true;
+  }
+
+  bool PumpEvents() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerDown(ToScreen(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerUp(ToScreen(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEMOTION: Input::QueuePointerMove(ToScreen(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEWHEEL: {
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          EventSystem::QueueScroll(ToScreen(x, y), {e.wheel.preciseX, e.wheel.preciseY});
+          break;
+        }
+        case SDL_TEXTINPUT: EventSystem::QueueText(e.text.text); break;
+        case SDL_KEYDOWN: QueueKey(e.key.keysym.sym); break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) force_redraw_ = true;
+          break;
+        default: break;
+      }
+    }
+    return true;
+  }
+
+  void Present() override {
+    if (force_redraw_ || UiChanges::visualVersion() != drawn_version_) {
+      Redraw();
+      SDL_RenderPresent(renderer_);
+    }
+    Uint32 now = SDL_GetTicks();
+    Uint32 spent = now - last_frame_;
+    if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+    last_frame_ = SDL_GetTicks();
+  }
+
+ private:
+  void Redraw() {
+    canvas_->Draw(BuildDrawList());
+    drawn_version_ = UiChanges::visualVersion();
+    force_redraw_ = false;
+  }
+
+  // The window's own pixels, read back before they are presented (scripts run frames without
+  // presenting, so the frame is drawn here first).
+  AutomationTargets::Result Screenshot(const std::string& path) {
+    Canvas::ForceUpdateCanvases();
+    Redraw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!shot) return std::string("cannot capture the window: ") + SDL_GetError();
+    AutomationTargets::Result result;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) != 0)
+      result = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    else if (IMG_SavePNG(shot, path.c_str()) != 0)
+      result = "cannot write '" + path + "': " + IMG_GetError();
+    SDL_FreeSurface(shot);
+    SDL_RenderPresent(renderer_);
+    if (!result) Log::Info("Screenshot: " + path);
+    return result;
+  }
+
+  static bool Fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    return false;
+  }
+
+  Vector2 ToScreen(int x, int y) const { return {float(x), float(height_ - y)}; }
+
+  void UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    height_ = h;
+    Screen::SetSize(w, h);
+    force_redraw_ = true;
+  }
+
+  static void QueueKey(SDL_Keycode key) {
+    if (key == SDLK_BACKSPACE) EventSystem::QueueKey(EventSystem::Key::Backspace);
+    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) EventSystem::QueueKey(EventSystem::Key::Return);
+    else if (key == SDLK_ESCAPE) EventSystem::QueueKey(EventSystem::Key::Escape);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<CanvasRenderer> canvas_;
+  std::uint64_t drawn_version_ = 0;
+  bool force_redraw_ = true;
+  int height_ = 0;
+  Uint32 last_frame_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error) {
+  auto window = std::make_unique<DesktopWindow>();
+  if (!window->Open(options, error)) return nullptr;
+  return window;
+}
+
+}  // namespace ombrix
