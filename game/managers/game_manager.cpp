@@ -16,7 +16,7 @@
 
 namespace dreamweave {
 
-// The formulas below are specified in single precision: no excess precision may creep in.
+// The formulas below are defined in single precision: no excess precision may creep in.
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in single precision");
 
 void GameManager::Awake() { RunStartup(); }

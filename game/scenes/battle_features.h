@@ -1,18 +1,21 @@
-// The game screen's battle actors and feature panels, built in code: the player character with its
-// attack motion, revive bar, automatic-attack label and hit effect; the enemy's figure; the sound
-// sources; the bottom row of feature buttons and the four panels they open over the battle (dream
-// weave, dream ornaments, gift code, settings), with the on-screen toast. The game scene builder calls
-// it with its canvas and wires the answers into GameManager. Relies on the ombrix UI, tween, animation
-// and audio layers.
+// What the game screen adds to the battle display: the combat components on the display's character
+// and enemy (the attack motion, the enemy's flinch, the revive bar, the automatic-attack label, the hit
+// effect), the sound sources, the ornament manager, the feature buttons in the display's bottom row and
+// the four panels they open over the battle (dream weave, dream ornaments, gift code, settings), with
+// the on-screen toast. Relies on the battle display (BattleHud) and the ombrix UI, tween, animation and
+// audio layers.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/ui/battle_hud.h"
 #include "ombrix/core/game_object.h"
 
 namespace dreamweave {
 
+class EnemyManager;
+class GameManager;
 class DreamOrnamentManager;
 class DreamOrnamentPanel;
 class DreamWeavePanel;
@@ -24,16 +27,14 @@ class SoundManager;
 
 struct BattleFeatures {
   PlayerAttack* playerAttack = nullptr;
-  EnemyController* enemyController = nullptr;  // on the enemy object given
+  EnemyController* enemyController = nullptr;  // on the display's enemy
   SoundManager* soundManager = nullptr;
   DreamOrnamentManager* dreamOrnamentManager = nullptr;
   DreamWeavePanel* dreamWeavePanel = nullptr;
   DreamOrnamentPanel* dreamOrnamentPanel = nullptr;
   GGPanel* ggPanel = nullptr;
   SettingPanel* settingPanel = nullptr;
-  ombrix::GameObject* battleArea = nullptr;   // the tappable background
-  ombrix::GameObject* featureBar = nullptr;   // the bottom row of feature buttons
-  ombrix::GameObject* praySlot = nullptr;     // the row's free place for the pray button
+  ombrix::GameObject* praySlot = nullptr;  // the feature row's free place for the pray button
 
   // The feature row's buttons in order: object name, caption, what opening does.
   struct Opener {
@@ -43,10 +44,14 @@ struct BattleFeatures {
   std::vector<Opener> featureOpeners;
 };
 
-// Builds everything under canvas (a UI object stretched over the screen). enemy is the enemy's object,
-// which gets its figure and the EnemyController; it must be a UI object under canvas. Call after the
-// battle display's objects exist, so that the panels and the toast draw over them.
-BattleFeatures BuildBattleActors(ombrix::GameObject* canvas, ombrix::GameObject* enemy);
-void BuildFeaturePanels(ombrix::GameObject* canvas, BattleFeatures& features);
+// Builds everything onto the display: call right after BuildBattleHud, so that the panels and the toast
+// draw over the battle.
+BattleFeatures AddBattleFeatures(const BattleHud& hud);
+// Sets the scene's references: the game's managers and combat components, and the enemy holder's enemy.
+void WireBattleFeatures(const BattleFeatures& features, const BattleHud& hud, GameManager* game, EnemyManager* enemies);
+
+// A press counts as a tap on the battle when nothing that takes input lies under it (no panel, dimming
+// layer, button or bar): the battle's figures and numbers are not raycast targets.
+bool IsBattleTap(ombrix::Vector2 screenPoint);
 
 }  // namespace dreamweave
