@@ -168,6 +168,15 @@ TEST_F(DispatchTest, ProducersRacingTheDrainLoseNothingAndKeepTheirOrderOnBothPa
   }
 }
 
+TEST_F(DispatchTest, AfterTheEngineIsGoneWorkerDispatchesWaitInTheQueueInsteadOfPostingToItsContext) {
+  // The captured context belongs to the engine; a late report from a native thread must not touch it.
+  engine.reset();
+  FromWorker([] { VelmoraAdSdk::DispatchToMainThread([] {}); });
+  FromWorker([] { test_hooks::EnsurePump(); });
+  EXPECT_EQ(test_hooks::PendingActionCount(), 1u);
+  EXPECT_FALSE(test_hooks::HasPump());
+}
+
 class DispatchBeforeStartTest : public VelmoraLayerTest {
  protected:
   bool StartsEngine() const override { return false; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/engine.h"
 #include "ombrix/core/synchronization_context.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora/velmora_platform_bridge.h"
@@ -39,6 +40,9 @@ struct VelmoraAdSdk::Internal {
     State();
     const std::shared_ptr<IVelmoraPlatformBridge> Bridge;
     std::atomic<ombrix::SynchronizationContext*> mainContext{nullptr};
+    // The engine that was running at the capture. Our engine owns its main context, so the context is
+    // used only while that engine is still the current one.
+    std::atomic<ombrix::Engine*> mainEngine{nullptr};
     // A default id means "not captured": no running thread has it.
     std::atomic<std::thread::id> mainThreadId{};
     std::vector<std::function<void()>> pendingActions;
@@ -54,6 +58,8 @@ struct VelmoraAdSdk::Internal {
 
   struct TestAccess;
   static State& Get();
+  // The captured main context while the engine that owns it still runs; null otherwise.
+  static ombrix::SynchronizationContext* LiveMainContext(State& state);
   static std::unique_lock<std::mutex> LockPending(State& state);
   static void EnsureMainThreadPump() { VelmoraAdSdk::EnsureMainThreadPump(); }
   static void CaptureMainSynchronizationContext() { VelmoraAdSdk::CaptureMainSynchronizationContext(); }

@@ -22,6 +22,12 @@ VelmoraAdSdk::Internal::State& VelmoraAdSdk::Internal::Get() {
   return state;
 }
 
+ombrix::SynchronizationContext* VelmoraAdSdk::Internal::LiveMainContext(State& state) {
+  auto* context = state.mainContext.load();
+  if (context && ombrix::Engine::Current() != state.mainEngine.load()) return nullptr;
+  return context;
+}
+
 std::unique_lock<std::mutex> VelmoraAdSdk::Internal::LockPending(State& state) {
   std::unique_lock lock(state.pendingActionsLock);
   state.pendingLockAcquisitions.fetch_add(1, std::memory_order_relaxed);
@@ -41,6 +47,7 @@ const bool VelmoraAdSdk::startupHooksRegistered = [] {
 void VelmoraAdSdk::CaptureMainSynchronizationContext() {
   auto& state = Internal::Get();
   state.mainThreadId.store(std::this_thread::get_id());
+  state.mainEngine.store(ombrix::Engine::Current());
   state.mainContext.store(ombrix::SynchronizationContext::Current());
   EnsureMainThreadPump();
 }
@@ -60,7 +67,7 @@ void VelmoraAdSdk::EnsureMainThreadPump() {
     state.pump.store(object->AddComponent<MainThreadPump>());
     return;
   }
-  if (auto* context = state.mainContext.load()) context->Post(state.ensurePumpCallback);
+  if (auto* context = Internal::LiveMainContext(state)) context->Post(state.ensurePumpCallback);
 }
 
 void VelmoraAdSdk::DispatchToMainThread(std::function<void()> action) {
@@ -70,7 +77,7 @@ void VelmoraAdSdk::DispatchToMainThread(std::function<void()> action) {
     return;
   }
   auto& state = Internal::Get();
-  if (auto* context = state.mainContext.load()) {
+  if (auto* context = Internal::LiveMainContext(state)) {
     context->Post([action = std::move(action)] {
       try {
         action();

@@ -17,6 +17,7 @@ struct VelmoraAdSdk::Internal::TestAccess {
     state.isInitialized.store(false);
     state.mainThreadId.store(std::thread::id());
     state.mainContext.store(nullptr);
+    state.mainEngine.store(nullptr);
     state.pump.store(nullptr);
     std::vector<std::function<void()>> dropped;
     {
