@@ -12,6 +12,7 @@
 #include "game/managers/enemy_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
+#include "game/ui/ui_manager.h"
 #include "ombrix/core/log.h"
 
 namespace dreamweave {
@@ -44,7 +45,8 @@ void GameManager::RunStartup() {
   if (SaveManager) SaveManager->Init();
 
   // 4. AdManager->Init(): the reward-ad manager, which starts advertising initialisation.
-  // 5. UIManager::instance = UIManager (a plain assignment; no call into the display).
+  // 5. The battle display (a plain assignment; no call into it).
+  dreamweave::UIManager::instance = UIManager;
   // 6. The ornament levels' owner.
   if (DreamOrnamentManager) DreamOrnamentManager->Init();
 

@@ -1,4 +1,5 @@
-// The battle actors, the feature row and the panels, laid out on the 1080 × 1920 reference canvas.
+// The combat components on the display's figures, the feature row and the panels, laid out on the
+// 1080 × 1920 reference canvas.
 #include "game/scenes/battle_features.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include "game/battle/player_attack.h"
 #include "game/battle/player_statu.h"
 #include "game/format/text_format.h"
+#include "game/managers/enemy_manager.h"
+#include "game/managers/game_manager.h"
 #include "game/managers/dream_ornament_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
@@ -25,6 +28,7 @@
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/input_field.h"
 #include "ombrix/ui/slider.h"
+#include "ombrix/ui/rect_transform.h"
 
 namespace dreamweave {
 namespace {
@@ -36,15 +40,13 @@ using ombrix::Vector2;
 using namespace ui_kit;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kPlayerAt{-270, -80};
-constexpr Vector2 kEnemyAt{230, -20};
 constexpr float kAttackLength = 0.30f;  // shorter than the 0.5 s cooldown
 constexpr float kImpactTime = 0.14f;
 
-// The attack: a lunge toward the enemy, the impact at its far point, and the way back.
+// The attack: a wind-up, a lunge toward the enemy with the impact at its far point, and the way back.
 ombrix::AnimationClip AttackClip() {
   ombrix::AnimationClip clip{"Attack", kAttackLength, false, {}, {{kImpactTime, "OnHitEvent"}}};
-  clip.keys = {{0, {0, 0, 0}}, {0.08f, {-20, 6, 0}}, {kImpactTime, {150, 12, 0}}, {0.2f, {130, 8, 0}},
+  clip.keys = {{0, {0, 0, 0}}, {0.07f, {-24, 6, 0}}, {kImpactTime, {170, 14, 0}}, {0.2f, {150, 8, 0}},
                {kAttackLength, {0, 0, 0}}};
   return clip;
 }
@@ -52,87 +54,70 @@ ombrix::AnimationClip AttackClip() {
 // The enemy's flinch when struck: a short shake back.
 ombrix::AnimationClip FlinchClip() {
   ombrix::AnimationClip clip{"Hit", 0.22f, false, {}, {}};
-  clip.keys = {{0, {0, 0, 0}}, {0.04f, {34, 0, 0}}, {0.09f, {-14, 0, 0}}, {0.14f, {10, 0, 0}}, {0.22f, {0, 0, 0}}};
+  clip.keys = {{0, {0, 0, 0}}, {0.04f, {38, 0, 0}}, {0.09f, {-16, 0, 0}}, {0.14f, {10, 0, 0}}, {0.22f, {0, 0, 0}}};
   return clip;
 }
 
-// The hit effect: a warm burst that rises and fades within its second of life.
+// A gentle bob while waiting.
+ombrix::AnimationClip IdleClip(float length, float lift) {
+  return {"Idle", length, true, {{0, {0, 0, 0}}, {length / 2, {0, lift, 0}}, {length, {0, 0, 0}}}, {}};
+}
+
+// The hit effect: a warm burst at the blade that fades within its second of life.
 GameObject* MakeHitEffect(GameObject* parent) {
   GameObject* root = ombrix::CreateUiObject("HitVfx", parent);
-  Place(root, kCentre, {0, 0}, {170, 170});
+  Place(root, kCentre, {0, 0}, {190, 190});
   auto* group = root->AddComponent<ombrix::CanvasGroup>();
-  Box("Burst", root, kCentre, {0, 0}, {170, 170}, {1.0f, 0.62f, 0.18f, 0.55f}, Image::Shape::Ellipse);
-  Box("Core", root, kCentre, {0, 0}, {80, 80}, {1.0f, 0.95f, 0.7f, 0.95f}, Image::Shape::Ellipse);
+  group->blocksRaycasts = false;
+  Box("Burst", root, kCentre, {0, 0}, {190, 190}, {1.0f, 0.62f, 0.18f, 0.55f}, Image::Shape::Ellipse);
+  Box("Core", root, kCentre, {0, 0}, {90, 90}, {1.0f, 0.95f, 0.7f, 0.95f}, Image::Shape::Ellipse);
   ombrix::Tweens::Fade(group, 0, 0.6f);
   return root;
 }
 
-std::shared_ptr<ombrix::AudioClip> LoadClip(const char* path) { return ombrix::AudioClip::Load(path); }
+Vector2 AnchoredAt(GameObject* object) { return object->GetComponent<ombrix::RectTransform>()->anchoredPosition(); }
 
-// Whether a press lands on the battle itself: the topmost thing under it is the battle background or a
-// figure on it, not a panel, a dimming layer or a button.
-bool IsOverBattle(GameObject* battleArea, Vector2 screenPoint) {
-  auto hits = ombrix::EventSystem::RaycastAll(screenPoint);
-  if (hits.empty()) return true;
-  for (GameObject* o = hits.front()->gameObject(); o; o = o->parent()) {
-    if (o->GetComponent<ombrix::Selectable>()) return false;
-    if (o == battleArea) return true;
-  }
-  return false;
-}
-
-void BuildPlayer(GameObject* battle, BattleFeatures& out) {
-  GameObject* player = ombrix::CreateUiObject("Player", battle);
-  Place(player, kCentre, kPlayerAt, {220, 320});
+void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
+  GameObject* player = hud.player;
   auto* attack = player->AddComponent<PlayerAttack>();
   attack->playerStatu = player->AddComponent<PlayerStatu>();
+  // Every part of the figure hides while the character is dead.
+  for (GameObject* part : player->children()) attack->playerBodys.push_back(part);
 
-  // The figure moves as one; its parts hide while the character is dead.
-  GameObject* figure = ombrix::CreateUiObject("PlayerFigure", player);
-  Place(figure, kCentre, {0, 0}, {220, 320});
-  Image* body = Box("PlayerBody", figure, kCentre, {0, -40}, {150, 180}, {0.30f, 0.72f, 0.98f, 1}, Image::Shape::RoundedRectangle, 48);
-  Image* head = Box("PlayerHead", figure, kCentre, {0, 95}, {120, 120}, {0.98f, 0.86f, 0.72f, 1}, Image::Shape::Ellipse);
-  Box("PlayerEye", head->gameObject(), kCentre, {24, 8}, {18, 22}, kPage, Image::Shape::Ellipse);
-  Image* blade = Box("PlayerBlade", figure, kCentre, {110, 0}, {30, 150}, {0.85f, 0.9f, 0.98f, 1}, Image::Shape::RoundedRectangle, 12);
-  GameObject* hand = ombrix::CreateUiObject("PlayerVfxPoint", player);  // the blade's tip, where hits burst
-  Place(hand, kCentre, {180, 40}, {10, 10});
-  attack->playerBodys = {body->gameObject(), head->gameObject(), blade->gameObject()};
-  attack->vfxSpawnPoint = hand;
+  // The blade's tip, where the hits burst: a marker beside the character, so the burst stays put
+  // while the character lunges back.
+  const Vector2 at = AnchoredAt(player);
+  GameObject* tip = ombrix::CreateUiObject("PlayerVfxPoint", hud.canvas);
+  Place(tip, kCentre, {at.x + 290, at.y + 40}, {10, 10});
+  attack->vfxSpawnPoint = tip;
   attack->attackVfxPrefab = MakeHitEffect;
 
-  auto* animator = figure->AddComponent<ombrix::Animator>();
-  animator->AddState({"Idle", 1.2f, true, {{0, {0, 0, 0}}, {0.6f, {0, 8, 0}}, {1.2f, {0, 0, 0}}}, {}});
+  auto* animator = player->AddComponent<ombrix::Animator>();
+  animator->AddState(IdleClip(1.2f, 8));
   animator->AddState(AttackClip());
   animator->AddTriggerTransition(attack->attackAnimParam, "Attack");
   attack->playerAnimator = animator;
 
-  // The revive bar and the automatic-attack time, under the character.
-  Image* barBack = Box("ReviveBar", player, kCentre, {0, -200}, {240, 28}, {0.2f, 0.24f, 0.3f, 1}, Image::Shape::RoundedRectangle, 14);
-  Image* barFill = Box("ReviveFill", barBack->gameObject(), {0, 0.5f}, {120, 0}, {240, 28}, kAccent, Image::Shape::RoundedRectangle, 14);
-  barFill->set_type(Image::Type::Filled);
-  Label("ReviveText", barBack->gameObject(), "复活中…", 30, kCentre, {0, 38}, {240, 40}, kMuted);
-  attack->reviveSliderParent = barBack;
-  attack->reviveSlider = barFill;
-  attack->autoTime = Label("AutoTimeText", battle, "自动攻击时间：0秒", 38, kCentre, {kPlayerAt.x, kPlayerAt.y - 270},
-                           {480, 56}, kWarm);
+  // The revive bar and the automatic-attack time, under the character's feet.
+  Image* back = Box("ReviveBar", hud.canvas, kCentre, {at.x, at.y - 215}, {260, 30}, {0.05f, 0.07f, 0.10f, 1},
+                    Image::Shape::RoundedRectangle, 15);
+  Image* fill = Box("ReviveFill", back->gameObject(), kCentre, {0, 0}, {0, 0}, kAccent, Image::Shape::RoundedRectangle, 11);
+  fill->rectTransform()->Stretch(4, 4, 4, 4);
+  fill->set_type(Image::Type::Filled);
+  Label("ReviveText", back->gameObject(), "复活中…", 30, kCentre, {0, 42}, {260, 44}, kMuted);
+  attack->reviveSliderParent = back;
+  attack->reviveSlider = fill;
+  attack->autoTime = Label("AutoTimeText", hud.canvas, "自动攻击时间：0秒", 36, kCentre, {at.x, at.y - 290}, {480, 54}, kWarm);
+  attack->isBattleTap = IsBattleTap;
   out.playerAttack = attack;
 }
 
-void BuildEnemy(GameObject* enemy, BattleFeatures& out) {
-  Place(enemy, kCentre, kEnemyAt, {380, 440});
-  GameObject* figure = ombrix::CreateUiObject("EnemyFigure", enemy);
-  Place(figure, kCentre, {0, 0}, {380, 440});
-  Image* body = Box("EnemyBody", figure, kCentre, {0, -10}, {340, 380}, {0.62f, 0.24f, 0.42f, 1}, Image::Shape::RoundedRectangle, 110);
-  Box("EnemyHornL", figure, kCentre, {-110, 190}, {60, 90}, {0.45f, 0.16f, 0.30f, 1}, Image::Shape::Ellipse);
-  Box("EnemyHornR", figure, kCentre, {110, 190}, {60, 90}, {0.45f, 0.16f, 0.30f, 1}, Image::Shape::Ellipse);
-  Box("EnemyEyeL", body->gameObject(), kCentre, {-70, 50}, {70, 70}, {1, 0.93f, 0.55f, 1}, Image::Shape::Ellipse);
-  Box("EnemyEyeR", body->gameObject(), kCentre, {70, 50}, {70, 70}, {1, 0.93f, 0.55f, 1}, Image::Shape::Ellipse);
-  Box("EnemyMouth", body->gameObject(), kCentre, {0, -70}, {150, 36}, {0.25f, 0.06f, 0.14f, 1}, Image::Shape::RoundedRectangle, 18);
-  auto* flinch = figure->AddComponent<ombrix::Animator>();
-  flinch->AddState({"Idle", 1.6f, true, {{0, {0, 0, 0}}, {0.8f, {0, -10, 0}}, {1.6f, {0, 0, 0}}}, {}});
+void AddEnemy(const BattleHud& hud, BattleFeatures& out) {
+  auto* flinch = hud.enemy->AddComponent<ombrix::Animator>();
+  flinch->AddState(IdleClip(1.6f, -10));
   flinch->AddState(FlinchClip());
   flinch->AddTriggerTransition("Hit", "Hit");
-  out.enemyController = enemy->AddComponent<EnemyController>();
+  out.enemyController = hud.enemy->AddComponent<EnemyController>();
 
   // The player's impact deals the hit, and the enemy flinches with it.
   PlayerAttack* attack = out.playerAttack;
@@ -142,16 +127,16 @@ void BuildEnemy(GameObject* enemy, BattleFeatures& out) {
   });
 }
 
-void BuildSound(BattleFeatures& out) {
+void AddSound(BattleFeatures& out) {
   GameObject* holder = GameObject::Create("SoundManager");
   auto* sound = holder->AddComponent<SoundManager>();
   auto* bgm = GameObject::Create("AudioBGM", holder)->AddComponent<ombrix::AudioSource>();
   bgm->set_enabled(false);  // the manager enables it, which starts the music
   bgm->loop = true;
-  bgm->clip = LoadClip("Audio/bgm");
+  bgm->clip = ombrix::AudioClip::Load("Audio/bgm");
   auto* boom = GameObject::Create("AudioBoom", holder)->AddComponent<ombrix::AudioSource>();
   boom->playOnAwake = false;
-  boom->clip = LoadClip("Audio/hit");
+  boom->clip = ombrix::AudioClip::Load("Audio/hit");
   sound->audioBGM = bgm;
   sound->audioBoom = boom;
   out.soundManager = sound;
@@ -159,20 +144,7 @@ void BuildSound(BattleFeatures& out) {
 
 }  // namespace
 
-BattleFeatures BuildBattleActors(GameObject* canvas, GameObject* enemy) {
-  BattleFeatures out;
-  // The battle background takes the taps that count as attacks.
-  Image* area = Cover("BattleArea", canvas, {0, 0, 0, 0}, /*raycast=*/true);
-  out.battleArea = area->gameObject();
-  BuildPlayer(out.battleArea, out);
-  enemy->SetParent(out.battleArea);
-  BuildEnemy(enemy, out);
-  GameObject* battleArea = out.battleArea;
-  out.playerAttack->isBattleTap = [battleArea](Vector2 p) { return IsOverBattle(battleArea, p); };
-  BuildSound(out);
-  out.dreamOrnamentManager = GameObject::Create("DreamOrnamentManager")->AddComponent<DreamOrnamentManager>();
-  return out;
-}
+bool IsBattleTap(Vector2 screenPoint) { return ombrix::EventSystem::RaycastAll(screenPoint).empty(); }
 
 namespace {
 
@@ -303,30 +275,27 @@ void BuildSettings(GameObject* canvas, BattleFeatures& out) {
 
 }  // namespace
 
-void BuildFeaturePanels(GameObject* canvas, BattleFeatures& features) {
-  // The toast draws over everything, so it is built last; the gift code panel needs it first.
+BattleFeatures AddBattleFeatures(const BattleHud& hud) {
+  BattleFeatures features;
+  AddPlayer(hud, features);
+  AddEnemy(hud, features);
+  AddSound(features);
+  features.dreamOrnamentManager = GameObject::Create("DreamOrnamentManager")->AddComponent<DreamOrnamentManager>();
+
+  // The toast draws over everything, so it is placed last; the gift code panel needs it first.
+  GameObject* canvas = hud.canvas;
   GameObject* toastHolder = ombrix::CreateUiObject("Toast", nullptr);
   auto* toast = toastHolder->AddComponent<ToastLabel>();
-
-  Image* bar = Box("FeatureBar", canvas, {0.5f, 0}, {0, 120}, {1040, 200}, kPanel, Image::Shape::RoundedRectangle, 40, true);
-  features.featureBar = bar->gameObject();
   BuildDreamWeave(canvas, features);
   BuildOrnaments(canvas, features);
   BuildGiftCode(canvas, features, toast);
   BuildSettings(canvas, features);
 
-  // Five places: dream weave, ornaments, (pray), gift code, settings.
-  const float slot = 200;
-  int index = 0;
-  for (const auto& opener : features.featureOpeners) {
-    if (index == 2) {
-      features.praySlot = ombrix::CreateUiObject("PraySlot", bar->gameObject());
-      Place(features.praySlot, kCentre, {(index - 2) * slot, 0}, {180, 150});
-      ++index;
-    }
-    MakeButton(opener.name, bar->gameObject(), opener.caption, kCentre, {(index - 2) * slot, 0}, {180, 150}, opener.open,
-               kAccent, 48);
-    ++index;
+  // Five places in the row: dream weave, ornaments, (pray), gift code, settings.
+  for (std::size_t i = 0; i < features.featureOpeners.size(); ++i) {
+    if (i == 2) features.praySlot = ombrix::CreateUiObject("PraySlot", hud.featureBar);
+    const auto& opener = features.featureOpeners[i];
+    MakeButton(opener.name, hud.featureBar, opener.caption, kCentre, {0, 0}, {170, 170}, opener.open, kAccent, 52);
   }
 
   toastHolder->SetParent(canvas);
@@ -335,6 +304,16 @@ void BuildFeaturePanels(GameObject* canvas, BattleFeatures& features) {
   toast->label = Label("ToastText", face->gameObject(), "", 40, kCentre, {0, 0}, {860, 100}, kWarm);
   toast->face = face->gameObject();
   toast->face->SetActive(false);
+  return features;
+}
+
+void WireBattleFeatures(const BattleFeatures& features, const BattleHud& hud, GameManager* game, EnemyManager* enemies) {
+  game->DreamOrnamentManager = features.dreamOrnamentManager;
+  game->SoundManager = features.soundManager;
+  game->enemyController = features.enemyController;
+  game->playerAttack = features.playerAttack;
+  game->UIManager = hud.uiManager;
+  enemies->enemy = hud.enemy;
 }
 
 }  // namespace dreamweave

@@ -7,6 +7,7 @@
 #include "game/managers/enemy_manager.h"
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/scenes/battle_features.h"
 #include "game/ui/battle_hud.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/scene_manager.h"
@@ -20,7 +21,9 @@ void BuildGameScene() {
   auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
   auto* save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
   auto* enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-  enemies->enemy = GameObject::Create("Enemy", nullptr, /*active=*/false);
+  // The battle display, then the combat components, sound and feature panels on it.
+  const BattleHud hud = BuildBattleHud();
+  const BattleFeatures features = AddBattleFeatures(hud);
 
   // Created inactive so that its start-up (Awake) runs only once its references are set.
   auto* root = GameObject::Create("GameManager", nullptr, /*active=*/false);
@@ -28,7 +31,7 @@ void BuildGameScene() {
   game->ConfigManager = config;
   game->SaveManager = save;
   game->EnemyManager = enemies;
-  game->UIManager = BuildBattleHud().uiManager;
+  WireBattleFeatures(features, hud, game, enemies);  // the display, the enemy and the features' managers
   root->SetActive(true);
 }
 

@@ -27,8 +27,9 @@ class GameManagerTest : public GameTest {
 
 TEST_F(GameManagerTest, FirstRunLoadsTablesThenCreatesTheRecordAndRegistersEveryManager) {
   ASSERT_TRUE(engine->Start(kGameSceneName));
+  // The player's initialisation (step 8) makes the first write of a first run.
   EXPECT_THAT(TakeLog(), ElementsAre("关卡血量&经验配置加载完成", "玩家等级经验配置加载完成",
-                                     "✅ JSON存档文件路径：" + Path()));
+                                     "✅ JSON存档文件路径：" + Path(), "💾 存档保存成功，文件路径：" + Path()));
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_TRUE(GameManager::Instance->isStarted());
   EXPECT_EQ(ConfigManager::Instance(), GameManager::Instance->ConfigManager);
@@ -144,6 +145,7 @@ TEST_F(AddExpTest, BonusRoundsToNearestInSinglePrecision) {
 }
 
 TEST_F(AddExpTest, SeveralLevelUpsLogOneLineAndWriteNothing) {
+  const std::string fileBefore = ReadText(SavePath());
   Record().lv = 1;
   Record().exp = 0;
   Record().enemyLevel = 50;
@@ -159,7 +161,7 @@ TEST_F(AddExpTest, SeveralLevelUpsLogOneLineAndWriteNothing) {
   GameManager::Instance->AddExp();
   EXPECT_EQ(Record().exp, 105);
   EXPECT_THAT(TakeLog(), ElementsAre("未找到等级 4 的升级经验配置"));
-  EXPECT_FALSE(fs::exists(SavePath()));
+  EXPECT_EQ(ReadText(SavePath()), fileBefore);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The game screen's battle and feature panels as built for the game: taps on the battle attack while
-// taps on the feature row do not, each feature button opens its panel by name, and the panels' controls
-// reach their logic (gift code, volume, weave, ornament upgrade), on the fixed 1/60 s step.
+// The game screen's battle and feature panels as built for the game, on the battle display: taps on the
+// battle attack while taps on the feature row or a panel do not, each feature button opens its panel by
+// name, and the panels' controls reach their logic (gift code, volume, weave, ornament upgrade), on the
+// fixed 1/60 s step.
 #include "game/scenes/battle_features.h"
 
 #include "battle/battle_world.h"
@@ -8,6 +9,7 @@
 #include "game/ui/panels/dream_weave_panel.h"
 #include "game/ui/panels/gg_panel.h"
 #include "game/ui/panels/setting_panel.h"
+#include "game/ui/battle_hud.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/screen.h"
@@ -31,25 +33,12 @@ class BattleFeaturesTest : public BattleWorld {
     WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{r}));
     ombrix::Screen::SetSize(1080, 1920);
     ombrix::InstallUiAutomation();
-    GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<ombrix::RectTransform>();
-    canvas->AddComponent<ombrix::Canvas>();
-    auto* scaler = canvas->AddComponent<ombrix::CanvasScaler>();
-    scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvas->AddComponent<ombrix::GraphicRaycaster>();
-
     auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
     save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-    ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     auto* enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-    GameObject* enemyObject = ombrix::CreateUiObject("Enemy", canvas);
-    enemyObject->SetActive(false);
-    enemies->enemy = enemyObject;
-    features = BuildBattleActors(canvas, enemyObject);
-    BuildFeaturePanels(canvas, features);
+    const BattleHud hud = BuildBattleHud();
+    features = AddBattleFeatures(hud);
+    ui = hud.uiManager;
     player = features.playerAttack;
     enemy = features.enemyController;
     sound = features.soundManager;
@@ -59,11 +48,7 @@ class BattleFeaturesTest : public BattleWorld {
     game->ConfigManager = config;
     game->SaveManager = save;
     game->EnemyManager = enemies;
-    game->UIManager = ui;
-    game->DreamOrnamentManager = features.dreamOrnamentManager;
-    game->SoundManager = sound;
-    game->enemyController = enemy;
-    game->playerAttack = player;
+    WireBattleFeatures(features, hud, game, enemies);
     UIManager::instance = ui;
     root->SetActive(true);
     Frames(1);
