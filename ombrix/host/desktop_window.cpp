@@ -15,7 +15,6 @@
 #include "ombrix/ui/draw_list.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/text.h"
-#include "ombrix/ui/ui_changes.h"
 
 namespace ombrix {
 namespace {
@@ -87,10 +86,8 @@ class DesktopWindow final : public IHostWindow {
   }
 
   void Present() override {
-    if (force_redraw_ || UiChanges::visualVersion() != drawn_version_) {
-      Redraw();
-      SDL_RenderPresent(renderer_);
-    }
+    if (canvas_->DrawIfChanged(force_redraw_)) SDL_RenderPresent(renderer_);
+    force_redraw_ = false;
     Uint32 now = SDL_GetTicks();
     Uint32 spent = now - last_frame_;
     if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
@@ -98,17 +95,11 @@ class DesktopWindow final : public IHostWindow {
   }
 
  private:
-  void Redraw() {
-    canvas_->Draw(BuildDrawList());
-    drawn_version_ = UiChanges::visualVersion();
-    force_redraw_ = false;
-  }
-
   // The window's own pixels, read back before they are presented (scripts run frames without
   // presenting, so the frame is drawn here first).
   AutomationTargets::Result Screenshot(const std::string& path) {
     Canvas::ForceUpdateCanvases();
-    Redraw();
+    canvas_->DrawIfChanged(true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
@@ -148,7 +139,6 @@ class DesktopWindow final : public IHostWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<CanvasRenderer> canvas_;
-  std::uint64_t drawn_version_ = 0;
   bool force_redraw_ = true;
   int height_ = 0;
   Uint32 last_frame_ = 0;

@@ -1,0 +1,83 @@
+// Text through SDL2_ttf with the game's face (the Simplified Chinese face of Noto Sans CJK): each line
+// is rasterised once, white, and kept as a texture that the renderer tints, so an unchanged label costs
+// only a copy. Also the text measurer the UI layout uses when the font is there. Main thread; the
+// textures belong to one SDL renderer.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "ombrix/ui/text_layout.h"
+
+namespace ombrix {
+
+// The font files of the game's face, regular and bold; empty paths when not installed.
+struct GameFontFiles {
+  std::string regular, bold;
+  int faceIndex = 2;  // 0 JP, 1 KR, 2 SC, 3 TC in the collection
+  static GameFontFiles Find();
+};
+
+// One open face per style; sizes are switched on the face as needed.
+class FontSet {
+ public:
+  // Null with the reason when the files cannot be opened. Needs TTF_Init.
+  static std::unique_ptr<FontSet> Open(const GameFontFiles& files, std::string* error);
+  ~FontSet();
+  // The face for a style at a pixel size, with an outline width (0: none).
+  TTF_Font* Get(FontStyle style, int pixelSize, int outline);
+
+ private:
+  FontSet() = default;
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  GameFontFiles files_;
+  std::unordered_map<int, Face> faces_;  // key: bold | italic << 1 | outline << 2
+};
+
+class TextCache {
+ public:
+  explicit TextCache(FontSet& fonts) : fonts_(fonts) {}
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  // The white picture of one line; null texture for an empty line or a font failure.
+  const Entry& Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, FontStyle style, int outline);
+  // Drops pictures unused for a while once the cache has grown; called once per drawn frame.
+  void EndFrame();
+  std::size_t size() const { return entries_.size(); }
+  std::uint64_t rasterisedCount() const { return rasterised_; }
+
+ private:
+  FontSet& fonts_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t rasterised_ = 0;
+};
+
+// Measures with the real face at a reference size, scaled linearly, with widths cached per text.
+class TtfTextMeasurer final : public ITextMeasurer {
+ public:
+  explicit TtfTextMeasurer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
+  float Width(std::string_view text, float fontSize, FontStyle style) override;
+  float LineHeight(float fontSize) override;
+
+ private:
+  static constexpr int kReferenceSize = 100;
+  std::shared_ptr<FontSet> fonts_;
+  std::unordered_map<std::string, int> widths_;
+};
+
+}  // namespace ombrix
