@@ -158,7 +158,7 @@ void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
 
   // The confirmation popup, over the screen's card.
   Card popup = MakeCard("DreamWeaveConfirmPopup", screen.root, "确认织梦", {820, 620}, "DreamWeaveCancelButton",
-                        [panel] { panel->OnCancelDreamWeave(); });
+                        [panel] { panel->OnCancelDreamWeave(); }, "取消");
   ombrix::Text* reward = Label("DreamWeaveReward", popup.card, "", 42, kCentre, {0, 40}, {720, 160}, kText);
   panel->btn = MakeButton("DreamWeaveConfirmButton", popup.card, "确认", {0.5f, 0}, {0, 110}, {320, 110},
                           [panel] { panel->OnConfirmDreamWeave(); });

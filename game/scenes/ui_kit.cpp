@@ -48,6 +48,8 @@ ombrix::Text* Label(const std::string& name, GameObject* parent, const std::stri
   label->set_color(color);
   label->set_alignment(align);
   label->set_fontStyle(bold ? ombrix::FontStyle::Bold : ombrix::FontStyle::Normal);
+  label->set_horizontalOverflow(ombrix::HorizontalWrapMode::Overflow);
+  label->set_verticalOverflow(ombrix::VerticalWrapMode::Overflow);
   label->set_raycastTarget(false);
   return label;
 }
@@ -65,7 +67,7 @@ ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const st
 }
 
 Card MakeCard(const std::string& name, GameObject* parent, const std::string& title, Vector2 size,
-              const std::string& closeName, std::function<void()> onClose) {
+              const std::string& closeName, std::function<void()> onClose, const std::string& closeCaption) {
   GameObject* root = ombrix::CreateUiObject(name, parent);
   ombrix::EnsureRectTransform(root)->Stretch();
   Cover(name + "Dim", root, kDim, /*raycast=*/true);
@@ -73,7 +75,7 @@ Card MakeCard(const std::string& name, GameObject* parent, const std::string& ti
                          ombrix::Image::Shape::RoundedRectangle, 36, true)->gameObject();
   Label(name + "Title", card, title, 64, {0.5f, 1}, {0, -80}, {size.x - 200, 100}, kAccent,
         ombrix::TextAnchor::MiddleCenter, true);
-  MakeButton(closeName, card, "关闭", {1, 1}, {-110, -80}, {150, 90}, std::move(onClose), kMuted, 40);
+  MakeButton(closeName, card, closeCaption, {1, 1}, {-110, -80}, {150, 90}, std::move(onClose), kMuted, 40);
   root->SetActive(false);
   return {root, card};
 }

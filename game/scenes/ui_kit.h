@@ -49,6 +49,6 @@ struct Card {
   ombrix::GameObject* card;
 };
 Card MakeCard(const std::string& name, ombrix::GameObject* parent, const std::string& title, ombrix::Vector2 size,
-              const std::string& closeName, std::function<void()> onClose);
+              const std::string& closeName, std::function<void()> onClose, const std::string& closeCaption = "关闭");
 
 }  // namespace dreamweave::ui_kit

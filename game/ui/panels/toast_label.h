@@ -1,6 +1,7 @@
 // A short message shown on screen for a moment (the gift code's notices): the face appears with the
-// text and hides again after `seconds` of game time; a new message restarts the time. Sits on an
-// always-active holder object whose child is the face. Main thread.
+// text (without emoji, which the game's face lacks) and hides again after `seconds` of game time; a
+// new message restarts the time. Sits on an always-active holder object whose child is the face.
+// Main thread.
 #pragma once
 #include <string>
 

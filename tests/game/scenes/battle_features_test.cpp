@@ -114,6 +114,7 @@ TEST_F(BattleFeaturesTest, ThePanelsControlsReachTheirLogic) {
   EXPECT_TRUE(Shown("GiftCodeRedeemed"));
   EXPECT_FALSE(Shown("GiftCodeSubmitButton"));
   EXPECT_TRUE(Shown("ToastFace"));
+  EXPECT_EQ(GameObject::Find("ToastText")->GetComponent<ombrix::Text>()->text(), "口令正确！获得杀怪经验+20%加成！");
   Seconds(2.1);
   EXPECT_FALSE(Shown("ToastFace"));
   Click("GGCloseButton");
