@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "ombrix/audio/audio_device.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/log.h"
@@ -26,6 +27,7 @@ class DesktopWindow final : public IHostWindow {
   ~DesktopWindow() override {
     AutomationTargets::SetScreenshotHandler(nullptr);
     canvas_.reset();
+    AudioDevice::Close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -43,6 +45,7 @@ class DesktopWindow final : public IHostWindow {
     SDL_SetWindowMinimumSize(window_, 270, 480);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail(error, "cannot create the renderer");
+    AudioDevice::Open();  // without a sound device the game plays silently (a warning says so)
     std::string fontError;
     auto fonts = FontSet::Open(GameFontFiles::Find(), &fontError);
     if (!fonts) Log::Warning("Renderer: " + fontError + "; texts are not drawn");
