@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -325,6 +326,28 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedWithItsReasonAndTheOldFileStays) {
   fs::remove(data.path() / "SaveData.json.tmp");
   save->Save();  // the game kept running; the next save goes through
   EXPECT_EQ(ReadText(SavePath()), FileOf(Played(2)));
+}
+
+// A write that stops part-way, as on a full disk: the file size limit cuts the temporary file short.
+TEST_F(SaveManagerTest, WriteCutShortPartWayLeavesTheOldFileAndNoTornTemporary) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  save->saveData().dreamCoin = 2;
+  sink->Clear();
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  save->Save();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  auto errors = sink->Messages(ombrix::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], StartsWith("❌ 存档保存失败（write " + (data.path() / "SaveData.json.tmp").string() + ": "));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(1)));
+  EXPECT_FALSE(fs::exists(data.path() / "SaveData.json.tmp"));
 }
 
 TEST_F(SaveManagerTest, FailedSyncOfTheCopyIsReportedAndSavingGoesOn) {
