@@ -103,8 +103,8 @@ bool Engine::Start(const std::string& firstScene) {
     Log::Error("Scene '" + firstScene + "' is not registered");
     return false;
   }
+  Application::SetPlaying(true);  // hooks see a playing app, as the first scene's objects will
   StartupHooks::Run(StartupPhase::BeforeSceneLoad);
-  Application::SetPlaying(true);
   LoadSceneNow(firstScene);
   StartupHooks::Run(StartupPhase::AfterSceneLoad);
   return true;

@@ -40,7 +40,7 @@ TEST_F(SceneTest, StartRunsHooksAroundTheFirstLoad) {
     log.calls.push_back(std::string("before:") + (Application::isPlaying() ? "playing" : "idle"));
   });
   ASSERT_TRUE(engine.Start("TestFirst"));
-  EXPECT_THAT(log.Take(), ElementsAre("before:idle", "first.Awake", "first.OnEnable", "after:scene"));
+  EXPECT_THAT(log.Take(), ElementsAre("before:playing", "first.Awake", "first.OnEnable", "after:scene"));
   EXPECT_TRUE(Application::isPlaying());
   EXPECT_EQ(engine.activeSceneName(), "TestFirst");
 }
