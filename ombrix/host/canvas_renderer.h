@@ -1,11 +1,12 @@
 // Draws the UI's drawing list with an SDL renderer: filled rectangles, rounded rectangles and ellipses
-// with a one-pixel soft edge, clipping rectangles, and text lines from the text cache tinted to their
+// (cached masks with a one-pixel soft edge), clipping rectangles, and text lines from the text cache tinted to their
 // colour (an outline drawn first when asked). Main thread; bound to one SDL renderer.
 #pragma once
 #include <SDL.h>
 
 #include <memory>
 
+#include "ombrix/host/shape_cache.h"
 #include "ombrix/host/text_cache.h"
 #include "ombrix/ui/draw_list.h"
 
@@ -32,6 +33,7 @@ class CanvasRenderer {
   SDL_Renderer* renderer_;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<TextCache> cache_;
+  ShapeCache shapes_;
   std::uint64_t drawn_version_ = 0;
   int drawn_width_ = 0, drawn_height_ = 0;
 };

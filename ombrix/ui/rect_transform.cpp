@@ -120,8 +120,15 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 position) {
-  Vector3 now = localPosition();
-  set_anchoredPosition(anchored_position_ + Vector2{position.x - now.x, position.y - now.y});
+  // Solved from the parent's rect directly (not as a step from the current place), so setting the
+  // same position twice gives the same anchored position and marks nothing.
+  Rect p = ParentWorldRect();
+  Vector2 parentPivot{};
+  if (auto* parent = parentRect()) parentPivot = parent->pivot();
+  Vector2 reference{p.x + (anchor_min_.x + (anchor_max_.x - anchor_min_.x) * pivot_.x) * p.width,
+                    p.y + (anchor_min_.y + (anchor_max_.y - anchor_min_.y) * pivot_.y) * p.height};
+  Vector2 parentPivotWorld{p.x + parentPivot.x * p.width, p.y + parentPivot.y * p.height};
+  set_anchoredPosition(Vector2{position.x, position.y} + parentPivotWorld - reference);
   if (gameObject()) gameObject()->transform().localPosition = position;
 }
 

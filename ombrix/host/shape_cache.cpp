@@ -1,0 +1,91 @@
+// Signed-distance coverage of rounded rectangles and ellipses, cached by size and visible part.
+#include "ombrix/host/shape_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrix {
+namespace {
+
+constexpr std::size_t kBudgetBytes = 48u << 20;
+constexpr std::uint64_t kUnusedFrames = 120;
+
+// Distance from the pixel centre (px, py), relative to the shape's centre, to the shape's edge;
+// negative inside.
+float RoundedRectDistance(float px, float py, float halfW, float halfH, float radius) {
+  float qx = std::fabs(px) - (halfW - radius), qy = std::fabs(py) - (halfH - radius);
+  float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+  return outside + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+float EllipseDistance(float px, float py, float a, float b) {
+  if (a <= 0 || b <= 0) return 1;
+  float f = px * px / (a * a) + py * py / (b * b) - 1;
+  float gx = 2 * px / (a * a), gy = 2 * py / (b * b);
+  float g = std::hypot(gx, gy);
+  return g > 1e-6f ? f / g : -std::min(a, b);
+}
+
+}  // namespace
+
+ShapeCache::~ShapeCache() {
+  for (auto& [key, entry] : entries_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect visible) {
+  // Whole pixels: the shape's box snapped, then the part of it that can be seen.
+  const int x0 = static_cast<int>(std::lround(cmd.rect.x)), y0 = static_cast<int>(std::lround(cmd.rect.y));
+  const int w = static_cast<int>(std::lround(cmd.rect.w)), h = static_cast<int>(std::lround(cmd.rect.h));
+  SDL_Rect box{x0, y0, w, h}, part;
+  if (w <= 0 || h <= 0 || !SDL_IntersectRect(&box, &visible, &part)) return;
+  const bool ellipse = cmd.shape == Image::Shape::Ellipse;
+  const float radius = std::clamp(cmd.radius, 0.f, std::min(w, h) / 2.f);
+  auto channel = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+  // The colour is baked in: SDL's software blitter has a fast path for per-pixel alpha alone, and a
+  // slow one once colour or alpha modulation is involved.
+  const Uint32 rgb = channel(cmd.color.r) << 16 | channel(cmd.color.g) << 8 | channel(cmd.color.b);
+  const float opacity = std::clamp(cmd.color.a, 0.f, 1.f);
+  std::string key = std::to_string(rgb) + '/' + std::to_string(channel(opacity)) + ':' + std::to_string(int(ellipse)) + ':' + std::to_string(w) + 'x' + std::to_string(h) + ':' +
+                    std::to_string(std::lround(radius * 4)) + '@' + std::to_string(part.x - x0) + ',' +
+                    std::to_string(part.y - y0) + ':' + std::to_string(part.w) + 'x' + std::to_string(part.h);
+  auto [it, inserted] = entries_.try_emplace(std::move(key));
+  Entry& entry = it->second;
+  entry.lastUsed = frame_;
+  if (inserted) {
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!mask) return;
+    auto* pixels = static_cast<Uint32*>(mask->pixels);
+    const int stride = mask->pitch / 4;
+    const float halfW = w / 2.f, halfH = h / 2.f;
+    for (int y = 0; y < part.h; ++y)
+      for (int x = 0; x < part.w; ++x) {
+        float px = float(part.x - x0 + x) + 0.5f - halfW, py = float(part.y - y0 + y) + 0.5f - halfH;
+        float d = ellipse ? EllipseDistance(px, py, halfW, halfH) : RoundedRectDistance(px, py, halfW, halfH, radius);
+        float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+        auto alpha = static_cast<Uint32>(std::lround(coverage * opacity * 255));
+        pixels[y * stride + x] = alpha << 24 | rgb;
+      }
+    entry.texture = SDL_CreateTextureFromSurface(renderer, mask);
+    SDL_FreeSurface(mask);
+    if (!entry.texture) return;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.bytes = std::size_t(part.w) * std::size_t(part.h) * 4;
+    bytes_ += entry.bytes;
+  }
+  if (!entry.texture) return;
+  SDL_RenderCopy(renderer, entry.texture, nullptr, &part);
+}
+
+void ShapeCache::EndFrame() {
+  ++frame_;
+  if (bytes_ <= kBudgetBytes) return;
+  std::erase_if(entries_, [this](auto& pair) {
+    if (frame_ - pair.second.lastUsed < kUnusedFrames) return false;
+    if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
+    bytes_ -= pair.second.bytes;
+    return true;
+  });
+}
+
+}  // namespace ombrix
