@@ -2,6 +2,8 @@
 #include "ombrix/ui/layout.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/ui_changes.h"
@@ -17,14 +19,48 @@ float Pick(const ILayoutElement& e, int axis, int which) {
   }
 }
 
+// What a rebuild needs of one object, found once per rebuild: looking interfaces up through
+// dynamic_cast on every property read was most of a rebuild's cost.
+struct LayoutNode {
+  RectTransform* rect = nullptr;
+  bool ignored = false;
+  std::vector<ILayoutElement*> elements;
+  std::vector<ILayoutController*> selfControllers, childControllers;
+};
+
+LayoutNode Inspect(const GameObject* object) {
+  LayoutNode node;
+  for (const auto& c : object->components()) {
+    if (!c->enabled()) continue;
+    Component* component = c.get();
+    if (auto* rect = dynamic_cast<RectTransform*>(component)) node.rect = rect;
+    if (auto* element = dynamic_cast<LayoutElement*>(component); element && element->ignoreLayout()) node.ignored = true;
+    if (auto* e = dynamic_cast<ILayoutElement*>(component)) node.elements.push_back(e);
+    if (auto* controller = dynamic_cast<ILayoutController*>(component))
+      (controller->controlsSelf() ? node.selfControllers : node.childControllers).push_back(controller);
+  }
+  return node;
+}
+
+// The nodes of the rebuild in progress (none outside a rebuild).
+std::unordered_map<const GameObject*, LayoutNode>* g_nodes = nullptr;
+
+const LayoutNode& NodeOf(const GameObject* object) {
+  if (g_nodes) {
+    auto it = g_nodes->find(object);
+    if (it != g_nodes->end()) return it->second;
+  }
+  static thread_local LayoutNode scratch;
+  scratch = Inspect(object);
+  return scratch;
+}
+
 // The highest-priority opinion among the object's enabled layout elements; ties take the largest.
 float LayoutProperty(const RectTransform* rect, int axis, int which) {
   if (!rect || !rect->gameObject()) return 0;
   float value = 0;
   int priority = -1;
-  for (const auto& c : rect->gameObject()->components()) {
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!e || !c->enabled()) continue;
+  for (const ILayoutElement* e : NodeOf(rect->gameObject()).elements) {
     float v = Pick(*e, axis, which);
     if (v < 0) continue;
     if (e->layoutPriority() > priority) {
@@ -46,29 +82,19 @@ void CollectActive(GameObject* object, std::vector<GameObject*>& out) {
   for (auto* child : object->children()) CollectActive(child, out);
 }
 
-template <class Interface, class Fn>
-void ForEach(GameObject* object, Fn&& fn) {
-  for (const auto& c : object->components())
-    if (auto* i = dynamic_cast<Interface*>(c.get()); i && c->enabled()) fn(*i);
-}
-
 void SetLayoutPass(const std::vector<GameObject*>& order, int axis) {
+  auto run = [axis](ILayoutController* c) { axis == 0 ? c->SetLayoutHorizontal() : c->SetLayoutVertical(); };
   for (auto* object : order) {
-    auto run = [axis](ILayoutController& c) { axis == 0 ? c.SetLayoutHorizontal() : c.SetLayoutVertical(); };
-    ForEach<ILayoutController>(object, [&](ILayoutController& c) {
-      if (c.controlsSelf()) run(c);
-    });
-    ForEach<ILayoutController>(object, [&](ILayoutController& c) {
-      if (!c.controlsSelf()) run(c);
-    });
+    const LayoutNode& node = NodeOf(object);
+    for (auto* c : node.selfControllers) run(c);
+    for (auto* c : node.childControllers) run(c);
   }
 }
 
 void CalculatePass(const std::vector<GameObject*>& order, int axis) {
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    ForEach<ILayoutElement>(*it, [axis](ILayoutElement& e) {
-      axis == 0 ? e.CalculateLayoutInputHorizontal() : e.CalculateLayoutInputVertical();
-    });
+    for (auto* e : NodeOf(*it).elements)
+      axis == 0 ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
 }
 
 }  // namespace
@@ -112,11 +138,8 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::RectChildren() cons
   std::vector<RectTransform*> out;
   for (auto* child : gameObject()->children()) {
     if (!child->activeInHierarchy()) continue;
-    auto* rect = child->GetComponent<RectTransform>();
-    if (!rect) continue;
-    auto* element = child->GetComponent<LayoutElement>();
-    if (element && element->enabled() && element->ignoreLayout()) continue;
-    out.push_back(rect);
+    const LayoutNode& node = NodeOf(child);
+    if (node.rect && !node.ignored) out.push_back(node.rect);
   }
   return out;
 }
@@ -239,6 +262,13 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!rect || !rect->gameObject()) return;
   std::vector<GameObject*> order;
   CollectActive(rect->gameObject(), order);
+  std::unordered_map<const GameObject*, LayoutNode> nodes;
+  nodes.reserve(order.size());
+  for (auto* object : order) nodes.emplace(object, Inspect(object));
+  struct Scope {  // a rebuild started from inside another restores the outer one's nodes
+    std::unordered_map<const GameObject*, LayoutNode>* outer;
+    ~Scope() { g_nodes = outer; }
+  } scope{std::exchange(g_nodes, &nodes)};
   CalculatePass(order, 0);
   SetLayoutPass(order, 0);
   CalculatePass(order, 1);
