@@ -96,9 +96,9 @@ void BuildBackdrop(GameObject* root) {
   page->AddComponent<Image>()->set_color(kPage);
   page->GetComponent<Image>()->set_raycastTarget(false);
   Shape(page, "Glow", {0, -560}, {1500, 1100}, {0.10f, 0.15f, 0.24f, 1}, Image::Shape::Ellipse, 0, {0.5f, 1});
-  Shape(page, "MoonHalo", {300, -520}, {250, 250}, {0.93f, 0.90f, 0.78f, 0.08f}, Image::Shape::Ellipse, 0, {0.5f, 1});
-  Shape(page, "Moon", {300, -520}, {150, 150}, {0.95f, 0.92f, 0.80f, 0.9f}, Image::Shape::Ellipse, 0, {0.5f, 1});
-  const Vector2 stars[] = {{-420, -430}, {-250, -600}, {-80, -470}, {120, -690}, {430, -760}, {-470, -780}, {20, -830}};
+  Shape(page, "MoonHalo", {-330, -430}, {250, 250}, {0.93f, 0.90f, 0.78f, 0.08f}, Image::Shape::Ellipse, 0, {0.5f, 1});
+  Shape(page, "Moon", {-330, -430}, {150, 150}, {0.95f, 0.92f, 0.80f, 0.9f}, Image::Shape::Ellipse, 0, {0.5f, 1});
+  const Vector2 stars[] = {{420, -430}, {250, -600}, {80, -470}, {-120, -690}, {-430, -760}, {470, -780}, {-20, -830}};
   for (std::size_t i = 0; i < std::size(stars); ++i)
     Shape(page, "Star" + std::to_string(i), stars[i], {10, 10}, {1, 1, 1, 0.45f}, Image::Shape::Ellipse, 0, {0.5f, 1});
   Shape(page, "Hills", {0, -600}, {2400, 1100}, {0.09f, 0.12f, 0.18f, 1}, Image::Shape::Ellipse);

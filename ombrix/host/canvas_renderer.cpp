@@ -1,4 +1,4 @@
-// Rasterising drawing commands with SDL's renderer (geometry for the rounded shapes).
+// Rasterising drawing commands with SDL's renderer, over a cached background when the list allows.
 #include "ombrix/host/canvas_renderer.h"
 
 #include <algorithm>
@@ -14,6 +14,10 @@ namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 SDL_Color ToSdl(Color c, float alphaScale = 1) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alphaScale)}; }
 
+// A background worth keeping: enough commands, unchanged for this many frames in a row.
+constexpr std::size_t kMinimumBackground = 4;
+constexpr int kStableFrames = 3;
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts)
@@ -22,17 +26,69 @@ CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void CanvasRenderer::Draw(const DrawList& list) {
+CanvasRenderer::~CanvasRenderer() {
+  if (background_) SDL_DestroyTexture(background_);
+}
+
+void CanvasRenderer::Clear() {
   SDL_Color page = ToSdl(kPageColor);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
   SDL_RenderClear(renderer_);
-  for (const auto& cmd : list.commands) {
+}
+
+void CanvasRenderer::DrawRange(const std::vector<DrawCommand>& commands, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const DrawCommand& cmd = commands[i];
     SetClip(cmd);
     if (cmd.kind == DrawCommand::Kind::Shape) DrawShape(cmd);
     else DrawText(cmd);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool CanvasRenderer::CacheBackground(const DrawList& list, std::size_t count) {
+  int w = 0, h = 0;
+  if (background_) SDL_QueryTexture(background_, nullptr, nullptr, &w, &h);
+  if (!background_ || w != list.width || h != list.height) {
+    if (background_) SDL_DestroyTexture(background_);
+    background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, list.width,
+                                    list.height);
+    if (!background_) return false;
+  }
+  if (SDL_SetRenderTarget(renderer_, background_) != 0) return false;
+  Clear();
+  DrawRange(list.commands, 0, count);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  cached_count_ = count;
+  background_width_ = list.width;
+  background_height_ = list.height;
+  return true;
+}
+
+void CanvasRenderer::Draw(const DrawList& list) {
+  // How much of the list's start is what it was last frame.
+  std::size_t same = 0;
+  while (same < list.commands.size() && same < previous_.size() && list.commands[same] == previous_[same]) ++same;
+  if (same < cached_count_ || list.width != background_width_ || list.height != background_height_) cached_count_ = 0;
+  stable_frames_ = same == stable_prefix_ ? stable_frames_ + 1 : 0;
+  stable_prefix_ = same;
+  if (background_caching_ && same >= kMinimumBackground && same != cached_count_ &&
+      stable_frames_ >= kStableFrames && !CacheBackground(list, same))
+    cached_count_ = 0;
+
+  used_background_ = 0;
+  if (!background_caching_) cached_count_ = 0;
+  if (cached_count_ > 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
+    used_background_ = cached_count_;
+  } else {
+    Clear();
+  }
+  DrawRange(list.commands, used_background_, list.commands.size());
+  previous_ = list.commands;
   if (cache_) cache_->EndFrame();
   shapes_.EndFrame();
 }

@@ -30,6 +30,7 @@ struct DrawCommand {
   struct Line {
     std::string text;
     PixelRect box;
+    friend bool operator==(const Line&, const Line&) = default;
   };
   std::vector<Line> lines;
   int pixelSize = 0;
@@ -38,6 +39,7 @@ struct DrawCommand {
   std::optional<Color> outline;
   int outlinePixels = 0;
   const GameObject* source = nullptr;
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct DrawList {

@@ -65,9 +65,11 @@ struct BattleBench {
   dreamweave::UIManager* ui = nullptr;
 };
 
-// Layout is current; the whole picture is drawn (clear, shapes, cached texts).
+// Layout is current; the whole picture is drawn (clear, every shape, cached texts), as on the first
+// frame or after a change behind everything.
 void BM_BattleFrameRendered(benchmark::State& state) {
   BattleBench bench(int(state.range(0)), int(state.range(1)));
+  bench.canvas->set_backgroundCaching(false);
   for (auto _ : state) {
     bench.canvas->DrawIfChanged(true);
     SDL_RenderFlush(bench.renderer);

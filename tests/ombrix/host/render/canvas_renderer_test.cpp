@@ -1,0 +1,158 @@
+// The SDL renderer against itself and on disk: frames drawn over the cached background match full
+// draws pixel for pixel, unchanged frames are skipped, and headless screenshots are real PNGs.
+#include "ombrix/host/canvas_renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/engine.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/host/offscreen_renderer.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/text.h"
+
+namespace ombrix {
+namespace {
+
+struct Target {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<CanvasRenderer> canvas;
+  Target(int w, int h) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string error;
+    canvas = std::make_unique<CanvasRenderer>(renderer, FontSet::Open(GameFontFiles::Find(), &error));
+  }
+  ~Target() {
+    canvas.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void Draw() {
+    canvas->Draw(BuildDrawList());
+    SDL_RenderFlush(renderer);
+  }
+  Uint32 Pixel(int x, int y) const { return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF; }
+};
+
+bool SamePixels(const Target& a, const Target& b) {
+  for (int y = 0; y < a.surface->h; ++y)
+    if (std::memcmp(static_cast<char*>(a.surface->pixels) + y * a.surface->pitch,
+                    static_cast<char*>(b.surface->pixels) + y * b.surface->pitch, std::size_t(a.surface->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+class CanvasRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(StartSdlText(&error)) << error;
+    Screen::SetSize(270, 480);
+    canvas = CreateUiObject("Canvas", nullptr);
+    canvas->AddComponent<Canvas>();
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    glow = Add("Glow", {0, 900, 1080, 1000}, {0.1f, 0.15f, 0.24f, 1}, Image::Shape::Ellipse);
+    Add("Card", {40, 1500, 1000, 300}, {0.12f, 0.15f, 0.19f, 1}, Image::Shape::RoundedRectangle, 36);
+    for (int i = 0; i < 4; ++i) Add("Star" + std::to_string(i), {100.f + 200 * i, 1200, 12, 12}, {1, 1, 1, 0.5f}, Image::Shape::Ellipse);
+    auto* label = CreateUiObject("Label", canvas);
+    label->GetComponent<RectTransform>()->Stretch(0, 1500, 0, 120);
+    auto* text = label->AddComponent<Text>();
+    text->set_text("阶段：12");
+    text->set_fontSize(64);
+    text->set_alignment(TextAnchor::MiddleCenter);
+    mover = Add("Mover", {100, 300, 200, 200}, {0.91f, 0.23f, 0.29f, 1}, Image::Shape::RoundedRectangle, 40);
+    Canvas::ForceUpdateCanvases();
+  }
+  void TearDown() override { Screen::SetSize(1080, 1920); }
+
+  Image* Add(const std::string& name, Rect r, Color c, Image::Shape shape, float radius = 0) {
+    auto* object = CreateUiObject(name, canvas);
+    auto* rt = object->GetComponent<RectTransform>();
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_anchoredPosition({r.x, r.y});
+    rt->set_sizeDelta({r.width, r.height});
+    auto* image = object->AddComponent<Image>();
+    image->set_color(c);
+    image->set_shape(shape);
+    image->set_cornerRadius(radius);
+    return image;
+  }
+
+  Engine engine;
+  GameObject* canvas = nullptr;
+  Image* glow = nullptr;
+  Image* mover = nullptr;
+};
+
+TEST_F(CanvasRendererTest, FramesOverTheCachedBackgroundMatchFullDrawsAndABackdropChangeRedrawsIt) {
+  Target cached(270, 480), full(270, 480);
+  full.canvas->set_backgroundCaching(false);
+  for (int frame = 0; frame < 6; ++frame) {
+    mover->rectTransform()->set_anchoredPosition({100.f + 30 * float(frame), 300});
+    Canvas::ForceUpdateCanvases();
+    cached.Draw();
+  }
+  EXPECT_EQ(cached.canvas->backgroundCommands(), 7u);  // glow, card, four stars and the label
+  full.Draw();
+  EXPECT_TRUE(SamePixels(cached, full));
+
+  glow->set_color({0.3f, 0.1f, 0.1f, 1});  // behind everything: the background must not be reused
+  cached.Draw();
+  full.Draw();
+  EXPECT_EQ(cached.canvas->backgroundCommands(), 0u);
+  EXPECT_TRUE(SamePixels(cached, full));
+  EXPECT_EQ(cached.Pixel(135, 270), full.Pixel(135, 270));
+}
+
+TEST_F(CanvasRendererTest, UnchangedFramesAreNotRedrawn) {
+  Target target(270, 480);
+  EXPECT_TRUE(target.canvas->DrawIfChanged());
+  engine.RunFrames(3);
+  EXPECT_FALSE(target.canvas->DrawIfChanged());
+  mover->set_color({0, 1, 0, 1});
+  EXPECT_TRUE(target.canvas->DrawIfChanged());
+  EXPECT_FALSE(target.canvas->DrawIfChanged());
+  Screen::SetSize(270, 481);
+  EXPECT_TRUE(target.canvas->DrawIfChanged());
+}
+
+TEST_F(CanvasRendererTest, HeadlessScreenshotWritesAPngOfTheScreenWithNoDisplay) {
+  unsetenv("DISPLAY");
+  std::string error;
+  auto offscreen = OffscreenRenderer::Create(&error);
+  ASSERT_TRUE(offscreen) << error;
+  offscreen->InstallAsScreenshotTarget();
+  auto path = std::filesystem::temp_directory_path() / "ombrix-render-test.png";
+  std::filesystem::remove(path);
+  EXPECT_EQ(AutomationTargets::Screenshot(path.string()), std::nullopt);
+  SDL_Surface* png = IMG_Load(path.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 270);
+  EXPECT_EQ(png->h, 480);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB888, 0);
+  // The red box's middle: canvas (200, 400) at scale 0.25 is pixel (50, 480 - 100).
+  Uint32 middle = static_cast<Uint32*>(rgb->pixels)[(480 - 100) * rgb->pitch / 4 + 50] & 0xFFFFFF;
+  EXPECT_EQ(middle, 0xE83B4Au);
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(png);
+  EXPECT_EQ(AutomationTargets::Screenshot("/nonexistent-folder/x.png").value_or("").rfind("cannot write", 0), 0u);
+  offscreen.reset();
+  EXPECT_NE(AutomationTargets::Screenshot(path.string()), std::nullopt);  // uninstalled with the renderer
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace ombrix
