@@ -30,6 +30,7 @@ class Animator : public Component {
   void ResetTrigger(const std::string& name);
   bool IsTriggerSet(const std::string& name) const { return triggers_.contains(name); }
 
+  const std::vector<AnimationClip>& clips() const { return clips_; }
   const std::string& currentState() const { return current_; }
   float stateTime() const { return time_; }
   float speed = 1;

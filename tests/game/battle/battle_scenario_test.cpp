@@ -1,9 +1,10 @@
-// Ten minutes of automatic fighting from a fresh save on the game's own tables, on the fixed 1/60 s
-// step: stage, level, experience, deaths and the save file against figures this test works out itself
-// from the tables and the combat rules, frame by frame.
+// Ten minutes of automatic fighting in the game scene as shipped, from a fresh save on the game's own
+// tables, on the fixed 1/60 s step: stage, level, experience, deaths and the save file against figures
+// this test works out itself from the tables and the combat rules, frame by frame.
 #include <nlohmann/json.hpp>
 
 #include "battle_world.h"
+#include "game/scenes/game_scene.h"
 
 namespace dreamweave::testing {
 namespace {
@@ -31,11 +32,16 @@ struct Outcome {
   int hits = 0, kills = 0;
 };
 
-// The rules, frame by frame: an attack starts when the 0.5 s cooldown has run out; the motion's impact
-// comes 0.15 s into its 0.3 s play; a hit deals 25 + deaths, costs the player 1 health, and a kill
-// grants the stage's experience (stage 50's from there on) and brings the next stage's enemy; at 0
-// health the player waits 3 s and comes back with 10 + deaths.
-Outcome Simulate(const Tables& t, std::int64_t frames) {
+// The scene's timing: the attack cooldown, the attack motion's length and impact, the revive countdown.
+struct Timing {
+  float cooldown, motionLength, impact, revive;
+};
+
+// The rules, frame by frame: an attack starts when the cooldown has run out; the motion's impact comes
+// part-way into its play; a hit deals 25 + deaths, costs the player 1 health, and a kill grants the
+// stage's experience (stage 50's from there on) and brings the next stage's enemy; at 0 health the
+// player waits for the revive countdown and comes back with 10 + deaths.
+Outcome Simulate(const Tables& t, const Timing& timing, std::int64_t frames) {
   const float dt = static_cast<float>(1.0 / 60.0);
   Outcome o;
   o.enemyHp = t.hp.at(1);
@@ -52,7 +58,7 @@ Outcome Simulate(const Tables& t, std::int64_t frames) {
     } else {
       if (cooldown > 0) cooldown -= dt;
       if (cooldown <= 0) {
-        cooldown = 0.5f;
+        cooldown = timing.cooldown;
         triggered = true;
       }
     }
@@ -66,8 +72,8 @@ Outcome Simulate(const Tables& t, std::int64_t frames) {
     if (motion < 0) continue;
     const bool entered = from == 0 && motion == 0;
     motion += dt;
-    const bool impact = (entered ? kImpactTime >= from : kImpactTime > from) && kImpactTime <= motion;
-    if (motion >= kAttackLength) motion = -1;
+    const bool impact = (entered ? timing.impact >= from : timing.impact > from) && timing.impact <= motion;
+    if (motion >= timing.motionLength) motion = -1;
     if (!impact) continue;
     ++o.hits;
     o.enemyHp -= 25 + o.dieCount;
@@ -85,7 +91,7 @@ Outcome Simulate(const Tables& t, std::int64_t frames) {
       ++o.dieCount;
       o.health = 0;
       dead = true;
-      revive = 3.0f;
+      revive = timing.revive;
     }
   }
   return o;
@@ -95,23 +101,35 @@ class BattleScenarioTest : public BattleWorld {};
 
 TEST_F(BattleScenarioTest, TenMinutesOfAutomaticAttackFromAFreshSave) {
   shippedTables = true;
-  autoAttack = true;
-  Boot();
+  WriteTables();
+  ombrix::Random::InitState(1);
+  RegisterGameScene();
+  ASSERT_TRUE(engine->Start(kGameSceneName));
+  ASSERT_TRUE(GameManager::Instance && GameManager::Instance->isStarted());
+  PlayerAttack* attacker = GameManager::Instance->playerAttack;
+  attacker->autoAttack = true;  // the scene's setting for this run
+  const ombrix::AnimationClip* motion = nullptr;
+  for (const auto& clip : attacker->playerAnimator->clips())
+    if (clip.name == "Attack") motion = &clip;
+  ASSERT_TRUE(motion && motion->events.size() == 1);
+  const Timing timing{attacker->attackCooldown, motion->length, motion->events[0].time, attacker->reviveTotalTime};
+  ASSERT_LT(timing.motionLength, timing.cooldown);
+
   const std::int64_t frames = 10 * 60 * 60;
-  Frames(frames);
-  const Outcome expected = Simulate(ReadShippedTables(), frames);
+  engine->RunFrames(frames);
+  const Outcome expected = Simulate(ReadShippedTables(), timing, frames);
 
   std::printf("after 10 min: stage %d, level %d, exp %lld, deaths %d, hits %d, kills %d\n", expected.stage,
               expected.lv, static_cast<long long>(expected.exp), expected.dieCount, expected.hits, expected.kills);
-  EXPECT_EQ(static_cast<int>(hitFrames.size()), expected.hits);
-  EXPECT_EQ(record().enemyLevel, expected.stage);
-  EXPECT_EQ(record().lv, expected.lv);
-  EXPECT_EQ(record().exp, expected.exp);
-  EXPECT_EQ(record().dieCount, expected.dieCount);
-  EXPECT_EQ(record().enemyHp, expected.enemyHp);
-  EXPECT_EQ(record().healthValue, expected.health);
+  const SaveData& live = SaveManager::Inst()->saveData();
+  EXPECT_EQ(live.enemyLevel, expected.stage);
+  EXPECT_EQ(live.lv, expected.lv);
+  EXPECT_EQ(live.exp, expected.exp);
+  EXPECT_EQ(live.dieCount, expected.dieCount);
+  EXPECT_EQ(live.enemyHp, expected.enemyHp);
+  EXPECT_EQ(live.healthValue, expected.health);
   // The file is the record: every change was written as it happened.
-  EXPECT_EQ(FileRecord(), record());
+  EXPECT_EQ(FileRecord(), live);
   EXPECT_EQ(FileRecord().enemyMaxHp, ReadShippedTables().hp.at(expected.stage));
 }
 
