@@ -58,6 +58,13 @@ ombrix::AnimationClip FlinchClip() {
   return clip;
 }
 
+// The defeated enemy sinks away and the next one rises in its place.
+ombrix::AnimationClip FallClip() {
+  ombrix::AnimationClip clip{"Fall", 0.7f, false, {}, {}};
+  clip.keys = {{0, {0, 0, 0}}, {0.05f, {30, 0, 0}}, {0.3f, {0, -140, 0}}, {0.4f, {0, -140, 0}}, {0.7f, {0, 0, 0}}};
+  return clip;
+}
+
 // A gentle bob while waiting.
 ombrix::AnimationClip IdleClip(float length, float lift) {
   return {"Idle", length, true, {{0, {0, 0, 0}}, {length / 2, {0, lift, 0}}, {length, {0, 0, 0}}}, {}};
@@ -116,14 +123,21 @@ void AddEnemy(const BattleHud& hud, BattleFeatures& out) {
   auto* flinch = hud.enemy->AddComponent<ombrix::Animator>();
   flinch->AddState(IdleClip(1.6f, -10));
   flinch->AddState(FlinchClip());
+  flinch->AddState(FallClip());
   flinch->AddTriggerTransition("Hit", "Hit");
+  flinch->AddTriggerTransition("Fall", "Fall");
   out.enemyController = hud.enemy->AddComponent<EnemyController>();
 
-  // The player's impact deals the hit, and the enemy flinches with it.
+  // The player's impact deals the hit; the enemy flinches, or falls when the hit killed it (its health
+  // came back full for the next one).
   PlayerAttack* attack = out.playerAttack;
   attack->playerAnimator->BindEvent("OnHitEvent", [attack, flinch] {
+    auto* save = SaveManager::Inst();
+    const std::int64_t before = save ? save->saveData().enemyHp : 0;
+    const std::int32_t stage = save ? save->saveData().enemyLevel : 0;
     attack->OnHitEvent();
-    flinch->SetTrigger("Hit");
+    const bool killed = save && (save->saveData().enemyHp > before || save->saveData().enemyLevel != stage);
+    flinch->SetTrigger(killed ? "Fall" : "Hit");
   });
 }
 

@@ -165,19 +165,19 @@ TEST_F(PlayerAttackTest, TheLastHealthDiesAndRevivesAtTheNewMaximumAfterTheCount
   }
 }
 
-TEST_F(PlayerAttackTest, WhileDeadTapsDoNothingAndTheLabelIsNotRefreshed) {
+TEST_F(PlayerAttackTest, WhileDeadTapsAndAutomaticAttackDoNothingAndTheLabelIsNotRefreshed) {
   SaveData r = NewRecord(1'000'000);
   stages[0].hp = 1'000'000;
   r.healthValue = 1;
   savedRecord = r;
+  autoAttack = true;
   Boot();
   auto* label = ombrix::GameObject::Create("AutoTime")->AddComponent<ombrix::Text>();
   player->autoTime = label;
-  ombrix::Input::QueuePointerDown({500, 900});
   Frames(ImpactDelay() + 1);
   ASSERT_TRUE(player->isDie);
   label->set_text("untouched");
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 80; ++i) {  // 160 frames, short of the 3 s countdown
     ombrix::Input::QueuePointerDown({500, 900});
     Frames(1);
     ombrix::Input::QueuePointerUp({500, 900});
