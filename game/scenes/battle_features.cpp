@@ -119,6 +119,18 @@ void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
   out.playerAttack = attack;
 }
 
+// A white flash over the enemy for the moment of a hit.
+void FlashEnemy(GameObject* enemy) {
+  GameObject* flash = ombrix::CreateUiObject("EnemyHitFlash", enemy);
+  Place(flash, kCentre, {0, -10}, {380, 350});
+  auto* group = flash->AddComponent<ombrix::CanvasGroup>();
+  group->blocksRaycasts = false;
+  group->set_alpha(0.45f);
+  Box("FlashShape", flash, kCentre, {0, 0}, {380, 350}, {1, 1, 1, 1}, Image::Shape::Ellipse);
+  ombrix::Tweens::Fade(group, 0, 0.15f);
+  ombrix::Destroy(flash, 0.2f);
+}
+
 void AddEnemy(const BattleHud& hud, BattleFeatures& out) {
   auto* flinch = hud.enemy->AddComponent<ombrix::Animator>();
   flinch->AddState(IdleClip(1.6f, -10));
@@ -131,13 +143,15 @@ void AddEnemy(const BattleHud& hud, BattleFeatures& out) {
   // The player's impact deals the hit; the enemy flinches, or falls when the hit killed it (its health
   // came back full for the next one).
   PlayerAttack* attack = out.playerAttack;
-  attack->playerAnimator->BindEvent("OnHitEvent", [attack, flinch] {
+  GameObject* enemy = hud.enemy;
+  attack->playerAnimator->BindEvent("OnHitEvent", [attack, flinch, enemy] {
     auto* save = SaveManager::Inst();
     const std::int64_t before = save ? save->saveData().enemyHp : 0;
     const std::int32_t stage = save ? save->saveData().enemyLevel : 0;
     attack->OnHitEvent();
     const bool killed = save && (save->saveData().enemyHp > before || save->saveData().enemyLevel != stage);
     flinch->SetTrigger(killed ? "Fall" : "Hit");
+    FlashEnemy(enemy);
   });
 }
 
