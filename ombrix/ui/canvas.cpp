@@ -117,6 +117,19 @@ Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint) {
   return screenPoint * (1.f / (scale > 0 ? scale : 1.f));
 }
 
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                              Vector2* local) {
+  if (!rect || !rect->gameObject() || !RootCanvasOf(rect->gameObject())) return false;
+  Vector2 point = ScreenToCanvasPoint(rect->gameObject(), screenPoint);
+  if (local) *local = rect->CanvasToLocal(point);
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint) {
+  if (!rect || !rect->gameObject() || !RootCanvasOf(rect->gameObject())) return false;
+  return rect->worldRect().Contains(ScreenToCanvasPoint(rect->gameObject(), screenPoint));
+}
+
 Rect IntersectRects(Rect a, Rect b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);

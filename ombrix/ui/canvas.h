@@ -74,6 +74,17 @@ Canvas* RootCanvasOf(const GameObject* object);
 // A screen point (pixels, lower-left origin) in the canvas units of the object's root canvas.
 Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint);
 
+class RectTransform;
+
+// Conversions between screen pixels and a rect's own space.
+class RectTransformUtility {
+ public:
+  // The screen point relative to the rect's pivot, in canvas units; false when the rect is on no
+  // enabled canvas (then local is untouched).
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, Vector2* local);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint);
+};
+
 // Intersection of two rectangles (empty when they do not overlap).
 Rect IntersectRects(Rect a, Rect b);
 

@@ -269,5 +269,20 @@ TEST_F(LayoutTest, RectTransformOffsetsAndAnchorsRoundTrip) {
   EXPECT_FLOAT_EQ(rt->worldRect().x + rt->worldRect().width, 0);
 }
 
+TEST_F(LayoutTest, ScreenPointsConvertIntoARectsLocalSpaceUnderTheScaler) {
+  Screen::SetSize(540, 960);  // half scale
+  auto* parent = Box("Parent", {100, 200, 400, 300});
+  parent->set_pivot({1, 1});  // local origin at its top-right corner, canvas (500, 500)
+  parent->set_anchoredPosition({500, 500});
+  Vector2 local{-1, -1};
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, {200, 240}, &local));
+  EXPECT_EQ(local, (Vector2{-100, -20}));
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(parent, {200, 240}));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(parent, {10, 10}));
+  auto* loose = CreateUiObject("Loose", nullptr)->GetComponent<RectTransform>();
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(loose, {1, 1}, &local));
+  EXPECT_EQ(local, (Vector2{-100, -20}));
+}
+
 }  // namespace
 }  // namespace ombrix::testing
