@@ -8,6 +8,7 @@ namespace ombrix {
 namespace {
 
 constexpr std::size_t kBudgetBytes = 48u << 20;
+constexpr std::size_t kBudgetEntries = 512;  // fading shapes leave one small picture per step
 constexpr std::uint64_t kUnusedFrames = 120;
 
 // Distance from the pixel centre (px, py), relative to the shape's centre, to the shape's edge;
@@ -42,8 +43,8 @@ void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect v
   const bool ellipse = cmd.shape == Image::Shape::Ellipse;
   const float radius = std::clamp(cmd.radius, 0.f, std::min(w, h) / 2.f);
   auto channel = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-  // The colour is baked in: SDL's software blitter has a fast path for per-pixel alpha alone, and a
-  // slow one once colour or alpha modulation is involved.
+  // The colour and opacity are baked in: SDL's software blitter has a fast path for per-pixel alpha
+  // alone and a slower one once modulation is involved. A fading shape is rasterised again per step.
   const Uint32 rgb = channel(cmd.color.r) << 16 | channel(cmd.color.g) << 8 | channel(cmd.color.b);
   const float opacity = std::clamp(cmd.color.a, 0.f, 1.f);
   std::string key = std::to_string(rgb) + '/' + std::to_string(channel(opacity)) + ':' + std::to_string(int(ellipse)) + ':' + std::to_string(w) + 'x' + std::to_string(h) + ':' +
@@ -79,7 +80,7 @@ void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect v
 
 void ShapeCache::EndFrame() {
   ++frame_;
-  if (bytes_ <= kBudgetBytes) return;
+  if (bytes_ <= kBudgetBytes && entries_.size() <= kBudgetEntries) return;
   std::erase_if(entries_, [this](auto& pair) {
     if (frame_ - pair.second.lastUsed < kUnusedFrames) return false;
     if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);

@@ -1,5 +1,6 @@
 // Rounded rectangles and ellipses as cached pictures: each shape's visible part is rasterised once on
-// the CPU, in its colour, with a smooth one-pixel edge (from its signed distance), and then only copied.
+// the CPU, in its colour and opacity, with a smooth one-pixel edge (from its signed distance), and then
+// only copied.
 // Far cheaper for SDL's software renderer than drawing the shape as geometry every frame. Main thread; the textures belong to one SDL renderer.
 #pragma once
 #include <SDL.h>

@@ -14,7 +14,9 @@ float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 void RectTransform::set_anchorMin(Vector2 v) { SetIfChanged(anchor_min_, v); }
 void RectTransform::set_anchorMax(Vector2 v) { SetIfChanged(anchor_max_, v); }
 void RectTransform::set_pivot(Vector2 v) { SetIfChanged(pivot_, v); }
-void RectTransform::set_anchoredPosition(Vector2 v) { SetIfChanged(anchored_position_, v); }
+// Layout never reads positions (groups only overwrite them), so a move is a change of looks alone:
+// moving characters and scrolling do not rebuild layout.
+void RectTransform::set_anchoredPosition(Vector2 v) { SetIfChanged(anchored_position_, v, false); }
 void RectTransform::set_sizeDelta(Vector2 v) { SetIfChanged(size_delta_, v); }
 
 Vector2 RectTransform::offsetMin() const { return anchored_position_ - Mul(size_delta_, pivot_); }
