@@ -1,4 +1,4 @@
-// Walks the canvases in drawing order, applying group opacity and clipping masks.
+// Walks the canvases in drawing order, applying group opacity, clipping masks and scales.
 #include "ombrix/ui/draw_list.h"
 
 #include <algorithm>
@@ -21,6 +21,8 @@ struct Walker {
     return {r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
   }
 
+  UiScaling scaling;  // of the object being visited
+
   void AddImage(const Image& image, Rect world, float alpha, const std::optional<PixelRect>& clip) {
     Color c = image.drawColor();
     c.a *= alpha;
@@ -31,11 +33,11 @@ struct Walker {
     }
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Shape;
-    cmd.rect = ToPixels(world);
+    cmd.rect = ToPixels(scaling.Apply(world));
     cmd.color = c;
     cmd.clip = clip;
     cmd.shape = image.shape();
-    cmd.radius = image.cornerRadius() * scale;
+    cmd.radius = image.cornerRadius() * scale * std::min(std::fabs(scaling.sx), std::fabs(scaling.sy));
     cmd.source = image.gameObject();
     out.commands.push_back(std::move(cmd));
   }
@@ -48,10 +50,11 @@ struct Walker {
     if (block.lines.empty()) return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Text;
-    cmd.rect = ToPixels(world);
+    cmd.rect = ToPixels(scaling.Apply(world));
     cmd.color = c;
     cmd.clip = clip;
-    cmd.pixelSize = std::max(1, static_cast<int>(std::lround(float(text.ResolvedFontSize()) * scale)));
+    const float textScale = scale * std::fabs(scaling.sy);
+    cmd.pixelSize = std::max(1, static_cast<int>(std::lround(float(text.ResolvedFontSize()) * textScale)));
     cmd.style = text.fontStyle();
     cmd.alignment = text.alignment();
     cmd.source = text.gameObject();
@@ -59,7 +62,7 @@ struct Walker {
       Color o = outline->effectColor;
       o.a *= alpha;
       cmd.outline = o;
-      cmd.outlinePixels = std::max(1, static_cast<int>(std::lround(outline->effectDistance * scale)));
+      cmd.outlinePixels = std::max(1, static_cast<int>(std::lround(outline->effectDistance * textScale)));
     }
     int row = static_cast<int>(text.alignment()) / 3;  // 0 upper, 1 middle, 2 lower
     float blockHeight = block.height();
@@ -68,7 +71,7 @@ struct Walker {
     if (row == 2) top = world.y + blockHeight;
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
       Rect line{world.x, top - block.lineHeight * float(i + 1), world.width, block.lineHeight};
-      cmd.lines.push_back({block.lines[i].text, ToPixels(line)});
+      cmd.lines.push_back({block.lines[i].text, ToPixels(scaling.Apply(line))});
     }
     out.commands.push_back(std::move(cmd));
   }
@@ -83,7 +86,7 @@ struct Walker {
     float x = world.x + std::min(width, world.width);
     Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
     DrawCommand cmd;
-    cmd.rect = ToPixels(caret);
+    cmd.rect = ToPixels(scaling.Then(*text->GetComponent<RectTransform>()).Apply(caret));
     cmd.color = text->drawColor();
     cmd.color.a *= alpha;
     cmd.clip = clip;
@@ -91,27 +94,30 @@ struct Walker {
     out.commands.push_back(std::move(cmd));
   }
 
-  void Visit(GameObject* object, float alpha, std::optional<PixelRect> clip) {
+  void Visit(GameObject* object, float alpha, std::optional<PixelRect> clip, UiScaling inherited) {
     if (!object->activeInHierarchy()) return;
     if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
     if (alpha <= 0.f) return;
     auto* rect = object->GetComponent<RectTransform>();
     if (!rect) return;
     Rect world = rect->worldRect();
+    scaling = inherited.Then(*rect);
+    const UiScaling own = scaling;
     if (auto* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
       AddImage(*image, world, alpha, clip);
     if (auto* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled())
       AddText(*text, world, alpha, clip);
     if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-      PixelRect own = ToPixels(world);
+      PixelRect area = ToPixels(own.Apply(world));
       if (clip) {
-        float x0 = std::max(own.x, clip->x), y0 = std::max(own.y, clip->y);
-        float x1 = std::min(own.x + own.w, clip->x + clip->w), y1 = std::min(own.y + own.h, clip->y + clip->h);
-        own = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        float x0 = std::max(area.x, clip->x), y0 = std::max(area.y, clip->y);
+        float x1 = std::min(area.x + area.w, clip->x + clip->w), y1 = std::min(area.y + area.h, clip->y + clip->h);
+        area = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
       }
-      clip = own;
+      clip = area;
     }
-    for (auto* child : object->children()) Visit(child, alpha, clip);
+    for (auto* child : object->children()) Visit(child, alpha, clip, own);
+    scaling = own;
     if (auto* field = object->GetComponent<InputField>(); field && field->isActiveAndEnabled())
       AddCaret(*field, alpha, clip);
   }
@@ -124,8 +130,8 @@ DrawList BuildDrawList() {
   list.width = Screen::width();
   list.height = Screen::height();
   for (auto* canvas : Canvas::AllCanvases()) {
-    Walker walker{list, canvas->scaleFactor(), float(list.height)};
-    walker.Visit(canvas->gameObject(), 1.f, std::nullopt);
+    Walker walker{list, canvas->scaleFactor(), float(list.height), UiScaling{}};
+    walker.Visit(canvas->gameObject(), 1.f, std::nullopt, UiScaling{});
   }
   return list;
 }

@@ -32,12 +32,14 @@ KeyboardQueue& Queue() {
 }
 
 // Depth-first in drawing order; later hits are above earlier ones.
-void CollectHits(GameObject* object, Vector2 point, std::optional<Rect> clip, std::vector<Graphic*>& hits) {
+void CollectHits(GameObject* object, Vector2 point, std::optional<Rect> clip, UiScaling scaling,
+                 std::vector<Graphic*>& hits) {
   if (!object->activeInHierarchy()) return;
   if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) return;
   auto* rect = object->GetComponent<RectTransform>();
   if (rect) {
-    Rect world = rect->worldRect();
+    scaling = scaling.Then(*rect);
+    Rect world = scaling.Apply(rect->worldRect());
     if (auto* graphic = object->GetComponent<Graphic>();
         graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget() && world.Contains(point) &&
         (!clip || clip->Contains(point)))
@@ -45,7 +47,7 @@ void CollectHits(GameObject* object, Vector2 point, std::optional<Rect> clip, st
     if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled())
       clip = clip ? IntersectRects(*clip, world) : world;
   }
-  for (auto* child : object->children()) CollectHits(child, point, clip, hits);
+  for (auto* child : object->children()) CollectHits(child, point, clip, scaling, hits);
 }
 
 template <class Handler, class Fn>
@@ -92,7 +94,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
     float scale = (*it)->scaleFactor();
     Vector2 point = screenPoint * (1.f / (scale > 0 ? scale : 1.f));
     std::vector<Graphic*> hits;
-    CollectHits((*it)->gameObject(), point, std::nullopt, hits);
+    CollectHits((*it)->gameObject(), point, std::nullopt, UiScaling{}, hits);
     ordered.insert(ordered.end(), hits.rbegin(), hits.rend());
   }
   return ordered;

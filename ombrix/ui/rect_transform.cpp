@@ -1,6 +1,9 @@
 // Rect transform arithmetic: corners from anchors, pivot, anchored position and size delta.
 #include "ombrix/ui/rect_transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ombrix/ui/ui_changes.h"
 
 namespace ombrix {
@@ -134,7 +137,24 @@ void RectTransform::SetLocalPosition(Vector3 position) {
   if (gameObject()) gameObject()->transform().localPosition = position;
 }
 
+void RectTransform::SetLocalScale(Vector3 scale) {
+  if (!gameObject()) return;
+  SetIfChanged(gameObject()->transform().localScale, scale, false);
+}
+
 Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const { return canvasPoint - worldPosition(); }
+
+Rect UiScaling::Apply(Rect r) const {
+  Vector2 a = Apply(Vector2{r.x, r.y}), b = Apply(Vector2{r.x + r.width, r.y + r.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+UiScaling UiScaling::Then(const RectTransform& rect) const {
+  const Vector3 scale = rect.gameObject()->transform().localScale;
+  if (scale.x == 1 && scale.y == 1) return *this;
+  const Vector2 pivot = rect.worldPosition();
+  return {sx * scale.x, sy * scale.y, sx * pivot.x * (1 - scale.x) + tx, sy * pivot.y * (1 - scale.y) + ty};
+}
 
 RectTransform* EnsureRectTransform(GameObject* object) {
   if (!object) return nullptr;

@@ -45,6 +45,9 @@ class RectTransform : public Component {
   // The pivot's position relative to the parent's pivot (what a local move changes).
   Vector3 localPosition() const;
   void SetLocalPosition(Vector3 position);
+  // The object's scale (drawing and hit-testing only); use this rather than writing the transform, so
+  // the picture is redrawn.
+  void SetLocalScale(Vector3 scale);
   // The pivot in canvas coordinates.
   Vector2 worldPosition() const;
 
@@ -68,6 +71,17 @@ class RectTransform : public Component {
   Vector2 anchored_position_{};
   Vector2 size_delta_{100, 100};
   std::optional<Rect> root_rect_;
+};
+
+// What each object's localScale does to drawing and hit-testing down the hierarchy: a scale about the
+// object's pivot, composed with its parents'. Layout works on unscaled rects, and rotation is not
+// drawn: UI pictures stay axis-aligned.
+struct UiScaling {
+  float sx = 1, sy = 1, tx = 0, ty = 0;
+  Vector2 Apply(Vector2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+  Rect Apply(Rect r) const;
+  // This scaling followed by the rect's own scale about its pivot (what its children inherit).
+  UiScaling Then(const RectTransform& rect) const;
 };
 
 // The object's rect transform, added when missing.

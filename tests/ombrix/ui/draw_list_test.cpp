@@ -74,6 +74,22 @@ TEST_F(DrawListTest, TextLinesAreBoxedByAlignment) {
   EXPECT_EQ(cmd->pixelSize, 20);
 }
 
+TEST_F(DrawListTest, LocalScaleGrowsThePictureAndTheHitAreaAboutThePivotDownTheHierarchy) {
+  auto* body = ImageBox("Body", {100, 100, 200, 100});
+  body->rectTransform()->set_pivot({0.5f, 0});  // feet at (200, 100)
+  body->rectTransform()->set_anchoredPosition({200, 100});
+  ImageBox("Eye", {0, 50, 20, 20}, body->gameObject());
+  auto version = UiChanges::visualVersion();
+  body->rectTransform()->SetLocalScale({1.5f, 2, 1});
+  EXPECT_GT(UiChanges::visualVersion(), version);
+  DrawList list = BuildDrawList();
+  EXPECT_EQ(Find(list, "Body")->rect, (PixelRect{50, 1920 - 300, 300, 200}));
+  EXPECT_EQ(Find(list, "Eye")->rect, (PixelRect{50, 1920 - 240, 30, 40}));  // the child scales with it
+  auto hits = EventSystem::RaycastAll({330, 250});  // outside the unscaled body, inside the scaled one
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]->gameObject()->name(), "Body");
+}
+
 TEST_F(DrawListTest, ChangeCounterMovesOnlyWhenSomethingVisibleChanges) {
   Image* image = ImageBox("Thing", {0, 0, 10, 10});
   engine.RunFrames(2);
