@@ -60,6 +60,7 @@ bool InputField::caretVisible() const {
 }
 
 void InputField::Update() {
+  Selectable::Update();
   bool lit = caretVisible();
   if (lit != caret_lit_) {
     caret_lit_ = lit;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ombrix/core/time.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/ui_changes.h"
@@ -20,6 +21,7 @@ void Selectable::Awake() {
 void Selectable::OnEnable() { ApplyState(); }
 void Selectable::OnDisable() {
   pressed_ = hovered_ = false;
+  running_ = false;
   ApplyState();
 }
 
@@ -62,7 +64,29 @@ void Selectable::ApplyState() {
     case State::Selected: c = colors_.selectedColor; break;
     case State::Disabled: c = colors_.disabledColor; break;
   }
-  target->set_tint(Scaled(c, colors_.colorMultiplier));
+  Color tint = Scaled(c, colors_.colorMultiplier);
+  if (!running_ || colors_.fadeDuration <= 0 || !isActiveAndEnabled()) {
+    fading_ = false;
+    target->set_tint(tint);
+    return;
+  }
+  if (tint == (fading_ ? fade_to_ : target->tint())) return;
+  fade_from_ = target->tint();
+  fade_to_ = tint;
+  fade_elapsed_ = 0;
+  fading_ = true;
+}
+
+void Selectable::Update() {
+  running_ = true;
+  Graphic* target = target_.get();
+  if (!fading_ || !target) return;
+  fade_elapsed_ += Time::deltaTime();
+  float k = std::min(fade_elapsed_ / colors_.fadeDuration, 1.f);
+  auto mix = [k](float a, float b) { return a + (b - a) * k; };
+  target->set_tint({mix(fade_from_.r, fade_to_.r), mix(fade_from_.g, fade_to_.g), mix(fade_from_.b, fade_to_.b),
+                    mix(fade_from_.a, fade_to_.a)});
+  if (k >= 1) fading_ = false;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

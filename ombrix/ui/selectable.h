@@ -1,6 +1,6 @@
 // Controls with states: a selectable tints its target graphic with the colour of its state (normal,
-// highlighted, pressed, selected, disabled) and takes input only while interactable (and every canvas
-// group above allows it). Buttons invoke onClick; toggles flip isOn and show their check graphic.
+// highlighted, pressed, selected, disabled), cross-fading over fadeDuration seconds of game time once it
+// runs, and takes input only while interactable (and every canvas group above allows it). Buttons invoke onClick; toggles flip isOn and show their check graphic.
 // Main thread.
 #pragma once
 #include "ombrix/core/component.h"
@@ -51,6 +51,7 @@ class Selectable : public Component,
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void ApplyState();
 
  private:
@@ -58,6 +59,10 @@ class Selectable : public Component,
   Ref<Graphic> target_;
   ColorBlock colors_;
   bool pressed_ = false, hovered_ = false, selected_ = false;
+  bool running_ = false;  // has had an Update: state changes fade from then on
+  bool fading_ = false;
+  float fade_elapsed_ = 0;
+  Color fade_from_, fade_to_;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

@@ -45,14 +45,21 @@ TEST_F(EventTest, StateColoursTintTheTargetImage) {
   Button* button = MakeButton("B", {0, 0, 200, 200}, &clicks);
   ColorBlock colors;
   colors.normalColor = {0.2f, 0.3f, 0.4f, 1};
+  colors.highlightedColor = colors.normalColor;  // the pointer rests over it from the start
   colors.pressedColor = {0, 0.66f, 1, 1};
   colors.disabledColor = {0.15f, 0.2f, 0.26f, 0.6f};
+  colors.fadeDuration = 0.1f;
   button->set_colors(colors);
   auto* image = button->GetComponent<Image>();
-  EXPECT_EQ(image->tint(), colors.normalColor);
-  Down({50, 50});
+  EXPECT_EQ(image->tint(), colors.normalColor);  // set at once before the control runs
+  engine.Step();
+  Down({50, 50});  // fades in 0.1 s: one step of 1/60 s is a sixth of the way
+  EXPECT_NEAR(image->tint().g, 0.3f + (0.66f - 0.3f) / 6, 1e-4);
+  engine.RunFrames(5);
   EXPECT_EQ(image->tint(), colors.pressedColor);
   Up({50, 50});
+  colors.fadeDuration = 0;
+  button->set_colors(colors);
   button->set_interactable(false);
   EXPECT_EQ(image->tint(), colors.disabledColor);
 }
