@@ -82,7 +82,12 @@ void RectTransform::OnDisable() { UiChanges::MarkLayout(); }
 
 RectTransform* RectTransform::parentRect() const {
   GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  if (!parent) return nullptr;
+  if (parent != cached_parent_object_ || !cached_parent_) {
+    cached_parent_object_ = parent;
+    cached_parent_ = parent->GetComponent<RectTransform>();
+  }
+  return cached_parent_.get();
 }
 
 void RectTransform::SetRootRect(Rect rect) {

@@ -71,6 +71,9 @@ class RectTransform : public Component {
   Vector2 anchored_position_{};
   Vector2 size_delta_{100, 100};
   std::optional<Rect> root_rect_;
+  // The parent's rect transform, looked up again only when the parent object changes.
+  mutable const GameObject* cached_parent_object_ = nullptr;
+  mutable Ref<RectTransform> cached_parent_;
 };
 
 // What each object's localScale does to drawing and hit-testing down the hierarchy: a scale about the
