@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ombrix/core/screen.h"
+#include "ombrix/ui/text.h"
 #include "ombrix/ui/ui_changes.h"
 
 namespace ombrix {
@@ -171,6 +172,7 @@ bool InstallFontMeasurer(std::string* error) {
   auto fonts = FontSet::Open(GameFontFiles::Find(), error);
   if (!fonts) return false;
   TextMeasurer::Set(std::make_shared<TtfTextMeasurer>(std::shared_ptr<FontSet>(std::move(fonts))));
+  Font::RegisterOSFont("Noto Sans CJK SC");  // what the platform offers to dynamic fonts
   return true;
 }
 

@@ -3,7 +3,7 @@
 // tinted to their colour (an outline drawn first when asked). The longest run of commands that stayed
 // the same from the start of the list for a few frames (the backdrop behind moving characters) is kept
 // as one picture and copied, so an animated frame redraws only what follows it. Main thread; bound to
-// one SDL renderer.
+// one SDL renderer, which it does not own (it owns its caches' textures).
 #pragma once
 #include <SDL.h>
 

@@ -49,7 +49,6 @@ class DesktopWindow final : public IHostWindow {
     std::string fontError;
     auto fonts = FontSet::Open(GameFontFiles::Find(), &fontError);
     if (!fonts) Log::Warning("Renderer: " + fontError + "; texts are not drawn");
-    else Font::RegisterOSFont("Noto Sans CJK SC");
     canvas_ = std::make_unique<CanvasRenderer>(renderer_, std::move(fonts));
     if (!InstallFontMeasurer(&fontError)) Log::Warning("Renderer: " + fontError);
     AutomationTargets::SetScreenshotHandler([this](const std::string& path) { return Screenshot(path); });

@@ -26,7 +26,7 @@ void Font::RegisterOSFont(const std::string& name) {
   if (std::find(OsFonts().begin(), OsFonts().end(), name) == OsFonts().end()) OsFonts().push_back(name);
 }
 std::shared_ptr<Font> Font::Builtin() {
-  static auto builtin = std::make_shared<Font>(Font{"Arial", 0});
+  static auto builtin = std::make_shared<Font>(Font{"Arial.ttf", 0});
   return builtin;
 }
 

@@ -106,6 +106,8 @@ TEST_F(CanvasRendererTest, FramesOverTheCachedBackgroundMatchFullDrawsAndABackdr
     cached.Draw();
   }
   EXPECT_EQ(cached.canvas->backgroundCommands(), 7u);  // glow, card, four stars and the label
+  ASSERT_NE(cached.canvas->textCache(), nullptr);
+  EXPECT_EQ(cached.canvas->textCache()->rasterisedCount(), 1u);  // the label, once for six frames
   full.Draw();
   EXPECT_TRUE(SamePixels(cached, full));
 
