@@ -128,6 +128,42 @@ TEST_F(LayoutTest, VerticalGroupAcrossItsAxis) {
   }
 }
 
+TEST_F(LayoutTest, HorizontalGroupAlongItsAxisForEachControlAndExpandCombination) {
+  struct Case {
+    const char* name;
+    bool control, expand;
+    TextAnchor alignment;
+    float aX, aW, bX, bW;
+  } cases[] = {
+      {"controlled: the flexible child takes the rest", true, false, TextAnchor::UpperLeft, 10, 50, 65, 225},
+      {"controlled and expanded", true, true, TextAnchor::UpperLeft, 10, 132.5f, 147.5f, 142.5f},
+      {"own widths from the left", false, false, TextAnchor::UpperLeft, 10, 40, 55, 70},
+      {"own widths from the right", false, false, TextAnchor::MiddleRight, 175, 40, 220, 70},
+      {"own widths in expanded cells", false, true, TextAnchor::UpperLeft, 10, 40, 137.5f, 70},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    group = Box("Row", {0, 0, 300, 100});
+    auto* row = group->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    row->set_padding({10, 10, 10, 10});
+    row->set_spacing(5);
+    row->SetChildControl(c.control, true);
+    row->SetChildForceExpand(c.expand, false);
+    row->set_childAlignment(c.alignment);
+    a = Box("A", {0, 0, 40, 60}, group->gameObject());
+    b = Box("B", {0, 0, 70, 60}, group->gameObject());
+    Element(a, 0, {20, 50, -1});
+    Element(b, 0, {30, 60, 1});
+    Rebuild();
+    EXPECT_NEAR(PlaceOf(a).x, c.aX, 0.01f);
+    EXPECT_NEAR(PlaceOf(a).w, c.aW, 0.01f);
+    EXPECT_NEAR(PlaceOf(b).x, c.bX, 0.01f);
+    EXPECT_NEAR(PlaceOf(b).w, c.bW, 0.01f);
+    Destroy(group->gameObject());
+    engine.Step();
+  }
+}
+
 TEST_F(LayoutTest, HorizontalGroupSharesSurplusByFlexibleWeightsAndReportsItsSizes) {
   group = Box("Row", {0, 0, 400, 100});
   auto* row = group->gameObject()->AddComponent<HorizontalLayoutGroup>();
