@@ -114,6 +114,7 @@ float TtfTextMeasurer::Width(std::string_view text, float fontSize, FontStyle st
   key.append(text);
   auto it = widths_.find(key);
   if (it == widths_.end()) {
+    if (widths_.size() >= kMaxWidths) widths_.clear();  // a long-running log keeps adding new words
     int w = 0, h = 0;
     TTF_Font* font = fonts_->Get(style, kReferenceSize, 0);
     if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) w = 0;

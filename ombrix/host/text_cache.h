@@ -76,6 +76,7 @@ class TtfTextMeasurer final : public ITextMeasurer {
 
  private:
   static constexpr int kReferenceSize = 100;
+  static constexpr std::size_t kMaxWidths = 20000;
   std::shared_ptr<FontSet> fonts_;
   std::unordered_map<std::string, int> widths_;
 };
