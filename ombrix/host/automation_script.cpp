@@ -101,7 +101,12 @@ std::optional<AutomationScript> AutomationScript::Load(const std::string& path, 
   return Parse(*text, path, error);
 }
 
-bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* error) const {
+bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* error, const StepFrame& step) const {
+  auto frame = [&] {
+    if (step) return step();
+    engine.Step();
+    return true;
+  };
   auto fail = [&](const ScriptCommand& c, const std::string& why) {
     if (error) *error = source_ + ":" + std::to_string(c.line) + ": " + why;
     return false;
@@ -109,16 +114,19 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
   for (const auto& c : commands_) {
     if (Application::isQuitRequested()) return true;
     if (c.verb == "wait") {
-      engine.RunSeconds(*ParseSeconds(c.args[0]));
+      // Same tolerance as Engine::RunSeconds: game time is a sum of steps.
+      const double end = Time::timeAsDouble() + *ParseSeconds(c.args[0]) - 1e-9;
+      while (Time::timeAsDouble() < end && !Application::isQuitRequested())
+        if (!frame()) return true;
     } else if (c.verb == "tap") {
       Vector2 at{Screen::width() / 2.0f, Screen::height() / 2.0f};
       if (c.args.size() == 2) at = {float(*ParseSeconds(c.args[0])), float(*ParseSeconds(c.args[1]))};
       Input::QueuePointerDown(at);
       Input::QueuePointerUp(at);
-      engine.Step();
+      if (!frame()) return true;
     } else if (c.verb == "click") {
       if (auto why = AutomationTargets::Click(c.args[0])) return fail(c, *why);
-      engine.Step();
+      if (!frame()) return true;
     } else if (c.verb == "type") {
       if (auto why = AutomationTargets::Type(c.args[0], c.args[1])) return fail(c, *why);
     } else if (c.verb == "clock") {

@@ -9,6 +9,7 @@
 //   quit                end the program
 // "#" starts a comment. Errors name the line ("script.txt:3: ...").
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,9 +33,12 @@ class AutomationScript {
                                                std::string* error);
   static std::optional<AutomationScript> Load(const std::string& path, std::string* error);
 
+  // Runs one frame the way the host does (events, step, present); false when the run must stop.
+  using StepFrame = std::function<bool()>;
+
   // Runs every command; stops at the first failure (error set) or a quit. The clock is the wall clock
-  // that "clock" moves.
-  bool Run(Engine& engine, ManualWallClock& clock, std::string* error) const;
+  // that "clock" moves. Frames go through step when given (a window's host), else straight to the engine.
+  bool Run(Engine& engine, ManualWallClock& clock, std::string* error, const StepFrame& step = {}) const;
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }
 

@@ -127,12 +127,11 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   };
   if (script) {
     std::string error;
-    if (!script->Run(engine, *manualClock, &error)) {
+    if (!script->Run(engine, *manualClock, &error, step)) {
       Log::Error("Automation: " + error);
       return Fail(kExitScript, error);
     }
   }
-  const bool bounded = options.seconds || options.frames;
   if (options.frames) {
     while (Time::frameCount() < *options.frames && step()) {
     }
@@ -144,7 +143,6 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     while (step()) {
     }
   }
-  (void)bounded;
   Log::Info("Host: ran " + std::to_string(Time::frameCount()) + " frames");
   return kExitOk;
 }
