@@ -17,6 +17,12 @@ Vector3 LocalPosition(GameObject* object) {
   return object->transform().localPosition;
 }
 
+// Through the rect transform where there is one, so the canvas knows to redraw.
+void SetLocalScale(GameObject* object, Vector3 scale) {
+  if (auto* rect = object->GetComponent<RectTransform>()) rect->SetLocalScale(scale);
+  else object->transform().localScale = scale;
+}
+
 void SetLocalPosition(GameObject* object, Vector3 position) {
   if (auto* rect = object->GetComponent<RectTransform>()) rect->SetLocalPosition(position);
   else object->transform().localPosition = position;
@@ -75,7 +81,7 @@ void Animator::Enter(const std::string& state) {
   // A keyed play starts from wherever the object rests now and gives it back at the end.
   if (const AnimationClip* leaving = Clip(current_); leaving && !leaving->keys.empty() && posed_) {
     SetLocalPosition(gameObject(), rest_position_);
-    transform().localScale = rest_scale_;
+    SetLocalScale(gameObject(), rest_scale_);
     posed_ = false;
   }
   current_ = state;
@@ -121,7 +127,7 @@ void Animator::ApplyPose(const AnimationClip& clip) {
   }
   const MotionKey pose = clip.Sample(time_);
   SetLocalPosition(gameObject(), rest_position_ + pose.offset);
-  transform().localScale = {rest_scale_.x * pose.scale.x, rest_scale_.y * pose.scale.y, rest_scale_.z * pose.scale.z};
+  SetLocalScale(gameObject(), {rest_scale_.x * pose.scale.x, rest_scale_.y * pose.scale.y, rest_scale_.z * pose.scale.z});
 }
 
 void Animator::Advance(float dt) {
