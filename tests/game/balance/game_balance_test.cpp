@@ -2,7 +2,7 @@
 // the player attacks at every cooldown, as with the pray buff's automatic attacks or steady tapping.
 // The battle loop follows the combat rules frame by frame at 60 fps: 0.5 s cooldown, the hit at once,
 // 1 health per own hit, a 3 s revive at the new maximum, +1 attack and health per death. Prints the
-// milestones that docs/game_balance.md quotes and guards the pacing they promise.
+// milestones that the README's "Game balance" section quotes and guards the pacing they promise.
 #include <gtest/gtest.h>
 
 #include <cstdio>
