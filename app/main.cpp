@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     return ombrix::kExitOk;
   }
   dreamweave::RegisterScenes();
+  if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
   // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock.
   ombrix::SimulatedAdLibrary::InstallAtStartup();
   std::unique_ptr<ombrix::IHostWindow> window;

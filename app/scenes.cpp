@@ -3,6 +3,7 @@
 
 #include "app/host_check_scene.h"
 #include "game/scenes/game_scene.h"
+#include "ombrix/core/scene_manager.h"
 
 namespace dreamweave {
 
@@ -10,5 +11,7 @@ void RegisterScenes() {
   RegisterHostCheckScene();
   RegisterGameScene();
 }
+
+std::string DefaultScene() { return ombrix::SceneManager::HasScene("Start") ? "Start" : "Game"; }
 
 }  // namespace dreamweave

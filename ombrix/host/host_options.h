@@ -9,7 +9,7 @@ namespace ombrix {
 
 struct HostOptions {
   bool headless = false;
-  std::string scene = "Start";
+  std::string scene;  // empty: the program's default first scene
   std::string dataDir;  // empty: the per-user default
   std::optional<double> seconds;
   std::optional<std::int64_t> frames;
