@@ -33,7 +33,7 @@ TEST(VelmoraAdConfigTest, StringsKeepNullAndEmptyApart) {
 TEST(VelmoraAdConfigTest, NullOrEmptyGameChannelBuildsAsDefault) {
   EXPECT_EQ(Builder().WithGameChannel("").Build()->GameChannel(), "default");
   EXPECT_EQ(Builder().WithGameChannel(std::nullopt).Build()->GameChannel(), "default");
-  EXPECT_EQ(Builder().WithGameChannel("taptap").Build()->GameChannel(), "taptap");
+  EXPECT_EQ(Builder().WithGameChannel("store2").Build()->GameChannel(), "store2");
 }
 
 TEST(VelmoraAdConfigTest, WithAppIdSetsMediaIdOnlyForPositiveDecimal) {

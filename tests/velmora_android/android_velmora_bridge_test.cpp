@@ -80,7 +80,7 @@ TEST_F(AndroidVelmoraBridgeTest, InitializePassesElevenArgumentsWithNullStringsA
   EXPECT_EQ(SimControl::LastInitArguments(), R"(["","","",true,"","","","",false,"",""])");
 
   options = ValidOptions();
-  options.Channel = "taptap";
+  options.Channel = "store2";
   options.SubChannel = "sub";
   options.MediaName = "梦织";
   options.PlatformClientId = "client";
@@ -89,7 +89,7 @@ TEST_F(AndroidVelmoraBridgeTest, InitializePassesElevenArgumentsWithNullStringsA
   options.ShakeEnabled = true;
   bridge_->Initialize(&options, nullptr, nullptr);
   auto args = nlohmann::json::parse(SimControl::LastInitArguments().value_or("null"));
-  EXPECT_EQ(args, nlohmann::json::parse(R"(["5001","taptap","sub",false,"梦织",")" + std::string(64, 'k') +
+  EXPECT_EQ(args, nlohmann::json::parse(R"(["5001","store2","sub",false,"梦织",")" + std::string(64, 'k') +
                                         R"(","client","",true,"1.0.3","agg"])"));
 }
 
