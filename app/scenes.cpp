@@ -3,12 +3,14 @@
 
 #include "app/host_check_scene.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/start_scene.h"
 #include "ombrix/core/scene_manager.h"
 
 namespace dreamweave {
 
 void RegisterScenes() {
   RegisterHostCheckScene();
+  RegisterStartScene();  // the default first scene
   RegisterGameScene();
 }
 

@@ -1,0 +1,39 @@
+// The consent card's state display.
+#include "game/startup/privacy_popup.h"
+
+namespace dreamweave {
+
+const char* PrivacyPopup::StatusText(StartupState state) {
+  switch (state) {
+    case StartupState::AwaitingConsent: return "";
+    case StartupState::Initialising: return "正在连接游戏平台…";
+    case StartupState::CheckingCompliance: return "正在进行实名认证与防沉迷校验…";
+    case StartupState::EnteringGame: return "校验通过，正在进入游戏…";
+    case StartupState::Stuck: return "暂时无法进入游戏，请稍后重新启动";
+    case StartupState::Quitting: return "正在退出游戏…";
+  }
+  return "";
+}
+
+void PrivacyPopup::OnClickAccept() {
+  if (auto* gate = startup.get()) gate->OnPrivacyAccept();
+  Show();
+}
+
+void PrivacyPopup::OnClickDeny() {
+  if (auto* gate = startup.get()) gate->OnPrivacyDeny();
+  Show();
+}
+
+void PrivacyPopup::Show() {
+  GameStartup* gate = startup.get();
+  if (!gate) return;
+  const StartupState state = gate->state();
+  if (_shown && state == _shownState) return;
+  _shown = true;
+  _shownState = state;
+  if (auto* accept = acceptButton.get()) accept->set_interactable(state == StartupState::AwaitingConsent);
+  if (auto* line = status.get()) line->set_text(StatusText(state));
+}
+
+}  // namespace dreamweave
