@@ -56,7 +56,9 @@ class LineBreaker {
       Flush();
     }
     if (current_.empty() && IsSpace(unit) && !out_.lines.empty() && broke_) return;
-    if (width_ > 0 && current_.empty() && w > width_ + 0.001f && unit.size() > 1) {
+    // Only a unit of several characters can be split; one character wider than the line stays whole.
+    const std::size_t first = unit.empty() ? 0 : std::size_t(Utf8SequenceLength(static_cast<unsigned char>(unit[0])));
+    if (width_ > 0 && current_.empty() && w > width_ + 0.001f && unit.size() > first) {
       for (auto ch : SplitCharacters(unit)) Add(ch);
       return;
     }

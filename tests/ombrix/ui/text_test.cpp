@@ -34,6 +34,7 @@ TEST(TextLayoutTest, BreaksLatinAtSpacesCjkAnywhereAndOverlongWordsBetweenLetter
       {"aaaa bbbb cccc", 0, {"aaaa bbbb cccc"}},       // no wrap
       {"阶段：12", 60, {"阶段：", "12"}},              // CJK 20 wide each
       {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+      {"信息", 10, {"信", "息"}},                      // one character wider than the line stays whole
       {"one\ntwo", 0, {"one", "two"}},
       {"", 100, {}},
   };
