@@ -2,6 +2,7 @@
 #include "app/scenes.h"
 
 #include "app/host_check_scene.h"
+#include "demo/velmora_demo_bootstrap.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/start_scene.h"
 #include "ombrix/core/scene_manager.h"
@@ -12,6 +13,7 @@ void RegisterScenes() {
   RegisterHostCheckScene();
   RegisterStartScene();  // the default first scene
   RegisterGameScene();
+  demo::VelmoraDemoBootstrap::Register();
 }
 
 std::string DefaultScene() { return ombrix::SceneManager::HasScene("Start") ? "Start" : "Game"; }

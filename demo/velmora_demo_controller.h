@@ -1,0 +1,187 @@
+// The demo screen's controller: builds its interface in code (canvas, six sections, the floating log
+// panel), follows the safe area, and drives every operation of the Velmora layer from its buttons,
+// logging each result and advert event on screen. Relies on the ombrix UI layer and the Velmora layer.
+// Main thread, except Log, which re-posts itself from other threads.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demo/velmora_demo_settings.h"
+#include "ombrix/core/component.h"
+#include "ombrix/core/math.h"
+#include "ombrix/core/synchronization_context.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/text.h"
+#include "velmora/velmora.h"
+
+namespace ombrix {
+class Button;
+class InputField;
+class Toggle;
+class ScrollRect;
+class RectTransform;
+class HorizontalOrVerticalLayoutGroup;
+struct PointerEventData;
+}  // namespace ombrix
+
+namespace dreamweave::demo {
+
+class VelmoraDemoController : public ombrix::Component {
+ public:
+  static constexpr const char* DefaultMediaName = "联盟正式-Android";
+  static constexpr const char* DefaultChannel = "store2";
+  static constexpr const char* DefaultSubChannel = "release";
+  static constexpr const char* DefaultMediaVersion = "1";
+  static constexpr const char* DefaultUserId = "ombrix_user";
+  static constexpr const char* DefaultRewardName = "金币";
+  static constexpr std::int32_t DefaultRewardAmount = 10;
+  static constexpr std::int32_t DefaultBannerWidth = 0, DefaultBannerHeight = 0;
+  static constexpr std::int32_t DefaultSplashWidth = 1080, DefaultSplashHeight = 1920;
+  static constexpr float STATUS_OVERLAY_WIDTH = 480;
+  static constexpr float STATUS_OVERLAY_HEIGHT = 320;
+  static constexpr float STATUS_OVERLAY_COLLAPSED_HEIGHT = 86;
+  // The log keeps its newest lines only, so a long session stays cheap to lay out.
+  static constexpr std::size_t MAX_STATUS_LINES = 200;
+
+  // Identifiers of the two platforms; the defaults are the Android set.
+  std::string AndroidMediaId, AndroidMediaKey, AndroidRewardSlot, AndroidInterstitialSlot, AndroidBannerSlot,
+      AndroidSplashSlot;
+  std::string IOSMediaId, IOSMediaKey, IOSRewardSlot, IOSInterstitialSlot, IOSBannerSlot, IOSSplashSlot;
+  std::string DefaultPlatformClientId;
+  const std::string& DefaultMediaId() const { return AndroidMediaId; }
+  const std::string& DefaultMediaKey() const { return AndroidMediaKey; }
+
+  // ---- flows (button handlers) ----
+  void InitializeSdk();
+  void RequestPermissions();
+  void LoadRewardAd();
+  void ShowRewardAd();
+  void LoadInterstitialAd();
+  void ShowInterstitialAd();
+  void LoadBannerAd();
+  void ShowBannerAd();
+  void LoadSplashAd();
+  void ShowSplashAd();
+  // The two feed kinds, which the layer does not offer: their answers are logged.
+  void LoadFeedAds();
+
+  // Writes a time-stamped line to the engine's log and the on-screen log. Any thread.
+  void Log(const std::string& message);
+
+  // ---- interface ----
+  void SetupCanvas();
+  void ApplySafeArea(bool force = false);
+  void ToggleStatusPanel();
+  void OnStatusOverlayPointerDown(ombrix::PointerEventData& eventData);
+  void OnStatusOverlayBeginDrag(ombrix::PointerEventData& eventData);
+  void OnStatusOverlayDrag(ombrix::PointerEventData& eventData);
+  std::shared_ptr<ombrix::Font> ResolveUIFont();
+  static std::vector<std::string> GetPlatformFontCandidates();
+
+  // Controls and state (read by tests and automation).
+  ombrix::InputField *mediaIdInput = nullptr, *channelInput = nullptr, *subChannelInput = nullptr;
+  ombrix::Toggle* debugToggle = nullptr;
+  ombrix::Button *initButton = nullptr, *requestPermissionButton = nullptr;
+  ombrix::InputField *rewardSlotInput = nullptr, *interstitialSlotInput = nullptr, *bannerSlotInput = nullptr,
+                     *splashSlotInput = nullptr;
+  ombrix::Button *rewardLoadButton = nullptr, *rewardShowButton = nullptr, *interstitialLoadButton = nullptr,
+                 *interstitialShowButton = nullptr, *bannerLoadButton = nullptr, *bannerShowButton = nullptr,
+                 *splashLoadButton = nullptr, *splashShowButton = nullptr, *feedLoadButton = nullptr;
+  ombrix::Text* statusText = nullptr;
+  ombrix::ScrollRect* statusScroll = nullptr;
+  ombrix::Text* statusToggleLabel = nullptr;
+  bool statusPanelCollapsed = false;
+  std::int32_t statusUnreadCount = 0;
+
+  ombrix::RectTransform* canvasRect = nullptr;
+  ombrix::RectTransform* safeAreaRect = nullptr;
+  ombrix::RectTransform* statusOverlay = nullptr;
+  ombrix::GameObject* statusBody = nullptr;
+  ombrix::Rect lastAppliedSafeArea{0, 0, 0, 0};
+  ombrix::Vector2 lastSafeAreaScreenSize{0, 0};
+  int lastSafeAreaOrientation = -1;
+  ombrix::Vector2 statusDragPointerOffset{0, 0};
+  std::shared_ptr<ombrix::Font> uiFont;
+  bool useStaticFont = false;
+
+  std::unique_ptr<velmora::VelmoraAdNative> adNative;
+  std::shared_ptr<velmora::VelmoraRewardVideoAd> rewardAd;
+  std::shared_ptr<velmora::VelmoraInterstitialAd> interstitialAd;
+  std::shared_ptr<velmora::VelmoraBannerAd> bannerAd;
+  std::shared_ptr<velmora::VelmoraSplashAd> splashAd;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  // One advert kind's texts and controls, so the four load and show flows share one piece of code.
+  struct AdKind;
+  AdKind RewardKind();
+  AdKind InterstitialKind();
+  AdKind BannerKind();
+  AdKind SplashKind();
+  template <class Ad, class LoadFn>
+  void LoadAd(const AdKind& kind, std::shared_ptr<Ad>& field, velmora::VelmoraAdRequest::Builder builder,
+              LoadFn load);
+  template <class Ad>
+  void ShowAd(const AdKind& kind, const std::shared_ptr<Ad>& field);
+  bool EnsureInitialized();
+  void OnInitSucceeded(const velmora::VelmoraInitResult& result);
+  void OnInitFailed(const std::string& errorText);
+  void AttachCommonEvents(velmora::VelmoraAd& ad, const std::string& label);
+  void AttachRewardEvents(velmora::VelmoraRewardVideoAd& ad, const std::string& label);
+  template <class Ad>
+  void CleanupAd(std::shared_ptr<Ad>& ad);
+  void ToggleInitializationButtons(bool interactable);
+  void ToggleAdLoaders(bool interactable);
+  void BindButtons();
+  void AppendStatusLine(const std::string& line);
+  void RefreshToggleLabel();
+  void ScrollLogToBottom();
+
+  // ---- construction ----
+  void EnsureRoundedSprite();
+  void EnsureEventSystem();
+  void CreateHeroSection(ombrix::GameObject* parent);
+  void CreateInitializationSection(ombrix::GameObject* parent);
+  void CreateRewardSection(ombrix::GameObject* parent);
+  void CreateInterstitialSection(ombrix::GameObject* parent);
+  void CreateBannerSection(ombrix::GameObject* parent);
+  void CreateSplashSection(ombrix::GameObject* parent);
+  void CreateFeedSection(ombrix::GameObject* parent);
+  void CreateStatusOverlay();
+  ombrix::RectTransform* CreateSection(ombrix::GameObject* parent, const std::string& name,
+                                       ombrix::HorizontalOrVerticalLayoutGroup** layoutGroup,
+                                       const std::optional<std::string>& title = std::nullopt);
+  ombrix::GameObject* CreateAdSection(ombrix::GameObject* parent, const std::string& name, const std::string& title);
+  ombrix::InputField* CreateLabeledInput(ombrix::GameObject* parent, const std::string& name, const std::string& label,
+                                         const std::string& defaultValue);
+  ombrix::Toggle* CreateToggle(ombrix::GameObject* parent, const std::string& name, const std::string& label,
+                               bool defaultValue);
+  ombrix::RectTransform* CreateHorizontalGroup(ombrix::GameObject* parent, const std::string& name);
+  ombrix::Text* CreateText(ombrix::GameObject* parent, const std::string& name, const std::string& value, int fontSize,
+                           ombrix::FontStyle style, ombrix::Color color,
+                           ombrix::TextAnchor alignment = ombrix::TextAnchor::MiddleLeft, bool enableBestFit = false,
+                           int minSize = 18, int maxSize = 60);
+  ombrix::Button* CreateButton(ombrix::GameObject* parent, const std::string& name, const std::string& label);
+  static void ApplyButtonStyle(ombrix::Button* button);
+  ombrix::Image* AddImage(ombrix::GameObject* object, ombrix::Color color);
+  ombrix::Text* AddLabel(ombrix::GameObject* object, const std::string& value, int fontSize, ombrix::FontStyle style,
+                         ombrix::Color color, ombrix::TextAnchor alignment, int bestMin, int bestMax);
+  bool OverlayLocalPoint(ombrix::Vector2 screenPoint, ombrix::Vector2* local) const;
+
+  std::thread::id demoMainThreadId;
+  ombrix::SynchronizationContext* demoMainContext = nullptr;
+  ombrix::Ref<VelmoraDemoController> self_;
+  std::shared_ptr<ombrix::Texture2D> roundedTexture;
+  std::shared_ptr<ombrix::Sprite> roundedSprite;
+  ombrix::RectTransform* content_ = nullptr;
+  std::size_t statusLineCount_ = 0;
+};
+
+}  // namespace dreamweave::demo
