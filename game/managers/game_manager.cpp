@@ -7,9 +7,11 @@
 #include "game/battle/player_attack.h"
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
+#include "game/managers/ad_manager.h"
 #include "game/managers/config_manager.h"
 #include "game/managers/dream_ornament_manager.h"
 #include "game/managers/enemy_manager.h"
+#include "game/managers/off_line_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
 #include "game/ui/ui_manager.h"
@@ -44,7 +46,8 @@ void GameManager::RunStartup() {
   // 3. The save record: registers the owner and loads, migrates or creates the record.
   if (SaveManager) SaveManager->Init();
 
-  // 4. AdManager->Init(): the reward-ad manager, which starts advertising initialisation.
+  // 4. The reward-ad manager, which starts advertising initialisation.
+  if (AdManager) AdManager->Init();
   // 5. The battle display (a plain assignment; no call into it).
   dreamweave::UIManager::instance = UIManager;
   // 6. The ornament levels' owner.
@@ -55,10 +58,12 @@ void GameManager::RunStartup() {
 
   // 8. The player: clamps the saved health and writes the save (a first run's first write).
   if (playerAttack) playerAttack->Init();
-  // 9. OffLineManager->Init(): the offline reward.
+  // 9. The offline reward.
+  if (OffLineManager) OffLineManager->Init();
   // 10. The music and hit sound at the saved volume.
   if (SoundManager) SoundManager->Init();
-  // 11. CheckPrayAdDayReset(): the pray buff's day rollover.
+  // 11. The pray buff's day rollover.
+  CheckPrayAdDayReset();
 
   _started = true;
 }

@@ -43,6 +43,13 @@ class GameManager : public ombrix::Component {
   // Writes neither the file nor the display.
   void AddExp();
 
+  // The pray buff's day bookkeeping (game_manager_pray.cpp). A local date other than the record's
+  // prayAdLastDate, earlier ones included, starts a new day: the count and any running buff are cleared.
+  void CheckPrayAdDayReset();
+  // The day check, then whether today's pray adverts are below the daily limit.
+  bool CanWatchPrayAd();
+  static constexpr std::int32_t PRAY_AD_DAILY_LIMIT = 10;
+
   // False when the start-up stopped early (the tables could not be loaded); the managers after that
   // point stay uninitialised and must do nothing per frame.
   bool isStarted() const { return _started; }
@@ -53,6 +60,8 @@ class GameManager : public ombrix::Component {
 
  private:
   void RunStartup();
+  // Today's local date as year × 10000 + month × 100 + day.
+  static std::int32_t GetCurrentDateNumber();
   bool _started = false;
 };
 

@@ -325,6 +325,7 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
     const auto& opener = features.featureOpeners[i];
     MakeButton(opener.name, hud.featureBar, opener.caption, kCentre, {0, 0}, {170, 170}, opener.open, kAccent, 52);
   }
+  features.rewards = AddRewardFeatures(canvas, features.praySlot);
 
   toastHolder->SetParent(canvas);
   Place(toastHolder, {0.5f, 1}, {0, -330}, {900, 110});
@@ -341,6 +342,7 @@ void WireBattleFeatures(const BattleFeatures& features, const BattleHud& hud, Ga
   game->enemyController = features.enemyController;
   game->playerAttack = features.playerAttack;
   game->UIManager = hud.uiManager;
+  WireRewardFeatures(features.rewards, game);
   enemies->enemy = hud.enemy;
 }
 

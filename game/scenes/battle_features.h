@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/reward_features.h"
 #include "game/ui/battle_hud.h"
 #include "ombrix/core/game_object.h"
 
@@ -35,6 +36,7 @@ struct BattleFeatures {
   GGPanel* ggPanel = nullptr;
   SettingPanel* settingPanel = nullptr;
   ombrix::GameObject* praySlot = nullptr;  // the feature row's free place for the pray button
+  RewardFeatures rewards;                   // the advert managers, the offline popup and the pray panel
 
   // The feature row's buttons in order: object name, caption, what opening does.
   struct Opener {

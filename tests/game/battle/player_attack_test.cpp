@@ -6,11 +6,18 @@
 
 #include "battle_world.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/wall_clock.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave::testing {
 namespace {
+
+// Today's local date as the record stores the day of its pray adverts.
+std::int32_t TodayNumber() {
+  const auto today = ombrix::WallClock::LocalNow();
+  return today.year * 10000 + today.month * 100 + today.day;
+}
 
 // Frames from one attack to the next: the first frame whose cooldown, counted down by the frame step
 // in single precision, is at or below 0.
@@ -143,6 +150,7 @@ TEST_F(PlayerAttackTest, TheLastHealthDiesAndRevivesAtTheNewMaximumAfterTheCount
     stages[0].hp = 1'000'000;
     r.healthValue = 1;
     r.prayBuffRemainTime = c.buff;
+    r.prayAdLastDate = TodayNumber();  // the day already checked: the start-up keeps the buff
     savedRecord = r;
     autoAttack = true;
     Boot();
@@ -190,6 +198,7 @@ TEST_F(PlayerAttackTest, WhileDeadTapsAndAutomaticAttackDoNothingAndTheLabelIsNo
 TEST_F(PlayerAttackTest, TheBuffRunningOutInAFrameStopsAutomaticAttackAtOnce) {
   SaveData r = NewRecord(1'000'000'000);
   r.prayBuffRemainTime = 0.01f;  // less than one frame
+  r.prayAdLastDate = TodayNumber();  // the day already checked: the start-up keeps the buff
   autoAttack = true;             // also when the scene turned it on
   BootSturdy(r);
   auto* label = ombrix::GameObject::Create("AutoTime")->AddComponent<ombrix::Text>();
@@ -205,6 +214,7 @@ TEST_F(PlayerAttackTest, TheBuffRunningOutInAFrameStopsAutomaticAttackAtOnce) {
 TEST_F(PlayerAttackTest, TheLabelRoundsTheBuffUpAndTheBuffAttacksOnItsOwn) {
   SaveData r = NewRecord(1'000'000'000);
   r.prayBuffRemainTime = 12.3f + static_cast<float>(1.0 / 60.0);  // 12.3 s left after the first frame
+  r.prayAdLastDate = TodayNumber();  // the day already checked: the start-up keeps the buff
   BootSturdy(r);
   auto* label = ombrix::GameObject::Create("AutoTime")->AddComponent<ombrix::Text>();
   player->autoTime = label;

@@ -27,9 +27,14 @@ class GameManagerTest : public GameTest {
 
 TEST_F(GameManagerTest, FirstRunLoadsTablesThenCreatesTheRecordAndRegistersEveryManager) {
   ASSERT_TRUE(engine->Start(kGameSceneName));
-  // The player's initialisation (step 8) makes the first write of a first run.
+  // The player's initialisation (step 8) makes the first write of a first run; the offline reward
+  // (step 9) and the pray day check (step 11) write again. This test runs without the advertising
+  // library, so its initialisation (step 4) fails.
+  const std::string saved = "💾 存档保存成功，文件路径：" + Path();
   EXPECT_THAT(TakeLog(), ElementsAre("关卡血量&经验配置加载完成", "玩家等级经验配置加载完成",
-                                     "✅ JSON存档文件路径：" + Path(), "💾 存档保存成功，文件路径：" + Path()));
+                                     "✅ JSON存档文件路径：" + Path(), "No Java VM is installed",
+                                     ::testing::StartsWith("广告SDK初始化失败:"), saved, saved, saved,
+                                     "祈愿：检测跨天，重置今日祈愿次数"));
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_TRUE(GameManager::Instance->isStarted());
   EXPECT_EQ(ConfigManager::Instance(), GameManager::Instance->ConfigManager);

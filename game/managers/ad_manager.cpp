@@ -1,0 +1,215 @@
+// The reward advert manager: configuration, the three reward slots and the remembered reward action.
+#include "game/managers/ad_manager.h"
+
+#include <charconv>
+
+#include "game/format/text_format.h"
+#include "game/settings/deployment_settings.h"
+#include "ombrix/core/application.h"
+#include "ombrix/core/log.h"
+#include "velmora/velmora.h"
+
+namespace dreamweave {
+namespace {
+
+using velmora::VelmoraRewardVideoAd;
+
+// The reward name sent with each kind's request.
+const char* RewardNameOf(std::int32_t type) {
+  switch (type) {
+    case AdManager::TYPE_PRAY: return "祈愿次数";
+    case AdManager::TYPE_DOUBLE_EXP: return "双倍经验";
+    default: return "复活机会";
+  }
+}
+
+// A whole decimal number filling the text, in 64-bit range.
+std::optional<std::int64_t> ParseInt64(const std::string& text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+AdManager::AdManager()
+    : _mediaId(DeploymentSettings::GetString("androidMediaId", "")),
+      _mediaName(DeploymentSettings::GetString("androidMediaName", "")),
+      _mediaKey(DeploymentSettings::GetString("androidMediaKey", "")),
+      _slot1(DeploymentSettings::GetString("androidRewardSlot1", "")),
+      _slot2(DeploymentSettings::GetString("androidRewardSlot2", "")),
+      _slot3(DeploymentSettings::GetString("androidRewardSlot3", "")),
+      _platformClientId(DeploymentSettings::GetString("platformClientId", "")) {}
+
+AdManager::~AdManager() = default;
+
+void AdManager::Init() {
+  instance_ = this;
+  InitAdSdk(true);
+}
+
+void AdManager::InitAdSdk(bool debug) {
+  // A media id that is not a number cannot name the account: report it as the failed initialisation
+  // (by its key; the deployment's values are never logged).
+  const auto mediaId = ParseInt64(_mediaId);
+  if (!mediaId) {
+    const velmora::VelmoraError error("invalid_config", "androidMediaId is not a decimal number");
+    ombrix::Log::Error(FormatText("广告SDK初始化失败:{0}", error.ToString()));
+    return;
+  }
+  auto config = velmora::VelmoraAdConfig::Builder()
+                    .WithMediaId(*mediaId)
+                    .WithGameChannel(DefaultChannel)
+                    .WithSubChannel(DefaultSubChannel)
+                    .EnableDebug(debug)
+                    .WithMediaName(_mediaName)
+                    .WithMediaKey(_mediaKey)
+                    .WithMediaVersion(DefaultMediaVersion)
+                    .WithPlatformClientId(_platformClientId)
+                    .ShakeEnabled(true)
+                    .Build();
+  std::weak_ptr<AdManager*> alive = _alive;
+  velmora::VelmoraAdSdk::Init(
+      config,
+      // Any success report (also "already_initialized") leads to the loader and the preloads.
+      [alive](const velmora::VelmoraInitResult&) {
+        auto self = alive.lock();
+        if (!self) return;
+        ombrix::Log::Info("广告SDK初始化成功");
+        (*self)->_adNative = velmora::VelmoraAdManager::CreateAdNative();
+        (*self)->PreloadAllRewardAds();
+      },
+      [alive](const velmora::VelmoraError& error) {
+        if (alive.expired()) return;
+        ombrix::Log::Error(FormatText("广告SDK初始化失败:{0}", error.ToString()));
+      });
+}
+
+void AdManager::PreloadAllRewardAds() {
+  LoadRewardAd(TYPE_PRAY);
+  LoadRewardAd(TYPE_DOUBLE_EXP);
+  LoadRewardAd(TYPE_REVIVE);
+}
+
+std::optional<std::size_t> AdManager::IndexOf(std::int32_t type) {
+  if (type < TYPE_PRAY || type > TYPE_REVIVE) return std::nullopt;
+  return static_cast<std::size_t>(type - 1);
+}
+
+std::optional<std::int64_t> AdManager::SlotOf(std::int32_t type) const {
+  const auto index = IndexOf(type);
+  if (!index) return std::nullopt;
+  const std::string* slots[] = {&_slot1, &_slot2, &_slot3};
+  const auto slot = ParseInt64(*slots[*index]);
+  // A slot id of 0 or less cannot be requested.
+  if (!slot || *slot <= 0) return std::nullopt;
+  return slot;
+}
+
+void AdManager::LoadRewardAd(std::int32_t type) {
+  if (!_adNative) {
+    ombrix::Log::Warning("广告SDK未初始化");
+    return;
+  }
+  const auto slot = SlotOf(type);
+  if (!slot) {
+    ombrix::Log::Error(FormatText("广告位ID错误 type:{0}", type));
+    return;
+  }
+  const std::size_t index = *IndexOf(type);
+  CleanRewardAd(type);
+
+  std::string userId = ombrix::Application::deviceUniqueIdentifier();
+  if (userId.empty()) userId = "game_user";
+  auto request = velmora::VelmoraAdRequest::Builder()
+                     .WithSpaceId(*slot)
+                     .WithUserId(userId)
+                     .WithRewardName(std::string(RewardNameOf(type)))
+                     .WithRewardAmount(1)
+                     .Build();
+
+  const std::uint64_t serial = ++_requestSerial[index];
+  std::weak_ptr<AdManager*> alive = _alive;
+  _adNative->LoadRewardVideoAd(
+      request,
+      [alive, type, index, serial](std::shared_ptr<VelmoraRewardVideoAd> ad) {
+        auto self = alive.lock();
+        // Nobody wants an advert that arrives after its manager or after a newer request of its kind.
+        if (!self || (*self)->_requestSerial[index] != serial) {
+          if (ad) ad->Destroy();
+          return;
+        }
+        ombrix::Log::Info(FormatText("激励广告type:{0} 加载成功", type));
+        (*self)->_rewardAds[index] = ad;
+        (*self)->BindRewardEvent(ad, type);
+      },
+      [alive, type](const velmora::VelmoraError& error) {
+        if (alive.expired()) return;
+        ombrix::Log::Error(FormatText("激励广告type:{0}加载失败:{1}", type, error.ToString()));
+      });
+}
+
+void AdManager::BindRewardEvent(const std::shared_ptr<VelmoraRewardVideoAd>& ad, std::int32_t type) {
+  if (!ad) return;
+  // The manager destroys its adverts (which stops their events) when it goes; the weak hold covers an
+  // event already being delivered then.
+  std::weak_ptr<AdManager*> alive = _alive;
+  ad->RewardVerified.Add([alive, type](const velmora::VelmoraRewardVerificationEventArgs& args) {
+    if (auto self = alive.lock()) (*self)->OnRewardVerified(type, args.IsVerified());
+  });
+  ad->Shown.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 展示", type)); });
+  ad->Closed.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 关闭", type)); });
+  ad->Clicked.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 点击", type)); });
+}
+
+void AdManager::OnRewardVerified(std::int32_t type, bool verified) {
+  ombrix::Log::Info(FormatText("激励广告{0} 奖励回调，验证:{1}", type, verified));
+  if (verified && _currentRewardCallback) {
+    // Taken out before it runs, so that an action which shows another advert keeps that one's action.
+    auto reward = std::move(_currentRewardCallback);
+    _currentRewardCallback = nullptr;
+    reward();
+  }
+  // Verified or not, the spent advert is destroyed and the next one of the kind requested.
+  LoadRewardAd(type);
+}
+
+bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) {
+  const auto index = IndexOf(type);
+  const auto& ad = index ? _rewardAds[*index] : nullptr;
+  if (!ad) {
+    ombrix::Log::Warning(FormatText("广告type:{0}未加载，先加载", type));
+    LoadRewardAd(type);
+    return false;
+  }
+  if (!ad->Show()) {
+    ombrix::Log::Error(FormatText("广告type:{0}展示失败", type));
+    return false;
+  }
+  _currentRewardCallback = std::move(onReward);
+  return true;
+}
+
+std::shared_ptr<VelmoraRewardVideoAd> AdManager::HeldAd(std::int32_t type) const {
+  const auto index = IndexOf(type);
+  return index ? _rewardAds[*index] : nullptr;
+}
+
+void AdManager::CleanRewardAd(std::int32_t type) {
+  const auto index = IndexOf(type);
+  if (!index || !_rewardAds[*index]) return;
+  _rewardAds[*index]->Destroy();
+  _rewardAds[*index].reset();
+}
+
+void AdManager::OnDestroy() {
+  CleanRewardAd(TYPE_PRAY);
+  CleanRewardAd(TYPE_DOUBLE_EXP);
+  CleanRewardAd(TYPE_REVIVE);
+  _alive.reset();
+  if (instance_ == this) instance_ = nullptr;
+}
+
+}  // namespace dreamweave

@@ -1,0 +1,76 @@
+// The offline popup and the pray panel as cards over the battle, on the 1080 × 1920 reference canvas.
+#include "game/scenes/reward_features.h"
+
+#include "game/managers/ad_manager.h"
+#include "game/managers/game_manager.h"
+#include "game/managers/off_line_manager.h"
+#include "game/scenes/ui_kit.h"
+#include "game/ui/panels/off_line_popup.h"
+#include "game/ui/panels/qiyuan_panel.h"
+#include "ombrix/ui/selectable.h"
+
+namespace dreamweave {
+namespace {
+
+using ombrix::GameObject;
+using namespace ui_kit;
+
+constexpr ombrix::Vector2 kCentre{0.5f, 0.5f};
+
+ombrix::Button* CloseButtonOf(const Card& card, const std::string& name) {
+  return card.card->FindChild(name)->GetComponent<ombrix::Button>();
+}
+
+// The popup offers the time away's experience; closing it claims once, so nothing is forfeited by a tap.
+OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
+  Card card = MakeCard("OffLinePanel", canvas, "离线收益", {940, 820}, "OfflineCloseButton", nullptr);
+  CloseButtonOf(card, "OfflineCloseButton")->onClick.AddListener([manager] { manager->ClaimNormal(); });
+  auto* popup = card.root->AddComponent<OffLinePopup>();
+  Label("OfflineInfo", card.card, "离线期间，你的角色仍在战斗", 40, kCentre, {0, 170}, {820, 70}, kMuted);
+  popup->txtOfflineExp = Label("OfflineExpText", card.card, "", 52, kCentre, {0, 60}, {820, 90}, kWarm,
+                               ombrix::TextAnchor::MiddleCenter, true);
+  popup->txtDoubleExp = Label("OfflineDoubleText", card.card, "", 40, kCentre, {0, -40}, {820, 70}, kText);
+  MakeButton("OfflineClaimButton", card.card, "领取", {0.5f, 0}, {-200, 120}, {320, 120},
+             [manager] { manager->ClaimNormal(); }, kMuted);
+  MakeButton("OfflineDoubleButton", card.card, "双倍领取", {0.5f, 0}, {200, 120}, {360, 120},
+             [manager] { manager->OnClick_DoubleOfflineExp(); }, kWarm);
+  manager->offlinePanel = card.root;
+  return popup;
+}
+
+QiyuanPanel* BuildQiyuanPanel(GameObject* canvas) {
+  Card card = MakeCard("QiyuanPanel", canvas, "契约", {940, 900}, "QiyuanCloseButton", nullptr);
+  auto* panel = card.root->AddComponent<QiyuanPanel>();
+  CloseButtonOf(card, "QiyuanCloseButton")->onClick.AddListener([panel] { panel->ClosePanel_OnClick(); });
+  Label("QiyuanInfo", card.card, "观看一次广告，契约buff时长+1小时\n契约期间自动攻击，阵亡1秒后复活", 40, kCentre,
+        {0, 170}, {840, 140}, kText);
+  panel->txtRemainCount = Label("QiyuanRemainCount", card.card, "", 44, kCentre, {0, 20}, {820, 70}, kText);
+  panel->txtBuffTime = Label("QiyuanBuffTime", card.card, "", 44, kCentre, {0, -70}, {820, 70}, kWarm);
+  MakeButton("QiyuanPrayButton", card.card, "看广告祈愿", {0.5f, 0}, {0, 120}, {420, 120},
+             [panel] { panel->OnClickPray(); }, kWarm);
+  return panel;
+}
+
+}  // namespace
+
+RewardFeatures AddRewardFeatures(GameObject* canvas, GameObject* praySlot) {
+  RewardFeatures features;
+  features.adManager = GameObject::Create("AdManager")->AddComponent<AdManager>();
+  features.offLineManager = GameObject::Create("OffLineManager")->AddComponent<OffLineManager>();
+  features.qiyuanPanel = BuildQiyuanPanel(canvas);
+  features.offLinePopup = BuildOffLinePopup(canvas, features.offLineManager);
+  if (praySlot) {
+    QiyuanPanel* panel = features.qiyuanPanel;
+    ombrix::Button* button = MakeButton("PrayButton", praySlot, "契约", kCentre, {0, 0}, {170, 170},
+                                        [panel] { panel->OpenPanel_OnClick(); }, kWarm, 52);
+    button->GetComponent<ombrix::RectTransform>()->Stretch();
+  }
+  return features;
+}
+
+void WireRewardFeatures(const RewardFeatures& features, GameManager* game) {
+  game->AdManager = features.adManager;
+  game->OffLineManager = features.offLineManager;
+}
+
+}  // namespace dreamweave

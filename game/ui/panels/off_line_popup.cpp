@@ -1,0 +1,19 @@
+// The offline popup's amounts.
+#include "game/ui/panels/off_line_popup.h"
+
+#include "game/format/checked_math.h"
+#include "game/format/text_format.h"
+#include "game/managers/off_line_manager.h"
+#include "ombrix/ui/text.h"
+
+namespace dreamweave {
+
+void OffLinePopup::Update() {
+  auto* manager = OffLineManager::Instance();
+  if (!manager) return;
+  const std::int64_t pending = manager->PendingOfflineExp();
+  if (txtOfflineExp) txtOfflineExp->set_text(FormatText("离线期间获得经验：{0}", pending));
+  if (txtDoubleExp) txtDoubleExp->set_text(FormatText("观看广告可领取双倍：{0}", SaturatingAdd(pending, pending)));
+}
+
+}  // namespace dreamweave

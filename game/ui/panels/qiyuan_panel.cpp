@@ -1,0 +1,82 @@
+// The pray panel's controls, labels and the pray reward.
+#include "game/ui/panels/qiyuan_panel.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "game/format/checked_math.h"
+#include "game/format/text_format.h"
+#include "game/managers/ad_manager.h"
+#include "game/managers/game_manager.h"
+#include "game/managers/save_manager.h"
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/log.h"
+#include "ombrix/ui/text.h"
+
+namespace dreamweave {
+namespace {
+
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in single precision");
+
+// A whole float to 32 bits; out-of-range values saturate.
+std::int32_t ToInt32(float whole) {
+  if (std::isnan(whole)) return 0;
+  if (whole >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (whole < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+void QiyuanPanel::OpenPanel_OnClick() {
+  if (auto* ads = AdManager::Instance()) ads->LoadRewardAd(AdManager::TYPE_PRAY);
+  gameObject()->SetActive(true);
+  if (GameManager::Instance) GameManager::Instance->CheckPrayAdDayReset();
+}
+
+void QiyuanPanel::ClosePanel_OnClick() { gameObject()->SetActive(false); }
+
+bool QiyuanPanel::CanWatchPrayAd() { return GameManager::Instance && GameManager::Instance->CanWatchPrayAd(); }
+
+void QiyuanPanel::OnClickPray() {
+  if (!CanWatchPrayAd()) {
+    ombrix::Log::Info("今日契约次数用完");
+    return;
+  }
+  // One shared action for every pray advert; the limit was checked above and is not checked again.
+  if (auto* ads = AdManager::Instance()) ads->ShowRewardAd(AdManager::TYPE_PRAY, &QiyuanPanel::PrayReward);
+  ClosePanel_OnClick();
+}
+
+void QiyuanPanel::PrayReward() {
+  auto* save = SaveManager::Inst();
+  if (!save) return;
+  SaveData& record = save->saveData();
+  record.prayAdTodayCount = SaturatingAdd<std::int32_t>(record.prayAdTodayCount, 1);
+  record.prayBuffRemainTime = record.prayBuffRemainTime + BUFF_SECONDS_PER_AD;
+  save->Save();
+  ombrix::Log::Info("契约广告观看完成，buff时长+1h");
+}
+
+std::string QiyuanPanel::SecondToHMS(float second) {
+  const float hours = std::floor(second / 3600.0f);
+  const float minutes = std::floor(std::fmod(second, 3600.0f) / 60.0f);
+  const float seconds = std::floor(std::fmod(second, 60.0f));
+  return FormatText("{0}:{1}:{2}", FormatD2(ToInt32(hours)), FormatD2(ToInt32(minutes)), FormatD2(ToInt32(seconds)));
+}
+
+void QiyuanPanel::Update() {
+  auto* save = SaveManager::Inst();
+  if (!save) return;
+  const SaveData& record = save->saveData();
+  if (txtRemainCount)
+    txtRemainCount->set_text(
+        FormatText("今日剩余契约次数：{0}/10", static_cast<std::int64_t>(GameManager::PRAY_AD_DAILY_LIMIT) -
+                                                       record.prayAdTodayCount));
+  if (txtBuffTime)
+    txtBuffTime->set_text(record.prayBuffRemainTime > 0 ? "契约buff剩余：" + SecondToHMS(record.prayBuffRemainTime)
+                                                        : std::string("当前无祈愿buff"));
+}
+
+}  // namespace dreamweave

@@ -1,0 +1,38 @@
+// The pray panel: today's remaining pray adverts and the buff time left, and the control that shows a
+// pray advert whose verified reward adds an hour of buff. A scene component on the panel's own object.
+// Main thread. Relies on GameManager (day bookkeeping), AdManager and SaveManager.
+#pragma once
+#include <string>
+
+#include "ombrix/core/component.h"
+
+namespace ombrix {
+class Text;
+}
+
+namespace dreamweave {
+
+class QiyuanPanel : public ombrix::Component {
+ public:
+  static constexpr float BUFF_SECONDS_PER_AD = 3600.0f;
+
+  ombrix::Text* txtRemainCount = nullptr;
+  ombrix::Text* txtBuffTime = nullptr;
+
+  // Requests a fresh pray advert, shows the panel and runs the day check.
+  void OpenPanel_OnClick();
+  void ClosePanel_OnClick();
+  bool CanWatchPrayAd();
+  // Within the daily limit: shows the pray advert; closes the panel either way.
+  void OnClickPray();
+  // "HH:MM:SS" of whole hours, minutes and seconds, each at least two digits.
+  static std::string SecondToHMS(float second);
+  // The reward of one verified pray advert: counts it and adds an hour of buff.
+  static void PrayReward();
+
+ protected:
+  // While open: both labels follow the record.
+  void Update() override;
+};
+
+}  // namespace dreamweave

@@ -1,0 +1,219 @@
+// The reward advert manager against the fake native side: the configuration and the three preloads, the
+// reward action run only on a verified reward, the reloads, the refusals and the advert lifetimes.
+#include "game/managers/ad_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "reward_world.h"
+
+namespace dreamweave::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using velmora::testing::VelmoraFakeReportMode;
+
+class AdManagerTest : public RewardWorld {
+ protected:
+  // The kind's requests so far, by slot id.
+  int LoadsOf(std::int32_t type) {
+    int n = 0;
+    for (const auto& call : velmora.fake->LoadCalls()) n += call.request->SpaceId() == kSlots[type - 1];
+    return n;
+  }
+  int rewards = 0;
+  std::function<void()> countReward = [this] { ++rewards; };
+};
+
+TEST_F(AdManagerTest, StartUpConfiguresTheLayerAndPreloadsOneAdvertOfEachKind) {
+  Boot();
+  auto log = TakeLog();
+  ASSERT_EQ(velmora.fake->InitCalls().size(), 1u);
+  const auto config = velmora::VelmoraAdManager::CurrentConfig();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->MediaId(), 1000421);
+  EXPECT_EQ(config->MediaName(), "织梦测试");
+  EXPECT_EQ(config->MediaKey(), kMediaKey);
+  EXPECT_EQ(config->GameChannel(), "store2");
+  EXPECT_EQ(config->SubChannel(), "release");
+  EXPECT_EQ(config->MediaVersion(), "1");
+  EXPECT_EQ(config->PlatformClientId(), "Client0Id0Of0Tests");
+  EXPECT_TRUE(config->DebugEnabled());
+  EXPECT_TRUE(config->ShakeEnabled());
+
+  const auto loads = velmora.fake->LoadCalls();
+  ASSERT_EQ(loads.size(), 3u);
+  const char* names[] = {"祈愿次数", "双倍经验", "复活机会"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(loads[i].request->SpaceId(), kSlots[i]);
+    EXPECT_EQ(loads[i].request->RewardName(), names[i]);
+    EXPECT_EQ(loads[i].request->RewardAmount(), 1);
+    EXPECT_EQ(loads[i].request->UserId(), "game_user");  // the device reports no identifier
+    EXPECT_NE(HeldId(i + 1), "");
+  }
+  EXPECT_THAT(log, Contains("广告SDK初始化成功"));
+  EXPECT_THAT(log, Contains("激励广告type:3 加载成功"));
+  for (const auto& line : log) EXPECT_THAT(line, Not(HasSubstr(kMediaKey)));
+}
+
+TEST_F(AdManagerTest, TheDeviceIdentifierIsTheUserId) {
+  ombrix::Application::SetDeviceUniqueIdentifier("device-7");
+  Boot();
+  EXPECT_EQ(velmora.fake->LoadCalls().at(0).request->UserId(), "device-7");
+}
+
+TEST_F(AdManagerTest, OnlyAVerifiedRewardRunsTheActionAndEveryRewardEventReloadsTheKind) {
+  Boot();
+  const std::string first = HeldId(1);
+  ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
+  TakeLog();
+  Reward(1, false);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_TRUE(ads->HasRewardCallback());  // kept for the next verified reward
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(first));
+  EXPECT_EQ(LoadsOf(1), 2);
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 奖励回调，验证:False", "激励广告type:1 加载成功"));
+
+  ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
+  Reward(1, true);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(ads->HasRewardCallback());
+  EXPECT_EQ(LoadsOf(1), 3);
+
+  // A verified reward with no action remembered only reloads.
+  Reward(1, true);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(LoadsOf(1), 4);
+}
+
+TEST_F(AdManagerTest, TheLaterShowsActionReplacesTheEarlierOneAcrossKinds) {
+  Boot();
+  int pray = 0, doubled = 0;
+  ASSERT_TRUE(ads->ShowRewardAd(1, [&] { ++pray; }));
+  ASSERT_TRUE(ads->ShowRewardAd(2, [&] { ++doubled; }));
+  Reward(1, true);
+  EXPECT_EQ(pray, 0);
+  EXPECT_EQ(doubled, 1);
+}
+
+TEST_F(AdManagerTest, AdvertEventsAreLogged) {
+  Boot();
+  ASSERT_TRUE(ads->ShowRewardAd(3, countReward));
+  const std::string id = HeldId(3);
+  TakeLog();
+  for (const char* event : {"show", "click", "close"}) velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, event);
+  Frames(1);
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告3 展示", "激励广告3 点击", "激励广告3 关闭"));
+  EXPECT_EQ(HeldId(3), id);  // a close changes nothing
+}
+
+TEST_F(AdManagerTest, AShowBeforeTheLayerIsReadyRequestsAndDropsTheAction) {
+  velmora.fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  Boot();
+  TakeLog();
+  EXPECT_FALSE(ads->ShowRewardAd(1, countReward));
+  EXPECT_THAT(TakeLog(), ElementsAre("广告type:1未加载，先加载", "广告SDK未初始化"));
+  velmora.fake->CompletePending();  // the initialisation, then the three preloads
+  velmora.fake->CompletePending();
+  Frames(1);
+  Reward(1, true);
+  EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(AdManagerTest, KindsOutsideOneToThreeAreRefused) {
+  Boot();
+  for (int type : {0, 4, -1}) {
+    SCOPED_TRACE(type);
+    TakeLog();
+    EXPECT_FALSE(ads->ShowRewardAd(type, countReward));
+    EXPECT_THAT(TakeLog(), ElementsAre(FormatText("广告type:{0}未加载，先加载", type), FormatText("广告位ID错误 type:{0}", type)));
+  }
+  EXPECT_EQ(velmora.fake->ShowCalls().size(), 0u);
+  EXPECT_EQ(velmora.fake->LoadCalls().size(), 3u);
+}
+
+TEST_F(AdManagerTest, AFailedInitialisationIsLoggedOnceAndLeavesEveryLoadRefused) {
+  velmora.fake->FailInit(velmora::VelmoraError("init_failed", "no network"));
+  Boot();
+  EXPECT_THAT(TakeLog(), Contains("广告SDK初始化失败:" + velmora::VelmoraError("init_failed", "no network").ToString()));
+  EXPECT_FALSE(ads->IsAdSdkReady());
+  ads->LoadRewardAd(2);
+  EXPECT_THAT(TakeLog(), ElementsAre("广告SDK未初始化"));
+  EXPECT_EQ(velmora.fake->LoadCalls().size(), 0u);
+}
+
+TEST_F(AdManagerTest, MalformedDeploymentValuesAreReportedByKindNeverByValue) {
+  deployment = R"({"androidMediaId":"12x4","androidRewardSlot1":"0","androidRewardSlot2":"","androidRewardSlot3":"99999999999999999999"})";
+  Boot();
+  EXPECT_THAT(TakeLog(), Contains(HasSubstr("广告SDK初始化失败:")));
+  EXPECT_EQ(velmora.fake->InitCalls().size(), 0u);
+
+  deployment = R"({"androidMediaId":"1000421","androidRewardSlot1":"0","androidRewardSlot2":"","androidRewardSlot3":"99999999999999999999"})";
+  RestartApp();
+  Boot();
+  const auto log = TakeLog();
+  for (int type : {1, 2, 3}) EXPECT_THAT(log, Contains(FormatText("广告位ID错误 type:{0}", type)));
+  EXPECT_EQ(velmora.fake->LoadCalls().size(), 0u);
+}
+
+TEST_F(AdManagerTest, ALoadFailureIsLoggedAndLeavesTheKindEmpty) {
+  velmora.fake->SetLoadFailure(velmora::VelmoraError("no_fill", "nothing to show"));
+  Boot();
+  EXPECT_THAT(TakeLog(), Contains("激励广告type:2加载失败:" + velmora::VelmoraError("no_fill", "nothing to show").ToString()));
+  EXPECT_EQ(HeldId(2), "");
+  EXPECT_EQ(velmora.fake->LoadCalls().size(), 3u);  // nothing retries by itself
+}
+
+TEST_F(AdManagerTest, ARefusedShowIsLoggedAndRemembersNoAction) {
+  Boot();
+  velmora.fake->SetShowResult(false);
+  TakeLog();
+  EXPECT_FALSE(ads->ShowRewardAd(2, countReward));
+  EXPECT_THAT(TakeLog(), ElementsAre("广告type:2展示失败"));
+  EXPECT_FALSE(ads->HasRewardCallback());
+}
+
+TEST_F(AdManagerTest, ReloadingDestroysTheHeldAdvertFirstAndAShowBeforeTheNewOneFindsItEmpty) {
+  Boot();
+  const std::string held = HeldId(1);
+  velmora.fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  ads->LoadRewardAd(1);
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), ElementsAre(held));
+  EXPECT_EQ(HeldId(1), "");
+  TakeLog();
+  EXPECT_FALSE(ads->ShowRewardAd(1, countReward));
+  EXPECT_THAT(TakeLog(), ElementsAre("广告type:1未加载，先加载"));
+  EXPECT_EQ(LoadsOf(1), 3);  // the preload, the reload and yet another request
+}
+
+TEST_F(AdManagerTest, OnlyTheNewestRequestOfAKindIsKeptAndTheOlderAdvertIsDestroyed) {
+  Boot();
+  velmora.fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  ads->LoadRewardAd(2);
+  ads->LoadRewardAd(2);
+  velmora.fake->CompletePending();
+  const auto loads = velmora.fake->LoadCalls();
+  const std::string older = loads[loads.size() - 2].handleId, newer = loads.back().handleId;
+  EXPECT_EQ(HeldId(2), newer);
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(older));
+}
+
+TEST_F(AdManagerTest, DestroyingTheManagerDestroysItsAdvertsAndIgnoresLoadsStillPending) {
+  Boot();
+  const std::vector<std::string> held = {HeldId(1), HeldId(2), HeldId(3)};
+  velmora.fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  ads->LoadRewardAd(3);  // destroys the third, its replacement still on the way
+  ombrix::Destroy(ads->gameObject());
+  Frames(1);
+  EXPECT_EQ(AdManager::Instance(), nullptr);
+  auto destroyed = velmora.fake->DestroyedHandles();
+  for (const auto& id : held) EXPECT_THAT(destroyed, Contains(id));
+  velmora.fake->CompletePending();  // the late advert has no owner: destroyed at once
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(velmora.fake->LoadCalls().back().handleId));
+}
+
+}  // namespace
+}  // namespace dreamweave::testing
