@@ -19,6 +19,7 @@
 #include "ombrix/core/random.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
+#include "ombrix/core/wall_clock.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ dreamweave::SaveData FightRecord() {
   r.enemyLevel = 33;
   r.enemyHp = r.enemyMaxHp = 1'000'000'000;
   r.prayBuffRemainTime = 3600;
+  // Today's day already checked, so the start-up's pray day check keeps the buff.
+  const auto today = ombrix::WallClock::LocalNow();
+  r.prayAdLastDate = today.year * 10000 + today.month * 100 + today.day;
   r.saveVersion = 1;
   return r;
 }
