@@ -4,6 +4,7 @@
 #include "gameplatform/simulated_service.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "gameplatform/compliance.h"
