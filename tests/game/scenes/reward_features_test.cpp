@@ -1,0 +1,78 @@
+// The rewarded-advert features as the game scene ships them: the pray button in the feature row opens
+// the pray panel whose control pays an hour of buff after a verified advert, and the offline popup's
+// controls claim once (also by closing it) or twice through the doubling advert.
+#include "game/scenes/reward_features.h"
+
+#include <gmock/gmock.h>
+
+#include "game/scenes/game_scene.h"
+#include "managers/reward_world.h"
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/event_system.h"
+
+namespace dreamweave::testing {
+namespace {
+
+class RewardFeaturesTest : public RewardWorld {
+ protected:
+  void BootGame(const SaveData& r) {
+    WriteResources();
+    WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{r}));
+    ombrix::Screen::SetSize(1080, 1920);
+    ombrix::InstallUiAutomation();
+    RegisterGameScene();
+    ASSERT_TRUE(engine->Start(kGameSceneName));
+    save = SaveManager::Inst();
+    ads = AdManager::Instance();
+    offline = OffLineManager::Instance();
+    ASSERT_TRUE(save && ads && offline);
+    popup = offline->offlinePanel;
+    Frames(1);
+  }
+  void Click(const std::string& name) {
+    auto error = ombrix::AutomationTargets::Click(name);
+    ASSERT_FALSE(error) << *error;
+    Frames(1);
+  }
+  bool Shown(const std::string& name) { return ombrix::GameObject::Find(name) != nullptr; }
+};
+
+TEST_F(RewardFeaturesTest, ThePrayButtonOpensThePanelAndAVerifiedAdvertAddsAnHour) {
+  BootGame(PlayedRecord(Now()));
+  Click("PrayButton");
+  EXPECT_TRUE(Shown("QiyuanPanel"));
+  Click("QiyuanPrayButton");
+  EXPECT_FALSE(Shown("QiyuanPanel"));
+  ASSERT_EQ(velmora.fake->ShowCalls().size(), 1u);
+  Reward(1, true);
+  EXPECT_EQ(FileRecord().prayAdTodayCount, 1);
+  EXPECT_GT(FileRecord().prayBuffRemainTime, 3599.0f);  // counting down from the hour
+  Click("PrayButton");
+  Click("QiyuanCloseButton");
+  EXPECT_FALSE(Shown("QiyuanPanel"));
+}
+
+TEST_F(RewardFeaturesTest, TheOfflinePopupShowsOnReturnAndDoublesThroughTheAdvert) {
+  BootGame(PlayedRecord(Now() - 7200, 5));
+  ASSERT_TRUE(Shown("OffLinePanel"));
+  EXPECT_EQ(ombrix::GameObject::Find("OfflineExpText")->GetComponent<ombrix::Text>()->text(), "离线期间获得经验：112");
+  const auto expected = ConfigManager::Instance()->AddPlayerExp(1, 0, 224);
+  Click("OfflineDoubleButton");
+  Reward(2, true);
+  EXPECT_FALSE(Shown("OffLinePanel"));
+  EXPECT_EQ(FileRecord().lv, expected.newLevel);
+  EXPECT_EQ(FileRecord().exp, expected.newExp);
+}
+
+TEST_F(RewardFeaturesTest, ClosingTheOfflinePopupClaimsOnce) {
+  BootGame(PlayedRecord(Now() - 7200, 5));
+  const auto expected = ConfigManager::Instance()->AddPlayerExp(1, 0, 112);
+  Click("OfflineCloseButton");
+  EXPECT_FALSE(Shown("OffLinePanel"));
+  EXPECT_EQ(FileRecord().lv, expected.newLevel);
+  EXPECT_EQ(FileRecord().exp, expected.newExp);
+}
+
+}  // namespace
+}  // namespace dreamweave::testing
