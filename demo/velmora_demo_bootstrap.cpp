@@ -1,4 +1,5 @@
-// The demo's scene registration and its start-up hook.
+// The demo's scene registration and its start-up hook, which adds the controller to the demo scene.
+// Relies on ombrix SceneManager and StartupHooks.
 #include "demo/velmora_demo_bootstrap.h"
 
 #include "demo/velmora_demo_controller.h"

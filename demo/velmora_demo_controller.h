@@ -1,7 +1,6 @@
-// The demo screen's controller: builds its interface in code (canvas, six sections, the floating log
-// panel), follows the safe area, and drives every operation of the Velmora layer from its buttons,
-// logging each result and advert event on screen. Relies on the ombrix UI layer and the Velmora layer.
-// Main thread, except Log, which re-posts itself from other threads.
+// The demo screen's controller: builds its interface in code, follows the safe area, drives every Velmora
+// operation from its buttons and logs each result and advert event in a floating panel. Relies on the
+// ombrix UI layer and the Velmora layer; main thread, except Log, which re-posts itself from other threads.
 #pragma once
 #include <cstdint>
 #include <memory>

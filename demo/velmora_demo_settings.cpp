@@ -1,4 +1,5 @@
-// Reading the demo's identifiers from the settings resource.
+// Reading the demo's identifiers from the settings resource "Settings/VelmoraDemo".
+// Relies on ombrix Resources and the depth- and size-capped JSON reader.
 #include "demo/velmora_demo_settings.h"
 
 #include "ombrix/core/json_safe.h"
