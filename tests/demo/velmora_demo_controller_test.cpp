@@ -121,7 +121,8 @@ TEST_F(DemoTest, RewardVideoLoadsShowsAndLogsItsEvents) {
   const std::string slot = demo->AndroidRewardSlot;
   EXPECT_EQ(LastLine(), "激励广告加载成功 (slot=" + slot + ")");
   ASSERT_EQ(velmora.fake->LoadCalls().size(), 1u);
-  const auto& request = *velmora.fake->LoadCalls()[0].request;
+  const auto loads = velmora.fake->LoadCalls();
+  const auto& request = *loads[0].request;
   EXPECT_EQ(request.SpaceId(), std::stoll(slot));
   EXPECT_EQ(request.RewardName().value_or(""), "金币");
   EXPECT_EQ(request.RewardAmount(), 10);
@@ -223,7 +224,7 @@ TEST_F(DemoTest, BannerAndSplashRequestTheirViewSizesAndTheBannerShowsWithoutOpt
   EXPECT_EQ(loads[1].request->ExpressViewHeight(), 1920);
   demo->ShowBannerAd();
   ASSERT_EQ(velmora.fake->ShowCalls().size(), 1u);
-  const auto& options = velmora.fake->ShowCalls()[0].options;  // none, or the layer's bottom default
+  const auto options = velmora.fake->ShowCalls()[0].options;  // none, or the layer's bottom default
   if (options) {
     EXPECT_EQ(options->BannerAlignment, velmora::VelmoraBannerAlignment::Bottom);
   }
