@@ -1,6 +1,10 @@
 // The demo's screen: its structure and layout numbers, the safe area, the log panel's collapse, unread
 // count and drag limits, and the font fallback.
+#include <filesystem>
+#include <fstream>
+
 #include "demo_fixture.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/input.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/layout.h"
@@ -165,6 +169,50 @@ TEST_F(DemoTest, WithoutAnyFontEveryTextUsesTheBuiltInOneAndLabelsDoNotBestFit) 
   EXPECT_EQ(label->text(), "初始化 SDK");
   EXPECT_FALSE(label->resizeTextForBestFit());
   EXPECT_EQ(demo->statusText->font(), ombrix::Font::Builtin());
+}
+
+}  // namespace
+}  // namespace dreamweave::demo
+
+namespace dreamweave::demo {
+namespace {
+
+// The font resource shipped under the resources folder: the demo uses it and lets button labels fit.
+class DemoStaticFontTest : public DemoTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root / "VelmoraAdFonts");
+    std::ofstream(root / "VelmoraAdFonts" / "NotoSansSC-Regular.ttf") << "font";
+    ombrix::Resources::SetRoot(root);
+    DemoTest::SetUp();
+  }
+  void TearDown() override {
+    DemoTest::TearDown();
+    ombrix::Resources::SetRoot(previous);
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path previous = ombrix::Resources::Root();
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "velmora_demo_font_test";
+};
+
+TEST_F(DemoStaticFontTest, UsesTheShippedFontAndBestFitsButtonLabels) {
+  EXPECT_TRUE(demo->useStaticFont);
+  EXPECT_EQ(demo->uiFont->name, "NotoSansSC-Regular");
+  EXPECT_TRUE(sink->Contains("[Velmora Demo] Using static font: NotoSansSC-Regular"));
+  auto* label = Find("SafeArea/ScrollView/Viewport/Content/RewardSection/RewardButtons/RewardLoad/RewardLoadLabel")
+                    ->GetComponent<ombrix::Text>();
+  EXPECT_EQ(label->font(), demo->uiFont);
+  EXPECT_TRUE(label->resizeTextForBestFit());
+  EXPECT_EQ(label->resizeTextMinSize(), 22);
+  EXPECT_EQ(label->resizeTextMaxSize(), 34);
+}
+
+TEST_F(DemoTest, TheFirstLineReplacesAnEmptyLog) {
+  demo->statusText->set_text("");
+  demo->Log("第一行");
+  EXPECT_EQ(demo->statusText->text(), std::string(kTime) + "第一行");
+  demo->Log("第二行");
+  EXPECT_EQ(demo->statusText->text(), std::string(kTime) + "第一行\n" + kTime + "第二行");
 }
 
 }  // namespace
