@@ -236,6 +236,8 @@ void VelmoraDemoController::LoadAd(const AdKind& kind, std::shared_ptr<Ad>& fiel
           if (ad) ad->Destroy();  // nobody is left to show or release it
           return;
         }
+        // Two loads of one kind in flight: the earlier advert is released rather than dropped undestroyed.
+        if (*target && *target != ad) self->CleanupAd(*target);
         *target = ad;
         const std::string label = std::string(copy.word) + "(" + slot + ")";
         if (ad) {

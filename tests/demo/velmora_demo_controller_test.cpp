@@ -260,6 +260,20 @@ TEST_F(DemoTest, ANewLoadDestroysThePreviousAdvertEvenWhenItFails) {
   EXPECT_EQ(LastLine(), "请先加载激励广告");
 }
 
+TEST_F(DemoTest, TwoLoadsInFlightKeepTheLaterAdvertAndReleaseTheEarlier) {
+  Initialise();
+  velmora.fake->SetReportMode(velmora::testing::VelmoraFakeReportMode::Manual);
+  demo->LoadBannerAd();
+  demo->LoadBannerAd();
+  velmora.fake->CompletePending();
+  engine.Step();
+  auto loads = velmora.fake->LoadCalls();
+  ASSERT_EQ(loads.size(), 2u);
+  ASSERT_NE(demo->bannerAd, nullptr);
+  EXPECT_EQ(demo->bannerAd->PlatformHandle()->DebugId(), loads[1].handleId);
+  EXPECT_EQ(velmora.fake->DestroyedHandles(), std::vector<std::string>{loads[0].handleId});
+}
+
 TEST_F(DemoTest, ASlotOfZeroOrLessIsLoggedAfterThePreviousAdvertGoes) {
   Initialise();
   demo->LoadSplashAd();
