@@ -4,6 +4,7 @@
 #pragma once
 #include "ombrix/core/component.h"
 #include "ombrix/ui/event_system.h"
+#include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/ui_event.h"
 
 namespace ombrix {
