@@ -88,8 +88,8 @@ TEST_F(PrayBuffTest, AnyOtherDateEndsTheDayAndItsBuff) {
 }
 
 TEST_F(PrayBuffTest, TheRolloverAlsoEndsTheAutomaticAttacksOfTheBuff) {
-  auto* player = ombrix::GameObject::Create("Player")->AddComponent<PlayerAttack>();
   BootWith(3, 500);
+  auto* player = ombrix::GameObject::Create("Player")->AddComponent<PlayerAttack>();
   game->playerAttack = player;
   player->autoAttack = true;  // as the running buff set it
   clock->Advance(std::chrono::hours(24));
