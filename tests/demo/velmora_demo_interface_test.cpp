@@ -9,6 +9,7 @@
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/layout.h"
 #include "ombrix/ui/text.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace dreamweave::demo {
 namespace {
@@ -192,7 +193,7 @@ class DemoStaticFontTest : public DemoTest {
     std::filesystem::remove_all(root);
   }
   std::filesystem::path previous = ombrix::Resources::Root();
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "velmora_demo_font_test";
+  std::filesystem::path root = dreamweave::testing::UniqueTempPath("velmora_demo_font_test");
 };
 
 TEST_F(DemoStaticFontTest, UsesTheShippedFontAndBestFitsButtonLabels) {

@@ -8,6 +8,7 @@
 #include "demo/velmora_demo_settings.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace dreamweave::demo {
 namespace {
@@ -27,7 +28,7 @@ class DemoSettingsTest : public ::testing::Test {
   void Write(const std::string& json) { std::ofstream(root / "Settings" / "VelmoraDemo.json") << json; }
 
   std::filesystem::path previous = ombrix::Resources::Root();
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "velmora_demo_settings_test";
+  std::filesystem::path root = dreamweave::testing::UniqueTempPath("velmora_demo_settings_test");
   std::shared_ptr<ombrix::MemorySink> sink = std::make_shared<ombrix::MemorySink>();
 };
 

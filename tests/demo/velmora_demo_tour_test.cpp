@@ -10,6 +10,7 @@
 #include "java/host/simulated_ad_library.h"
 #include "ombrix/core/log.h"
 #include "ombrix/host/host_session.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace dreamweave::demo {
 namespace {
@@ -31,7 +32,7 @@ bool AnyLineHas(const ombrix::MemorySink& sink, const std::string& part, const s
 }
 
 TEST(DemoTourTest, EveryOperationAnswersInTheLogAndEveryScreenshotIsWritten) {
-  const fs::path folder = fs::temp_directory_path() / "velmora_demo_tour_test";
+  const fs::path folder = dreamweave::testing::UniqueTempPath("velmora_demo_tour_test");
   fs::remove_all(folder);
   fs::create_directories(folder / "data");
   auto sink = std::make_shared<ombrix::MemorySink>();

@@ -12,6 +12,7 @@
 #include "ombrix/core/random.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/wall_clock.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
 namespace {
@@ -52,7 +53,7 @@ TEST(JsonSafeTest, NumbersAreRangeChecked) {
 }
 
 TEST(ResourcesTest, LoadsByPathWithoutExtensionAndRefusesToLeaveTheFolder) {
-  auto root = std::filesystem::temp_directory_path() / "ombrix_resources_test";
+  auto root = dreamweave::testing::UniqueTempPath("ombrix_resources_test");
   std::filesystem::create_directories(root / "ConfigJson");
   std::ofstream(root / "ConfigJson" / "Table.json") << "[1]";
   std::ofstream(root.parent_path() / "outside.json") << "secret";

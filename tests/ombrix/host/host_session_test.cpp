@@ -10,6 +10,7 @@
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/host/host_session.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
 namespace {
@@ -61,9 +62,7 @@ class HostSessionTest : public ::testing::Test {
     EXPECT_TRUE(options) << error;
     return RunSession(*options, nullptr, dir.string());
   }
-  // ctest runs each case in its own process, in parallel: one folder per case.
-  fs::path dir = fs::temp_directory_path() /
-                 ("dreamweave_host_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path dir = dreamweave::testing::UniqueTempPath("dreamweave_host_session");
   std::shared_ptr<MemorySink> sink = std::make_shared<MemorySink>();
 };
 

@@ -16,6 +16,7 @@
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(CanvasRendererTest, HeadlessScreenshotWritesAPngOfTheScreenWithNoDisplay)
   auto offscreen = OffscreenRenderer::Create(&error);
   ASSERT_TRUE(offscreen) << error;
   offscreen->InstallAsScreenshotTarget();
-  auto path = std::filesystem::temp_directory_path() / "ombrix-render-test.png";
+  auto path = dreamweave::testing::UniqueTempPath("ombrix-render-test.png");
   std::filesystem::remove(path);
   EXPECT_EQ(AutomationTargets::Screenshot(path.string()), std::nullopt);
   SDL_Surface* png = IMG_Load(path.string().c_str());
