@@ -17,7 +17,7 @@
 namespace gameplatform {
 namespace {
 
-constexpr const char* kClientId = "dwv5k2m8q3x7c9p4";
+constexpr const char* kClientId = "dwv5k2m8q3x7c9p4r6";
 constexpr const char* kToken = "3f9a1c7e5b2d8046af13c9e7b5d20864";
 
 struct RecordingListener : IInitListener {
@@ -110,7 +110,7 @@ TEST_F(PlatformSdkTest, InitFailures) {
       {"empty client id", Core(""), {}, InitErrorCode::INVALID_PARAMETER},
       {"empty token", Core(kClientId, ""), {}, InitErrorCode::INVALID_PARAMETER},
       {"token with a newline", Core(kClientId, std::string(kToken) + "\n"), {}, InitErrorCode::INVALID_PARAMETER},
-      {"client id with a space", Core(" dwv5k2m8q3x7c9p4"), {}, InitErrorCode::INVALID_PARAMETER},
+      {"client id with a space", Core(" dwv5k2m8q3x7c9p4r6"), {}, InitErrorCode::INVALID_PARAMETER},
       {"app mismatch", Core(), InitErrorCode::APP_MISMATCH, InitErrorCode::APP_MISMATCH},
       {"internal error", Core(), InitErrorCode::INTERNAL_ERROR, InitErrorCode::INTERNAL_ERROR},
       {"unlisted code", Core(), 4242, 4242},
