@@ -94,7 +94,11 @@ void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
   // The blade's tip, where the hits burst: a marker beside the character, so the burst stays put
   // while the character lunges back.
   const Vector2 at = AnchoredAt(player);
-  GameObject* tip = ombrix::CreateUiObject("PlayerVfxPoint", hud.canvas);
+  // Bursts are made beside the marker; a layer of their own, made before any panel, keeps them under
+  // the panels and popups that open over the battle.
+  GameObject* vfxLayer = ombrix::CreateUiObject("VfxLayer", hud.canvas);
+  vfxLayer->GetComponent<ombrix::RectTransform>()->Stretch(0, 0, 0, 0);
+  GameObject* tip = ombrix::CreateUiObject("PlayerVfxPoint", vfxLayer);
   Place(tip, kCentre, {at.x + 290, at.y + 40}, {10, 10});
   attack->vfxSpawnPoint = tip;
   attack->attackVfxPrefab = MakeHitEffect;
