@@ -1,6 +1,7 @@
 // The demo's flows: start-up, initialisation (valid and invalid media ids, success and failure), loads
 // and shows of the four kinds with their log lines and button states, advert events, the feeds,
 // permission, and the log routine from other threads.
+#include <functional>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -170,19 +171,19 @@ class DemoKindTest : public DemoTest, public ::testing::WithParamInterface<KindC
 
 TEST_P(DemoKindTest, ShowFirstAsksForALoadThenLoadsAndShows) {
   const KindCase& kind = GetParam();
-  (demo->*kind.show)();
+  std::invoke(kind.show, demo);
   EXPECT_EQ(LastLine(), kind.loadFirst);
   EXPECT_TRUE(velmora.fake->ShowCalls().empty());
 
   Initialise();
-  (demo->*kind.load)();
+  std::invoke(kind.load, demo);
   engine.Step();
   ASSERT_EQ(velmora.fake->LoadCalls().size(), 1u);
   EXPECT_EQ(velmora.fake->LoadCalls()[0].type, kind.type);
   const std::string slot = std::to_string(velmora.fake->LoadCalls()[0].request->SpaceId());
   EXPECT_EQ(LastLine(), kind.loaded + slot + ")");
 
-  (demo->*kind.show)();
+  std::invoke(kind.show, demo);
   EXPECT_EQ(LastLine(), kind.shown);
   ASSERT_EQ(velmora.fake->ShowCalls().size(), 1u);
   VelmoraFakePlatformBridge::SendEvent(velmora.fake->ShowCalls()[0].handleId, "close");
@@ -190,7 +191,7 @@ TEST_P(DemoKindTest, ShowFirstAsksForALoadThenLoadsAndShows) {
   EXPECT_EQ(LastLine(), std::string(kind.eventLabel) + slot + ") 关闭回调");
 
   velmora.fake->SetShowResult(false);
-  (demo->*kind.show)();
+  std::invoke(kind.show, demo);
   EXPECT_EQ(LastLine(), kind.showFailed);
 }
 
