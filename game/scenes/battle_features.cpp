@@ -14,7 +14,7 @@
 #include "game/managers/dream_ornament_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
-#include "game/scenes/ui_kit.h"
+#include "game/ui/ui_kit.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/dream_weave_panel.h"
 #include "game/ui/panels/gg_panel.h"

@@ -4,7 +4,7 @@
 #include "game/managers/ad_manager.h"
 #include "game/managers/game_manager.h"
 #include "game/managers/off_line_manager.h"
-#include "game/scenes/ui_kit.h"
+#include "game/ui/ui_kit.h"
 #include "game/ui/panels/off_line_popup.h"
 #include "game/ui/panels/qiyuan_panel.h"
 #include "ombrix/ui/selectable.h"

@@ -3,7 +3,7 @@
 // 1080 x 1920 reference.
 #include "game/scenes/start_scene.h"
 
-#include "game/scenes/ui_kit.h"
+#include "game/ui/ui_kit.h"
 #include "game/settings/deployment_settings.h"
 #include "game/startup/game_startup.h"
 #include "game/startup/privacy_popup.h"

@@ -1,5 +1,5 @@
 // The flat-look builders.
-#include "game/scenes/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace dreamweave::ui_kit {
 
@@ -7,11 +7,11 @@ using ombrix::Color;
 using ombrix::GameObject;
 using ombrix::Vector2;
 
-ombrix::RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size) {
+ombrix::RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size, Vector2 pivot) {
   auto* rect = ombrix::EnsureRectTransform(object);
   rect->set_anchorMin(anchor);
   rect->set_anchorMax(anchor);
-  rect->set_pivot({0.5f, 0.5f});
+  rect->set_pivot(pivot);
   rect->set_anchoredPosition(offset);
   rect->set_sizeDelta(size);
   return rect;

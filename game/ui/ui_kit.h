@@ -23,9 +23,9 @@ inline constexpr ombrix::Color kWarm{1.0f, 0.72f, 0.25f, 1};
 inline constexpr ombrix::Color kRed{0.90f, 0.25f, 0.28f, 1};
 inline constexpr ombrix::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 
-// A UI object at anchor (fractions of the parent) + offset, of the given size.
+// A UI object at anchor (fractions of the parent) + offset, of the given size, its pivot on that point.
 ombrix::RectTransform* Place(ombrix::GameObject* object, ombrix::Vector2 anchor, ombrix::Vector2 offset,
-                             ombrix::Vector2 size);
+                             ombrix::Vector2 size, ombrix::Vector2 pivot = {0.5f, 0.5f});
 // A box (rectangle, rounded rectangle or ellipse) of a colour; not a raycast target unless asked.
 ombrix::Image* Box(const std::string& name, ombrix::GameObject* parent, ombrix::Vector2 anchor, ombrix::Vector2 offset,
                    ombrix::Vector2 size, ombrix::Color color,
