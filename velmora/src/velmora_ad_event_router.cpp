@@ -11,6 +11,7 @@
 #include "ombrix/core/log.h"
 #include "velmora/velmora_ad.h"
 #include "velmora/velmora_ad_sdk.h"
+#include "velmora_ad_activity.h"
 #include "velmora_native_event.h"
 
 namespace velmora {
@@ -32,6 +33,12 @@ class VelmoraAdEventReceiver final : public ombrix::Component {
  public:
   static void OnNativeEvent(const std::string& payload) { VelmoraAdEventRouter::HandleNativeEvent(payload); }
 };
+
+// Every event reaches its advert through here, so the activity record sees each one as delivered.
+void Deliver(VelmoraAd& ad, const VelmoraNativeEvent& nativeEvent) {
+  ad_activity::EventDelivered(ad, nativeEvent);
+  ad.HandleNativeEvent(nativeEvent);
+}
 
 template <class Json, class Read>
 auto Field(const Json& object, const char* key, Read read) -> decltype(read(object)) {
@@ -107,14 +114,19 @@ void VelmoraAdEventRouter::HandleNativeEvent(std::string_view payload) {
   }
   VelmoraNativeEvent nativeEvent(eventName, StringField(*parsed, "adType"), ReadData(*parsed));
   if (VelmoraAdSdk::IsMainThread()) {
-    ad->HandleNativeEvent(nativeEvent);
+    Deliver(*ad, nativeEvent);
     return;
   }
   // Off the main thread the advert is looked up again on arrival, so the router never keeps it alive.
   ad.reset();
   VelmoraAdSdk::DispatchToMainThread([target = std::move(target), nativeEvent] {
-    if (auto live = target.lock()) live->HandleNativeEvent(nativeEvent);
+    if (auto live = target.lock()) Deliver(*live, nativeEvent);
   });
+}
+
+bool VelmoraAdEventRouter::Routes(const std::string& handleId, const VelmoraAd* ad) {
+  auto entry = Ads().find(handleId);
+  return entry != Ads().end() && entry->second.lock().get() == ad;
 }
 
 std::size_t VelmoraAdEventRouter::EntryCount() { return Ads().size(); }

@@ -26,6 +26,9 @@ class VelmoraAdEventRouter final {
   // warning; every other miss is silent.
   static void HandleNativeEvent(std::string_view payload);
 
+  // Whether events for `handleId` reach `ad` (false once it is destroyed or another advert took the id).
+  static bool Routes(const std::string& handleId, const VelmoraAd* ad);
+
   // For tests: how many entries the table holds, and whether `handleId` has one.
   static std::size_t EntryCount();
   static bool HasEntry(const std::string& handleId);

@@ -5,9 +5,20 @@
 #include "velmora/velmora_ad_manager.h"
 #include "velmora/velmora_argument_error.h"
 #include "velmora/velmora_platform_bridge.h"
+#include "velmora_ad_activity.h"
 
 namespace velmora {
 namespace {
+
+// The kind each typed load makes, for the activity record.
+template <class Ad>
+constexpr VelmoraAdType kKindOf = VelmoraAdType::RewardVideo;
+template <>
+constexpr VelmoraAdType kKindOf<VelmoraInterstitialAd> = VelmoraAdType::Interstitial;
+template <>
+constexpr VelmoraAdType kKindOf<VelmoraBannerAd> = VelmoraAdType::Banner;
+template <>
+constexpr VelmoraAdType kKindOf<VelmoraSplashAd> = VelmoraAdType::Splash;
 
 std::shared_ptr<IVelmoraPlatformBridge> CheckedBridge(std::shared_ptr<IVelmoraPlatformBridge> bridge) {
   if (!bridge) throw VelmoraArgumentNullError("bridge");
@@ -45,13 +56,20 @@ template <class Ad, class BridgeLoad>
 void VelmoraAdNative::Load(BridgeLoad load, std::shared_ptr<const VelmoraAdRequest> request,
                            LoadedCallback<Ad> onLoaded, VelmoraErrorCallback onFailure) {
   if (!ValidateRequest(request, onFailure)) return;
-  auto onSuccess = [bridge = bridge, spaceId = request->SpaceId(),
+  const std::uint64_t loadId = ad_activity::LoadStarted(kKindOf<Ad>, request->SpaceId());
+  auto onSuccess = [bridge = bridge, spaceId = request->SpaceId(), loadId,
                     onLoaded = std::move(onLoaded)](VelmoraPlatformAdHandlePtr handle) {
     auto ad = Ad::Create(bridge, std::move(handle), spaceId);
     ad->MarkLoaded();
+    ad_activity::LoadSucceeded(loadId, ad);
     if (onLoaded) onLoaded(std::move(ad));
   };
-  ((*bridge).*load)(std::move(request), std::move(onSuccess), std::move(onFailure));
+  // The caller's callback gets the bridge's error unchanged; the record only looks at it first.
+  auto onBridgeFailure = [loadId, onFailure = std::move(onFailure)](const VelmoraError& error) {
+    ad_activity::LoadFailed(loadId, error);
+    if (onFailure) onFailure(error);
+  };
+  ((*bridge).*load)(std::move(request), std::move(onSuccess), std::move(onBridgeFailure));
 }
 
 void VelmoraAdNative::LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request,

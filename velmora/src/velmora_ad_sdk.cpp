@@ -4,11 +4,22 @@
 
 #include "ombrix/core/log.h"
 #include "velmora/velmora_ad_manager.h"
+#include "velmora_ad_activity.h"
 #include "velmora_ad_sdk_state.h"
 
 namespace velmora {
 
 using ombrix::Log;
+
+namespace {
+
+// How the inspection shows a successful answer: its outcome and message.
+std::string InitAnswerText(const std::optional<VelmoraInitResult>& result) {
+  if (!result) return "success (bridge_returned_null)";
+  return std::string(result->Success() ? "success" : "unsuccessful") + " (" + result->Message().value_or("") + ")";
+}
+
+}  // namespace
 
 bool VelmoraAdSdk::IsInitialized() { return Internal::Get().isInitialized.load(); }
 
@@ -43,15 +54,19 @@ void VelmoraAdSdk::InitializeInternal(std::shared_ptr<const VelmoraAdConfig> con
   auto successHandler = [onSuccess = std::move(onSuccess)](const std::optional<VelmoraInitResult>& result) {
     DispatchToMainThread([onSuccess, result] {
       Internal::SetInitialized(result && result->Success());
+      ad_activity::InitAnswered(InitAnswerText(result));
       if (onSuccess) onSuccess(result ? *result : VelmoraInitResult::Ok("bridge_returned_null"));
     });
   };
   auto failureHandler = [onFailure = std::move(onFailure)](const std::optional<VelmoraError>& error) {
     DispatchToMainThread([onFailure, error] {
       Internal::SetInitialized(false);
-      if (onFailure) onFailure(error ? *error : VelmoraError("bridge_error", "Initialization failed"));
+      VelmoraError reported = error ? *error : VelmoraError("bridge_error", "Initialization failed");
+      ad_activity::InitAnswered(reported.ToString());
+      if (onFailure) onFailure(reported);
     });
   };
+  ad_activity::InitRequested();
   GetBridge()->Initialize(&options, std::move(successHandler), std::move(failureHandler));
 }
 

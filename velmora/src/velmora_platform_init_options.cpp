@@ -19,7 +19,7 @@ std::string VelmoraPlatformInitOptions::ToString() const {
       "MediaName={}, MediaVersion={}, MediaKey={}, AggregationChannel={}, PlatformClientId={}, "
       "ShakeEnabled={}, AllowIDFAAccess={}, ATags={})",
       MediaId, text::OrEmpty(AppId), text::OrEmpty(Channel), text::OrEmpty(SubChannel), text::Bool(EnableLog),
-      text::OrEmpty(MediaName), text::OrNullMark(MediaVersion), text::IsNullOrEmpty(MediaKey) ? "<null>" : "***",
+      text::OrEmpty(MediaName), text::OrNullMark(MediaVersion), text::Masked(MediaKey),
       text::OrNullMark(AggregationChannel), text::OrNullMark(PlatformClientId), text::Bool(ShakeEnabled),
       text::Bool(AllowIDFAAccess), text::OrNullMark(ATags));
 }

@@ -2,6 +2,7 @@
 #include "velmora_test_hooks.h"
 
 #include "velmora/velmora_ad_manager.h"
+#include "velmora_ad_activity.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_ad_sdk_state.h"
 
@@ -34,6 +35,7 @@ void ResetLayerState() {
   VelmoraAdSdk::Internal::TestAccess::Reset();
   VelmoraAdManagerInternal::Clear();
   VelmoraAdEventRouter::ResetForTesting();
+  ad_activity::Reset();
 }
 
 void CaptureMainThread() { VelmoraAdSdk::Internal::CaptureMainSynchronizationContext(); }

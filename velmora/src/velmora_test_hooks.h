@@ -11,8 +11,8 @@ class SynchronizationContext;
 namespace velmora::test_hooks {
 
 // Not initialised, no configuration, no main thread or context, empty queue, no pump, empty router
-// table and no receiver. The bridge stays (it is fixed at first use). Call between engines, with no
-// other thread using the layer.
+// table and no receiver, no recorded activity. The bridge stays (it is fixed at first use). Call
+// between engines, with no other thread using the layer.
 void ResetLayerState();
 // What the engine's start-up hook does: the calling thread becomes the main thread, its current context
 // the main context, and the pump is made when the engine plays.

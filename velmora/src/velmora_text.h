@@ -1,5 +1,5 @@
-// Small text helpers shared by the layer's records: nullable-string tests and the "<null>" placeholder
-// of text forms, and the culture-invariant integer parse of app ids.
+// Small text helpers shared by the layer's records: nullable-string tests, the "<null>" placeholder and
+// the masked secret of text forms, and the culture-invariant integer parse of app ids.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -18,6 +18,11 @@ inline std::string_view OrEmpty(const std::optional<std::string>& value) {
 // The value, or "<null>" when null or empty.
 inline std::string_view OrNullMark(const std::optional<std::string>& value) {
   return IsNullOrEmpty(value) ? std::string_view("<null>") : std::string_view(*value);
+}
+
+// A secret as text forms show it: "<null>" when null or empty, "***" otherwise; never the value.
+inline std::string_view Masked(const std::optional<std::string>& secret) {
+  return IsNullOrEmpty(secret) ? std::string_view("<null>") : std::string_view("***");
 }
 
 inline std::string_view Bool(bool value) { return value ? "True" : "False"; }

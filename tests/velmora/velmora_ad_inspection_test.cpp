@@ -1,0 +1,189 @@
+// The layer's inspection: an advert through loading, ready, showing and destroyed with its events and
+// their times, failed loads, the bounded histories, the initialisation states and the masked key.
+#include <gmock/gmock.h>
+
+#include "ombrix/core/time.h"
+#include "velmora/velmora.h"
+#include "velmora/velmora_ad_inspection.h"
+#include "velmora_layer_fixture.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+using testing::VelmoraFakePlatformBridge;
+using testing::VelmoraFakeReportMode;
+
+constexpr const char* kKey = "k3Y9secret0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS";
+
+class VelmoraAdInspectionTest : public VelmoraLayerTest {
+ protected:
+  static std::shared_ptr<const VelmoraAdConfig> Config(std::optional<std::string> key = kKey) {
+    return VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::move(key)).Build();
+  }
+  static std::shared_ptr<const VelmoraAdRequest> Request(std::int64_t slot) {
+    return VelmoraAdRequest::Builder().WithSpaceId(slot).Build();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine->Step();
+  }
+  static std::vector<std::string> EventNames(const VelmoraAdInspectionEntry& entry) {
+    std::vector<std::string> names;
+    for (const auto& event : entry.Events) names.push_back(event.Name);
+    return names;
+  }
+  std::unique_ptr<VelmoraAdNative> loader = VelmoraAdManager::CreateAdNative();
+};
+
+TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWithTimedEvents) {
+  fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  Frames(3);
+  const double askedAt = ombrix::Time::timeAsDouble();
+  std::shared_ptr<VelmoraRewardVideoAd> ad;
+  loader->LoadRewardVideoAd(Request(901), [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { ad = loaded; });
+
+  auto loading = InspectVelmoraAdLayer();
+  ASSERT_EQ(loading.Ads.size(), 1u);
+  EXPECT_EQ(loading.Ads[0].Kind, VelmoraAdType::RewardVideo);
+  EXPECT_EQ(loading.Ads[0].SlotId, "901");
+  EXPECT_EQ(loading.Ads[0].State, VelmoraAdInspectionState::Loading);
+  EXPECT_EQ(loading.Ads[0].HandleId, "");
+  EXPECT_DOUBLE_EQ(loading.Ads[0].LoadTime, askedAt);
+
+  Frames(2);
+  const double loadedAt = ombrix::Time::timeAsDouble();
+  fake->CompletePending();
+  ASSERT_TRUE(ad);
+  auto ready = InspectVelmoraAdLayer();
+  ASSERT_EQ(ready.Ads.size(), 1u);
+  EXPECT_EQ(ready.Ads[0].State, VelmoraAdInspectionState::Ready);
+  EXPECT_EQ(ready.Ads[0].HandleId, ad->PlatformHandle()->DebugId());
+  EXPECT_DOUBLE_EQ(ready.Ads[0].LoadTime, loadedAt);
+  EXPECT_THAT(ready.Ads[0].Events, IsEmpty());
+
+  ASSERT_TRUE(ad->Show());
+  EXPECT_EQ(InspectVelmoraAdLayer().Ads[0].State, VelmoraAdInspectionState::Showing);
+  const std::string id = ad->PlatformHandle()->DebugId();
+  VelmoraFakePlatformBridge::SendEvent(id, "show");
+  Frames(1);
+  const double shownAt = ombrix::Time::timeAsDouble();
+  VelmoraFakePlatformBridge::SendRewardEvent(id, true, 1, "coin");
+  VelmoraFakePlatformBridge::SendEvent(id, "close");
+  Frames(4);
+
+  auto shown = InspectVelmoraAdLayer().Ads[0];
+  EXPECT_EQ(shown.State, VelmoraAdInspectionState::Showing);  // a close changes no state
+  EXPECT_THAT(EventNames(shown), ElementsAre("show", "reward", "close"));
+  EXPECT_DOUBLE_EQ(shown.Events[0].Time, shownAt);
+  EXPECT_GT(shown.Events[1].Time, shown.Events[0].Time);
+  EXPECT_EQ(shown.Events[1].Details, "verified=True amount=1 name=coin");
+  EXPECT_EQ(shown.Events[2].Details, "");
+
+  ad->Destroy();
+  auto destroyed = InspectVelmoraAdLayer();
+  ASSERT_EQ(destroyed.Ads.size(), 1u);  // still held by its owner
+  EXPECT_EQ(destroyed.Ads[0].State, VelmoraAdInspectionState::Destroyed);
+  EXPECT_EQ(destroyed.Ads[0].Events.size(), 3u);
+
+  ad.reset();
+  EXPECT_THAT(InspectVelmoraAdLayer().Ads, IsEmpty());  // the record never keeps an advert alive
+}
+
+TEST_F(VelmoraAdInspectionTest, EachKindIsNamedAndAnAdvertWhoseIdWasTakenCountsAsDestroyed) {
+  std::vector<std::shared_ptr<VelmoraAd>> held;
+  auto keep = [&](auto ad) { held.push_back(ad); };
+  fake->SetNextHandleId("same");
+  loader->LoadInterstitialAd(Request(2), keep);
+  loader->LoadBannerAd(Request(3), keep);
+  fake->SetNextHandleId("same");
+  loader->LoadSplashAd(Request(4), keep);
+
+  auto ads = InspectVelmoraAdLayer().Ads;
+  ASSERT_EQ(ads.size(), 3u);
+  EXPECT_EQ(ads[0].Kind, VelmoraAdType::Interstitial);
+  EXPECT_EQ(ads[1].Kind, VelmoraAdType::Banner);
+  EXPECT_EQ(ads[2].Kind, VelmoraAdType::Splash);
+  // Events for "same" now reach only the splash advert.
+  EXPECT_EQ(ads[0].State, VelmoraAdInspectionState::Destroyed);
+  EXPECT_EQ(ads[1].State, VelmoraAdInspectionState::Ready);
+  EXPECT_EQ(ads[2].State, VelmoraAdInspectionState::Ready);
+}
+
+TEST_F(VelmoraAdInspectionTest, FailedLoadsLeaveNoAdvertAndOnlyTheNewestAreKept) {
+  fake->SetLoadFailure(VelmoraError("no_fill", "No advert to show"));
+  std::vector<std::string> reported;
+  const auto extra = VelmoraAdLayerInspection::kMaxLoadFailures + 2;
+  for (std::size_t slot = 1; slot <= extra; ++slot)
+    loader->LoadRewardVideoAd(Request(std::int64_t(slot)), {},
+                              [&](const VelmoraError& e) { reported.push_back(e.Code()); });
+
+  EXPECT_EQ(reported.size(), extra);  // the caller still gets every failure
+  auto inspection = InspectVelmoraAdLayer();
+  EXPECT_THAT(inspection.Ads, IsEmpty());
+  ASSERT_EQ(inspection.RecentLoadFailures.size(), VelmoraAdLayerInspection::kMaxLoadFailures);
+  const auto& newest = inspection.RecentLoadFailures.back();
+  EXPECT_EQ(newest.SlotId, std::to_string(extra));
+  EXPECT_EQ(newest.Kind, VelmoraAdType::RewardVideo);
+  EXPECT_EQ(newest.Code, "no_fill");
+  EXPECT_EQ(newest.Message, "No advert to show");
+  EXPECT_EQ(inspection.RecentLoadFailures.front().SlotId, "3");
+}
+
+TEST_F(VelmoraAdInspectionTest, EventHistoryKeepsTheNewestAndCountsTheRest) {
+  std::shared_ptr<VelmoraRewardVideoAd> ad;
+  loader->LoadRewardVideoAd(Request(7), [&](auto loaded) { ad = loaded; });
+  ASSERT_TRUE(ad);
+  const auto sent = VelmoraAdLayerInspection::kMaxEventsPerAd + 5;
+  for (std::size_t i = 0; i < sent; ++i)
+    VelmoraFakePlatformBridge::SendEvent(ad->PlatformHandle()->DebugId(), i + 1 == sent ? "close" : "click");
+  Frames(1);
+
+  auto entry = InspectVelmoraAdLayer().Ads.at(0);
+  EXPECT_EQ(entry.Events.size(), VelmoraAdLayerInspection::kMaxEventsPerAd);
+  EXPECT_EQ(entry.EarlierEventsDropped, 5u);
+  EXPECT_EQ(entry.Events.back().Name, "close");
+}
+
+TEST_F(VelmoraAdInspectionTest, InitialisationStatesAndTheLastAnswer) {
+  EXPECT_EQ(InspectVelmoraAdLayer().InitState, VelmoraAdInitState::NotInitialized);
+  EXPECT_THAT(InspectVelmoraAdLayer().Config, IsEmpty());
+
+  fake->FailInit(VelmoraError("android_init_failed", "Bridge returned false"));
+  VelmoraAdSdk::Init(Config());
+  auto failed = InspectVelmoraAdLayer();
+  EXPECT_EQ(failed.InitState, VelmoraAdInitState::Failed);
+  EXPECT_EQ(failed.LastInitAnswer, VelmoraError("android_init_failed", "Bridge returned false").ToString());
+
+  fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  fake->SucceedInit(VelmoraInitResult::Ok("fake_bridge"));
+  VelmoraAdSdk::Init(Config());
+  EXPECT_EQ(InspectVelmoraAdLayer().InitState, VelmoraAdInitState::Requested);
+  fake->CompletePending();
+  auto done = InspectVelmoraAdLayer();
+  EXPECT_EQ(done.InitState, VelmoraAdInitState::Initialized);
+  EXPECT_EQ(done.LastInitAnswer, "success (fake_bridge)");
+}
+
+TEST_F(VelmoraAdInspectionTest, ConfigurationShowsTheKeyOnlyAsTheOptionsTextFormMasksIt) {
+  for (const auto& [key, shown] : {std::pair<std::optional<std::string>, std::string>{kKey, "***"},
+                                   {std::string(), "<null>"},
+                                   {std::nullopt, "<null>"}}) {
+    SCOPED_TRACE(shown);
+    fake->FailInit(std::nullopt);  // stays configured, so the next Init applies again
+    VelmoraAdSdk::Init(Config(key));
+    auto config = InspectVelmoraAdLayer().Config;
+    EXPECT_THAT(config, Contains(Pair("MediaKey", shown)));
+    EXPECT_THAT(Config(key)->ToPlatformOptions().ToString(), ::testing::HasSubstr("MediaKey=" + shown + ","));
+    for (const auto& field : config) EXPECT_EQ(field.second.find("secret"), std::string::npos) << field.first;
+  }
+  auto config = InspectVelmoraAdLayer().Config;
+  EXPECT_THAT(config, Contains(Pair("MediaId", "5001")));
+  EXPECT_THAT(config, Contains(Pair("MediaVersion", "<null>")));
+  EXPECT_THAT(config, Contains(Pair("GameChannel", "default")));
+}
+
+}  // namespace
+}  // namespace velmora

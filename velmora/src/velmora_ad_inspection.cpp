@@ -1,0 +1,222 @@
+// The layer's activity record (loads in flight, adverts made, their recent events, failed loads, the
+// last initialisation answer) and the read-only inspection built from it, the adverts themselves, the
+// event router, the facade and the current configuration. Relies on ombrix's frame time.
+#include "velmora/velmora_ad_inspection.h"
+
+#include <deque>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "ombrix/core/time.h"
+#include "velmora/velmora_ad.h"
+#include "velmora/velmora_ad_manager.h"
+#include "velmora/velmora_ad_sdk.h"
+#include "velmora/velmora_error.h"
+#include "velmora_ad_activity.h"
+#include "velmora_ad_event_router.h"
+#include "velmora_native_event.h"
+#include "velmora_text.h"
+
+namespace velmora {
+namespace {
+
+using Inspection = VelmoraAdLayerInspection;
+
+struct PendingLoad {
+  std::uint64_t id;
+  VelmoraAdType kind;
+  std::int64_t spaceId;
+  double askedAt;
+};
+
+struct AdRecord {
+  std::weak_ptr<VelmoraAd> ad;
+  const VelmoraAd* address;  // identifies the record while `ad` is alive
+  VelmoraAdType kind;
+  double loadedAt;
+  std::deque<VelmoraAdInspectionEvent> events;
+  std::size_t dropped = 0;
+};
+
+struct Activity {
+  std::mutex lock;
+  std::uint64_t nextLoadId = 1;
+  std::vector<PendingLoad> pending;
+  std::vector<AdRecord> ads;
+  std::deque<VelmoraAdLoadFailureInspection> failures;
+  int initRequestsUnanswered = 0;
+  std::string lastInitAnswer;
+
+  // Forgets adverts that nobody holds any more, so the record never outgrows the live objects.
+  void PruneReclaimed() {
+    std::erase_if(ads, [](const AdRecord& record) { return record.ad.expired(); });
+  }
+  // Takes the pending load out; none when it is unknown (already answered, or reset meanwhile).
+  std::optional<PendingLoad> TakePending(std::uint64_t id) {
+    for (auto it = pending.begin(); it != pending.end(); ++it)
+      if (it->id == id) {
+        PendingLoad load = *it;
+        pending.erase(it);
+        return load;
+      }
+    return std::nullopt;
+  }
+};
+
+Activity& State() {
+  static Activity activity;
+  return activity;
+}
+
+double Now() { return ombrix::Time::timeAsDouble(); }
+
+std::string EventDetails(const VelmoraNativeEvent& event) {
+  if (event.EventName != VelmoraNativeEventNames::Reward || !event.Data) return {};
+  const auto& data = *event.Data;
+  return fmt::format("verified={} amount={} name={}", text::Bool(data.RewardVerify()), data.RewardAmount(),
+                     data.RewardName());
+}
+
+VelmoraAdInspectionState StateOf(const VelmoraAd& ad) {
+  if (!VelmoraAdEventRouter::Routes(ad.PlatformHandle()->DebugId(), &ad)) return VelmoraAdInspectionState::Destroyed;
+  return ad.IsLoaded() ? VelmoraAdInspectionState::Ready : VelmoraAdInspectionState::Showing;
+}
+
+VelmoraAdInitState InitStateNow(int unanswered, bool configured) {
+  if (VelmoraAdSdk::IsInitialized()) return VelmoraAdInitState::Initialized;
+  if (unanswered > 0) return VelmoraAdInitState::Requested;
+  return configured ? VelmoraAdInitState::Failed : VelmoraAdInitState::NotInitialized;
+}
+
+std::vector<std::pair<std::string, std::string>> ConfigFields(const VelmoraAdConfig& config) {
+  auto plain = [](const std::optional<std::string>& value) { return std::string(text::OrEmpty(value)); };
+  auto marked = [](const std::optional<std::string>& value) { return std::string(text::OrNullMark(value)); };
+  return {
+      {"MediaId", std::to_string(config.MediaId())},
+      {"MediaName", plain(config.MediaName())},
+      {"MediaKey", std::string(text::Masked(config.MediaKey()))},
+      {"MediaVersion", marked(config.MediaVersion())},
+      {"GameChannel", config.GameChannel()},
+      {"SubChannel", plain(config.SubChannel())},
+      {"AggregationChannel", marked(config.AggregationChannel())},
+      {"DebugEnabled", std::string(text::Bool(config.DebugEnabled()))},
+      {"PlatformClientId", marked(config.PlatformClientId())},
+      {"ShakeEnabled", std::string(text::Bool(config.ShakeEnabled()))},
+  };
+}
+
+}  // namespace
+
+namespace ad_activity {
+
+std::uint64_t LoadStarted(VelmoraAdType kind, std::int64_t spaceId) {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  const std::uint64_t id = state.nextLoadId++;
+  state.pending.push_back({id, kind, spaceId, Now()});
+  return id;
+}
+
+void LoadSucceeded(std::uint64_t loadId, const std::shared_ptr<VelmoraAd>& ad) {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  auto load = state.TakePending(loadId);
+  if (!load || !ad) return;
+  state.PruneReclaimed();
+  state.ads.push_back({ad, ad.get(), load->kind, Now(), {}, 0});
+}
+
+void LoadFailed(std::uint64_t loadId, const VelmoraError& error) {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  auto load = state.TakePending(loadId);
+  if (!load) return;
+  state.failures.push_back({load->kind, std::to_string(load->spaceId), error.Code(), error.Message(), Now()});
+  if (state.failures.size() > Inspection::kMaxLoadFailures) state.failures.pop_front();
+}
+
+void EventDelivered(const VelmoraAd& ad, const VelmoraNativeEvent& event) {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  state.PruneReclaimed();
+  for (auto& record : state.ads) {
+    if (record.address != &ad) continue;
+    record.events.push_back({event.EventName, Now(), EventDetails(event)});
+    if (record.events.size() > Inspection::kMaxEventsPerAd) {
+      record.events.pop_front();
+      ++record.dropped;
+    }
+    return;
+  }
+}
+
+void InitRequested() {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  ++state.initRequestsUnanswered;
+}
+
+void InitAnswered(std::string answer) {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  if (state.initRequestsUnanswered > 0) --state.initRequestsUnanswered;
+  state.lastInitAnswer = std::move(answer);
+}
+
+void Reset() {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  state.pending.clear();
+  state.ads.clear();
+  state.failures.clear();
+  state.initRequestsUnanswered = 0;
+  state.lastInitAnswer.clear();
+}
+
+}  // namespace ad_activity
+
+std::string_view ToString(VelmoraAdInspectionState state) {
+  switch (state) {
+    case VelmoraAdInspectionState::Loading: return "loading";
+    case VelmoraAdInspectionState::Ready: return "ready";
+    case VelmoraAdInspectionState::Showing: return "showing";
+    case VelmoraAdInspectionState::Destroyed: return "destroyed";
+  }
+  return "unknown";
+}
+
+std::string_view ToString(VelmoraAdInitState state) {
+  switch (state) {
+    case VelmoraAdInitState::NotInitialized: return "not initialised";
+    case VelmoraAdInitState::Requested: return "requested";
+    case VelmoraAdInitState::Initialized: return "initialised";
+    case VelmoraAdInitState::Failed: return "failed";
+  }
+  return "unknown";
+}
+
+VelmoraAdLayerInspection InspectVelmoraAdLayer() {
+  VelmoraAdLayerInspection result;
+  auto config = VelmoraAdManager::CurrentConfig();
+  if (config) result.Config = ConfigFields(*config);
+
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  state.PruneReclaimed();
+  result.InitState = InitStateNow(state.initRequestsUnanswered, config != nullptr);
+  result.LastInitAnswer = state.lastInitAnswer;
+  for (const auto& load : state.pending)
+    result.Ads.push_back({load.kind, std::to_string(load.spaceId), VelmoraAdInspectionState::Loading, {}, load.askedAt,
+                          {}, 0});
+  for (const auto& record : state.ads) {
+    auto ad = record.ad.lock();
+    if (!ad) continue;
+    result.Ads.push_back({record.kind, ad->SlotId(), StateOf(*ad), ad->PlatformHandle()->DebugId(), record.loadedAt,
+                          {record.events.begin(), record.events.end()}, record.dropped});
+  }
+  result.RecentLoadFailures.assign(state.failures.begin(), state.failures.end());
+  return result;
+}
+
+}  // namespace velmora
