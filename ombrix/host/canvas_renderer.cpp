@@ -1,4 +1,4 @@
-// Rasterising drawing commands with SDL's renderer, over a cached background when the list allows.
+// Rasterising drawing commands with SDL's renderer, redrawing only the damaged areas.
 #include "ombrix/host/canvas_renderer.h"
 
 #include <algorithm>
@@ -13,91 +13,158 @@ namespace ombrix {
 namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-SDL_Color ToSdl(Color c, float alphaScale = 1) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alphaScale)}; }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint32 ToArgb(Color c, float alpha) {
+  return Uint32(Channel(alpha)) << 24 | Uint32(Channel(c.r)) << 16 | Uint32(Channel(c.g)) << 8 | Channel(c.b);
+}
 
-// A background worth keeping: enough commands, unchanged for this many frames in a row.
-constexpr std::size_t kMinimumBackground = 4;
-constexpr int kStableFrames = 3;
+// How many commands ahead of the last match a command is looked for in last frame's list: enough for
+// a panel's worth of commands that went away, few enough that a changed command costs little.
+constexpr std::size_t kMatchWindow = 64;
+// Damage areas kept apart at most; more are merged into the ones they grow least.
+constexpr std::size_t kMaxAreas = 16;
+// Two areas this close in cost (pixels redrawn for nothing) are cheaper as one.
+constexpr std::int64_t kMergeSlack = 64 * 64;
+
+std::int64_t Area(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The union of areas, as a few disjoint rectangles: each new one absorbs those it touches or nearly
+// fills the gap to.
+class DamageAreas {
+ public:
+  explicit DamageAreas(std::vector<SDL_Rect>& areas) : areas_(areas) { areas_.clear(); }
+  void Add(SDL_Rect r) {
+    if (Empty(r)) return;
+    for (std::size_t i = 0; i < areas_.size();) {
+      if (!WorthJoining(areas_[i], r)) {
+        ++i;
+        continue;
+      }
+      r = Union(areas_[i], r);
+      areas_.erase(areas_.begin() + std::ptrdiff_t(i));
+      i = 0;  // the grown area may now reach others
+    }
+    if (areas_.size() < kMaxAreas) {
+      areas_.push_back(r);
+      return;
+    }
+    auto growth = [&](const SDL_Rect& a) { return Area(Union(a, r)) - Area(a); };
+    auto cheapest = std::min_element(areas_.begin(), areas_.end(),
+                                     [&](const SDL_Rect& a, const SDL_Rect& b) { return growth(a) < growth(b); });
+    SDL_Rect joined = Union(*cheapest, r);
+    areas_.erase(cheapest);
+    Add(joined);
+  }
+
+ private:
+  static bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect grown{a.x - 1, a.y - 1, a.w + 2, a.h + 2};
+    return SDL_HasIntersection(&grown, &b) || Area(Union(a, b)) <= Area(a) + Area(b) + kMergeSlack;
+  }
+  std::vector<SDL_Rect>& areas_;
+};
+
+// Rectangles the renderer fills itself; every other shape is a cached picture.
+bool IsPlainFill(const DrawCommand& cmd) {
+  return cmd.shape == Image::Shape::Rectangle || (cmd.shape == Image::Shape::RoundedRectangle && cmd.radius < 1);
+}
+
+// Where a line's picture goes in its box: aligned by the command's column, centred vertically; an
+// outlined picture reaches outline pixels further on every side.
+SDL_Rect LineRect(const DrawCommand& cmd, const DrawCommand::Line& line, const TextCache::Entry& e, int outline) {
+  const int column = static_cast<int>(cmd.alignment) % 3;  // 0 left, 1 centre, 2 right
+  float x = line.box.x - float(outline);
+  if (column == 1) x = line.box.x + (line.box.w - float(e.width)) / 2;
+  if (column == 2) x = line.box.x + line.box.w - float(e.width) + float(outline);
+  float y = line.box.y + (line.box.h - float(e.height)) / 2;
+  return {static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), e.width, e.height};
+}
 
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
   if (fonts_) cache_ = std::make_unique<TextCache>(*fonts_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-CanvasRenderer::~CanvasRenderer() {
-  if (background_) SDL_DestroyTexture(background_);
+std::int64_t CanvasRenderer::damagedPixels() const {
+  std::int64_t sum = 0;
+  for (const auto& r : damage_) sum += Area(r);
+  return sum;
 }
 
-void CanvasRenderer::Clear() {
-  SDL_Color page = ToSdl(kPageColor);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
-  SDL_RenderClear(renderer_);
-}
-
-void CanvasRenderer::DrawRange(const std::vector<DrawCommand>& commands, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to; ++i) {
-    const DrawCommand& cmd = commands[i];
-    SetClip(cmd);
-    if (cmd.kind == DrawCommand::Kind::Shape) DrawShape(cmd);
-    else DrawText(cmd);
-  }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-bool CanvasRenderer::CacheBackground(const DrawList& list, std::size_t count) {
-  int w = 0, h = 0;
-  if (background_) SDL_QueryTexture(background_, nullptr, nullptr, &w, &h);
-  if (!background_ || w != list.width || h != list.height) {
-    if (background_) SDL_DestroyTexture(background_);
-    background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, list.width,
-                                    list.height);
-    if (!background_) return false;
-  }
-  if (SDL_SetRenderTarget(renderer_, background_) != 0) return false;
-  Clear();
-  DrawRange(list.commands, 0, count);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  cached_count_ = count;
-  background_width_ = list.width;
-  background_height_ = list.height;
-  return true;
-}
-
-void CanvasRenderer::Draw(const DrawList& list) {
-  // How much of the list's start is what it was last frame.
-  std::size_t same = 0;
-  while (same < list.commands.size() && same < previous_.size() && list.commands[same] == previous_[same]) ++same;
-  if (same < cached_count_ || list.width != background_width_ || list.height != background_height_) cached_count_ = 0;
-  stable_frames_ = same == stable_prefix_ ? stable_frames_ + 1 : 0;
-  stable_prefix_ = same;
-  if (background_caching_ && same >= kMinimumBackground && same != cached_count_ &&
-      stable_frames_ >= kStableFrames && !CacheBackground(list, same))
-    cached_count_ = 0;
-
-  used_background_ = 0;
-  if (!background_caching_) cached_count_ = 0;
-  if (cached_count_ > 0) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
-    used_background_ = cached_count_;
+void CanvasRenderer::Draw(DrawList list) {
+  const bool full = !damage_tracking_ || previous_.empty() || list.width != width_ || list.height != height_;
+  width_ = list.width;
+  height_ = list.height;
+  std::vector<Drawn> now;
+  now.reserve(list.commands.size());
+  for (auto& cmd : list.commands) now.push_back({std::move(cmd), {}});
+  if (full) {
+    for (auto& d : now) d.footprint = Footprint(d.command);
+    damage_.assign(1, SDL_Rect{0, 0, width_, height_});
   } else {
-    Clear();
+    FindDamage(now);
   }
-  DrawRange(list.commands, used_background_, list.commands.size());
-  previous_ = list.commands;
+  for (const auto& area : damage_) Redraw(now, area);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  previous_ = std::move(now);
   if (cache_) cache_->EndFrame();
   shapes_.EndFrame();
+}
+
+// Matches this frame's commands, in order, with equal ones of the last frame. Every pixel outside the
+// footprints of the unmatched ones (old and new) is covered by the same commands in the same order as
+// before, so it is already right; those footprints are the damage.
+void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
+  DamageAreas damage(damage_);
+  std::vector<bool> matched(previous_.size(), false);
+  std::size_t next = 0;
+  for (auto& d : now) {
+    const std::size_t end = std::min(previous_.size(), next + kMatchWindow);
+    std::size_t k = next;
+    while (k < end && !(previous_[k].command == d.command)) ++k;
+    if (k < end) {
+      d.footprint = previous_[k].footprint;
+      matched[k] = true;
+      next = k + 1;
+    } else {
+      d.footprint = Footprint(d.command);
+      damage.Add(d.footprint);
+    }
+  }
+  for (std::size_t k = 0; k < previous_.size(); ++k)
+    if (!matched[k]) damage.Add(previous_[k].footprint);
+}
+
+// Clears the area and draws, in order, every command reaching into it, each clipped to the part of its
+// footprint inside the area.
+void CanvasRenderer::Redraw(const std::vector<Drawn>& now, const SDL_Rect& area) {
+  const SDL_Color page = ToSdl(kPageColor);
+  SDL_RenderSetClipRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
+  SDL_RenderFillRect(renderer_, &area);
+  for (const auto& d : now) {
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&d.footprint, &area, &clip)) continue;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (d.command.kind == DrawCommand::Kind::Shape) DrawShape(d.command);
+    else DrawText(d.command);
+  }
 }
 
 bool CanvasRenderer::DrawIfChanged(bool force) {
   if (!force && drawn_version_ == UiChanges::visualVersion() && drawn_width_ == Screen::width() &&
       drawn_height_ == Screen::height())
     return false;
+  if (force) Invalidate();
   Draw(BuildDrawList());
   drawn_version_ = UiChanges::visualVersion();
   drawn_width_ = Screen::width();
@@ -105,19 +172,46 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
   return true;
 }
 
-void CanvasRenderer::SetClip(const DrawCommand& cmd) {
-  if (!cmd.clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
+SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {
+  SDL_Rect screen{0, 0, width_, height_};
+  if (!cmd.clip) return screen;
   SDL_Rect clip{static_cast<int>(std::floor(cmd.clip->x)), static_cast<int>(std::floor(cmd.clip->y)),
                 static_cast<int>(std::ceil(cmd.clip->w)), static_cast<int>(std::ceil(cmd.clip->h))};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_Rect visible{};
+  SDL_IntersectRect(&screen, &clip, &visible);
+  return visible;
+}
+
+SDL_Rect CanvasRenderer::Footprint(const DrawCommand& cmd) {
+  SDL_Rect reach{};
+  if (cmd.kind == DrawCommand::Kind::Shape && IsPlainFill(cmd)) {
+    // The renderer turns float rectangles into whole pixels its own way: a pixel of margin covers it.
+    const int x0 = static_cast<int>(std::floor(cmd.rect.x)) - 1, y0 = static_cast<int>(std::floor(cmd.rect.y)) - 1;
+    reach = {x0, y0, static_cast<int>(std::ceil(cmd.rect.x + cmd.rect.w)) + 1 - x0,
+             static_cast<int>(std::ceil(cmd.rect.y + cmd.rect.h)) + 1 - y0};
+  } else if (cmd.kind == DrawCommand::Kind::Shape) {
+    reach = {static_cast<int>(std::lround(cmd.rect.x)), static_cast<int>(std::lround(cmd.rect.y)),
+             static_cast<int>(std::lround(cmd.rect.w)), static_cast<int>(std::lround(cmd.rect.h))};
+  } else if (cache_) {
+    Uint8 opacity = 0;
+    const TextLook look = LookOf(cmd, &opacity);
+    if (opacity == 0) return {};
+    for (const auto& line : cmd.lines) {
+      if (line.text.empty()) continue;
+      const auto& entry = cache_->Get(renderer_, line.text, look);
+      if (entry.texture) reach = Empty(reach) ? LineRect(cmd, line, entry, look.outline)
+                                              : Union(reach, LineRect(cmd, line, entry, look.outline));
+    }
+  }
+  const SDL_Rect visible = ScreenClip(cmd);
+  SDL_Rect footprint{};
+  if (Empty(reach) || !SDL_IntersectRect(&reach, &visible, &footprint)) return {};
+  return footprint;
 }
 
 void CanvasRenderer::DrawShape(const DrawCommand& cmd) {
-  SDL_Color color = ToSdl(cmd.color);
-  if (cmd.shape == Image::Shape::Rectangle || (cmd.shape == Image::Shape::RoundedRectangle && cmd.radius < 1)) {
+  if (IsPlainFill(cmd)) {
+    SDL_Color color = ToSdl(cmd.color);
     // Opaque fills skip blending: much cheaper in the software renderer.
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -125,46 +219,42 @@ void CanvasRenderer::DrawShape(const DrawCommand& cmd) {
     SDL_RenderFillRectF(renderer_, &r);
     return;
   }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_Rect visible{0, 0, width, height};
-  if (cmd.clip) {
-    SDL_Rect clip{static_cast<int>(std::floor(cmd.clip->x)), static_cast<int>(std::floor(cmd.clip->y)),
-                  static_cast<int>(std::ceil(cmd.clip->w)), static_cast<int>(std::ceil(cmd.clip->h))};
-    SDL_IntersectRect(&visible, &clip, &visible);
+  // The picture is cut to the command's own clip, not the damage area, so that it stays cached.
+  shapes_.Draw(renderer_, cmd, ScreenClip(cmd));
+}
+
+// The line's colours with the opacity they share taken out, so a label fading as a whole (a canvas
+// group's alpha) keeps its picture.
+TextLook CanvasRenderer::LookOf(const DrawCommand& cmd, Uint8* opacity) const {
+  const bool outlined = cmd.outline && cmd.outlinePixels > 0;
+  const float fillAlpha = std::clamp(cmd.color.a, 0.f, 1.f);
+  const float haloAlpha = outlined ? std::clamp(cmd.outline->a, 0.f, 1.f) : 0.f;
+  const float shared = std::max(fillAlpha, haloAlpha);
+  *opacity = Channel(shared);
+  TextLook look;
+  look.pixelSize = cmd.pixelSize;
+  look.style = cmd.style;
+  if (shared <= 0) return look;
+  look.fill = ToArgb(cmd.color, fillAlpha / shared);
+  if (outlined) {
+    look.outline = cmd.outlinePixels;
+    look.halo = ToArgb(*cmd.outline, haloAlpha / shared);
   }
-  shapes_.Draw(renderer_, cmd, visible);
+  return look;
 }
 
 void CanvasRenderer::DrawText(const DrawCommand& cmd) {
   if (!cache_) return;
-  int column = static_cast<int>(cmd.alignment) % 3;  // 0 left, 1 centre, 2 right
+  Uint8 opacity = 0;
+  const TextLook look = LookOf(cmd, &opacity);
+  if (opacity == 0) return;
   for (const auto& line : cmd.lines) {
     if (line.text.empty()) continue;
-    auto place = [&](const TextCache::Entry& e, float grow) {
-      float x = line.box.x - grow;
-      if (column == 1) x = line.box.x + (line.box.w - float(e.width)) / 2;
-      if (column == 2) x = line.box.x + line.box.w - float(e.width) + grow;
-      float y = line.box.y + (line.box.h - float(e.height)) / 2;
-      return SDL_FRect{std::round(x), std::round(y), float(e.width), float(e.height)};
-    };
-    if (cmd.outline && cmd.outlinePixels > 0) {
-      const auto& halo = cache_->Get(renderer_, line.text, cmd.pixelSize, cmd.style, cmd.outlinePixels);
-      if (halo.texture) {
-        SDL_Color o = ToSdl(*cmd.outline);
-        SDL_SetTextureColorMod(halo.texture, o.r, o.g, o.b);
-        SDL_SetTextureAlphaMod(halo.texture, o.a);
-        SDL_FRect dst = place(halo, float(cmd.outlinePixels));
-        SDL_RenderCopyF(renderer_, halo.texture, nullptr, &dst);
-      }
-    }
-    const auto& entry = cache_->Get(renderer_, line.text, cmd.pixelSize, cmd.style, 0);
+    const auto& entry = cache_->Get(renderer_, line.text, look);
     if (!entry.texture) continue;
-    SDL_Color c = ToSdl(cmd.color);
-    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(entry.texture, c.a);
-    SDL_FRect dst = place(entry, 0);
-    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    SDL_SetTextureAlphaMod(entry.texture, opacity);
+    const SDL_Rect dst = LineRect(cmd, line, entry, look.outline);
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
   }
 }
 

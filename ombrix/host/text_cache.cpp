@@ -1,6 +1,9 @@
 // Font files, faces per style, cached line textures and the font-backed measurer.
 #include "ombrix/host/text_cache.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <filesystem>
 
 namespace ombrix {
@@ -78,23 +81,70 @@ TextCache::~TextCache() {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
-const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text, int pixelSize,
-                                       FontStyle style, int outline) {
-  std::string key = std::to_string(pixelSize) + '|' + std::to_string(FaceKey(style, outline)) + '|' + text;
+namespace {
+
+float AlphaOf(Uint32 argb) { return float(argb >> 24) / 255.f; }
+
+// Straight-alpha "over" of the fill (coverage fa) on the halo (coverage ha), one channel.
+Uint32 Over(Uint32 fill, float fa, Uint32 halo, float ha, int shift, float outAlpha) {
+  float f = float((fill >> shift) & 0xFF), h = float((halo >> shift) & 0xFF);
+  return static_cast<Uint32>(std::lround((f * fa + h * ha * (1 - fa)) / outAlpha)) << shift;
+}
+
+// The line in its colours: the halo mask (or none) with the fill mask over it, offset to its middle.
+SDL_Surface* Compose(SDL_Surface* fillMask, SDL_Surface* haloMask, const TextLook& look) {
+  SDL_Surface* base = haloMask ? haloMask : fillMask;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, base->w, base->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  const int dx = (base->w - fillMask->w) / 2, dy = (base->h - fillMask->h) / 2;
+  auto coverage = [](SDL_Surface* mask, int x, int y) {
+    if (x < 0 || y < 0 || x >= mask->w || y >= mask->h) return 0.f;
+    return float(static_cast<const Uint32*>(mask->pixels)[y * mask->pitch / 4 + x] >> 24) / 255.f;
+  };
+  const float fillAlpha = AlphaOf(look.fill), haloAlpha = AlphaOf(look.halo);
+  auto* pixels = static_cast<Uint32*>(out->pixels);
+  for (int y = 0; y < out->h; ++y)
+    for (int x = 0; x < out->w; ++x) {
+      float fa = coverage(fillMask, x - dx, y - dy) * fillAlpha;
+      float ha = haloMask ? coverage(haloMask, x, y) * haloAlpha : 0.f;
+      float a = fa + ha * (1 - fa);
+      Uint32 pixel = 0;
+      if (a > 0)
+        pixel = static_cast<Uint32>(std::lround(a * 255)) << 24 | Over(look.fill, fa, look.halo, ha, 16, a) |
+                Over(look.fill, fa, look.halo, ha, 8, a) | Over(look.fill, fa, look.halo, ha, 0, a);
+      pixels[y * out->pitch / 4 + x] = pixel;
+    }
+  return out;
+}
+
+// A line's coverage in one face, white; null on a font failure.
+SDL_Surface* RenderMask(FontSet& fonts, const std::string& text, const TextLook& look, int outline) {
+  TTF_Font* font = fonts.Get(look.style, look.pixelSize, outline);
+  return font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+}
+
+}  // namespace
+
+const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look) {
+  std::string key = fmt::format("{}|{}|{}|{:x}|{:x}|{}", look.pixelSize, FaceKey(look.style, 0), look.outline,
+                                look.fill, look.outline > 0 ? look.halo : 0, text);
   auto [it, inserted] = entries_.try_emplace(std::move(key));
   Entry& entry = it->second;
   entry.lastUsed = frame_;
   if (!inserted || text.empty()) return entry;
-  TTF_Font* font = fonts_.Get(style, pixelSize, outline);
-  if (!font) return entry;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!surface) return entry;
-  entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
-  entry.width = surface->w;
-  entry.height = surface->h;
-  SDL_FreeSurface(surface);
-  if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-  ++rasterised_;
+  SDL_Surface* fill = RenderMask(fonts_, text, look, 0);
+  SDL_Surface* halo = look.outline > 0 ? RenderMask(fonts_, text, look, look.outline) : nullptr;
+  SDL_Surface* picture = fill && (halo || look.outline <= 0) ? Compose(fill, halo, look) : nullptr;
+  if (picture) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer, picture);
+    entry.width = picture->w;
+    entry.height = picture->h;
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    ++rasterised_;
+  }
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(halo);
+  SDL_FreeSurface(fill);
   return entry;
 }
 

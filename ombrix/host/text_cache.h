@@ -1,7 +1,8 @@
 // Text through SDL2_ttf with the game's face (the Simplified Chinese face of Noto Sans CJK): each line
-// is rasterised once, white, and kept as a texture that the renderer tints, so an unchanged label costs
-// only a copy. Also the text measurer the UI layout uses when the font is there. Main thread; the
-// textures belong to one SDL renderer.
+// is rasterised once per look (text, size, style, colours, outline) into one texture with the outline
+// and the fill already composed, so a label costs one copy a frame however it is drawn. Also the text
+// measurer the UI layout uses when the font is there. Main thread; the textures belong to one SDL
+// renderer.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -41,6 +42,16 @@ class FontSet {
   std::unordered_map<int, Face> faces_;  // key: bold | italic << 1 | outline << 2
 };
 
+// How a line looks. Colours are 0xAARRGGBB; their alphas are shares of the strongest of the two, so
+// that a label fading as a whole keeps its picture and only the copy's opacity changes.
+struct TextLook {
+  int pixelSize = 0;
+  FontStyle style = FontStyle::Normal;
+  int outline = 0;  // pixels around the glyphs; 0: none
+  Uint32 fill = 0xFFFFFFFF;
+  Uint32 halo = 0;
+};
+
 class TextCache {
  public:
   explicit TextCache(FontSet& fonts) : fonts_(fonts) {}
@@ -53,8 +64,9 @@ class TextCache {
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
   };
-  // The white picture of one line; null texture for an empty line or a font failure.
-  const Entry& Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, FontStyle style, int outline);
+  // The picture of one line in its look (outline included: it is outline pixels larger on every
+  // side than the fill); null texture for an empty line or a font failure.
+  const Entry& Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look);
   // Drops pictures unused for a while once the cache has grown; called once per drawn frame.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }

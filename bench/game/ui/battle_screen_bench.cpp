@@ -69,7 +69,7 @@ struct BattleBench {
 // frame or after a change behind everything.
 void BM_BattleFrameRendered(benchmark::State& state) {
   BattleBench bench(int(state.range(0)), int(state.range(1)));
-  bench.canvas->set_backgroundCaching(false);
+  bench.canvas->set_damageTracking(false);
   for (auto _ : state) {
     bench.canvas->DrawIfChanged(true);
     SDL_RenderFlush(bench.renderer);

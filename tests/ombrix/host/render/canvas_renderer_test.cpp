@@ -1,11 +1,13 @@
-// The SDL renderer against itself and on disk: frames drawn over the cached background match full
-// draws pixel for pixel, unchanged frames are skipped, and headless screenshots are real PNGs.
+// The SDL renderer against itself and on disk: damage-tracked frames match full redraws pixel for
+// pixel while redrawing only what changed, unchanged frames are skipped, and headless screenshots are
+// real PNGs.
 #include "ombrix/host/canvas_renderer.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 
 #include "ombrix/core/automation_targets.h"
@@ -98,26 +100,44 @@ class CanvasRendererTest : public ::testing::Test {
   Image* mover = nullptr;
 };
 
-TEST_F(CanvasRendererTest, FramesOverTheCachedBackgroundMatchFullDrawsAndABackdropChangeRedrawsIt) {
-  Target cached(270, 480), full(270, 480);
-  full.canvas->set_backgroundCaching(false);
-  for (int frame = 0; frame < 6; ++frame) {
-    mover->rectTransform()->set_anchoredPosition({100.f + 30 * float(frame), 300});
+// Each step changes the picture one way; after each, the tracked frame must equal a full redraw, and
+// the area redrawn must stay within what the step could have touched.
+TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged) {
+  Target tracked(270, 480), full(270, 480);
+  full.canvas->set_damageTracking(false);
+  tracked.Draw();
+  const std::int64_t screen = 270 * 480;
+  EXPECT_EQ(tracked.canvas->damagedPixels(), screen);  // the first frame is drawn in full
+  auto* label = canvas->FindChild("Label")->GetComponent<Text>();
+  auto* star = canvas->FindChild("Star2")->GetComponent<Image>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::int64_t maxPixels;
+  } steps[] = {
+      {"nothing", [] {}, 0},
+      {"a small shape moves over the others", [&] { mover->rectTransform()->set_anchoredPosition({130, 320}); }, 80 * 80},
+      {"it moves again and fades", [&] { mover->rectTransform()->set_anchoredPosition({160, 1200}); mover->set_color({0.91f, 0.23f, 0.29f, 0.5f}); }, 2 * 80 * 80},
+      {"a label's text changes", [&] { label->set_text("阶段：13"); }, 270 * 40},
+      {"an outline is added", [&] { label->gameObject()->AddComponent<Outline>(); }, 270 * 40},
+      {"the label fades as a whole", [&] { label->gameObject()->AddComponent<CanvasGroup>()->set_alpha(0.4f); }, 270 * 40},
+      {"a shape goes away", [&] { star->gameObject()->SetActive(false); }, 16 * 16},
+      {"a shape comes back", [&] { star->gameObject()->SetActive(true); }, 16 * 16},
+      {"the drawing order changes", [&] { mover->gameObject()->SetParent(nullptr); mover->gameObject()->SetParent(canvas); glow->gameObject()->SetParent(nullptr); glow->gameObject()->SetParent(canvas); }, screen},
+      {"a change behind everything", [&] { glow->set_color({0.3f, 0.1f, 0.1f, 1}); }, screen},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
     Canvas::ForceUpdateCanvases();
-    cached.Draw();
+    tracked.Draw();
+    full.Draw();
+    EXPECT_TRUE(SamePixels(tracked, full));
+    EXPECT_LE(tracked.canvas->damagedPixels(), step.maxPixels);
   }
-  EXPECT_EQ(cached.canvas->backgroundCommands(), 7u);  // glow, card, four stars and the label
-  ASSERT_NE(cached.canvas->textCache(), nullptr);
-  EXPECT_EQ(cached.canvas->textCache()->rasterisedCount(), 1u);  // the label, once for six frames
-  full.Draw();
-  EXPECT_TRUE(SamePixels(cached, full));
-
-  glow->set_color({0.3f, 0.1f, 0.1f, 1});  // behind everything: the background must not be reused
-  cached.Draw();
-  full.Draw();
-  EXPECT_EQ(cached.canvas->backgroundCommands(), 0u);
-  EXPECT_TRUE(SamePixels(cached, full));
-  EXPECT_EQ(cached.Pixel(135, 270), full.Pixel(135, 270));
+  ASSERT_NE(tracked.canvas->textCache(), nullptr);
+  // Three looks of the label, each rasterised once: the fade kept the outlined picture.
+  EXPECT_EQ(tracked.canvas->textCache()->rasterisedCount(), 3u);
 }
 
 TEST_F(CanvasRendererTest, UnchangedFramesAreNotRedrawn) {
