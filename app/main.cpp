@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "build_info.h"
+#include "game/settings/deployment_settings.h"
 #include "java/host/simulated_ad_library.h"
+#include "ombrix/core/resources.h"
+#include "ombrix/core/scene_manager.h"
 #include "ombrix/host/host_session.h"
 
 namespace {
@@ -24,21 +28,45 @@ bool HasDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// A headless run without a length or a script runs until the game quits; say so at once, and say how
+// to get past the start scene, which waits for a consent tap that nobody can give.
+void ExplainEndlessHeadlessRun(const ombrix::HostOptions& options) {
+  if (!options.script.empty() || options.seconds || options.frames) return;
+  if (options.scene == "Start") {
+    std::fprintf(stderr,
+                 "dreamweave: headless, the start scene waits for the privacy consent, which nobody can give here.\n"
+                 "  To go on, run a script that accepts it (--script FILE with the line 'click PrivacyAcceptButton'),\n"
+                 "  or open the battle directly with --scene Game. Ctrl-C ends this run; --help lists the options.\n");
+  } else {
+    std::fprintf(stderr,
+                 "dreamweave: headless without --seconds, --frames or --script: runs until the game quits "
+                 "(Ctrl-C ends it).\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
   auto options = ombrix::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {
-    std::fprintf(stderr, "dreamweave: %s\n%s", error.c_str(), ombrix::HostUsage().c_str());
+    std::fprintf(stderr, "dreamweave: %s\n%s(dreamweave --help lists every option)\n", error.c_str(),
+                 ombrix::HostUsage().c_str());
     return ombrix::kExitUsage;
   }
-  if (options->help) {
-    std::printf("%s", ombrix::HostUsage().c_str());
+  if (options->version) {
+    std::printf("dreamweave %s (%s)\n", DREAMWEAVE_VERSION, DREAMWEAVE_BUILD);
     return ombrix::kExitOk;
   }
   dreamweave::RegisterScenes();
+  if (options->help) {
+    std::printf("%s", ombrix::HostHelp(dreamweave::SceneHelp(), {}).c_str());
+    return ombrix::kExitOk;
+  }
   if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
+  const std::string exeDir = ExecutableDir(argv[0]);
+  ombrix::Resources::SetRoot(ombrix::Resources::Locate(exeDir));
+  options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
   // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock.
   ombrix::SimulatedAdLibrary::InstallAtStartup();
   std::unique_ptr<ombrix::IHostWindow> window;
@@ -46,5 +74,6 @@ int main(int argc, char** argv) {
     window = ombrix::CreateDesktopWindow(*options, &error);
     if (!window) std::fprintf(stderr, "dreamweave: %s; running headless\n", error.c_str());
   }
-  return ombrix::RunSession(*options, window.get(), ExecutableDir(argv[0]));
+  if (!window) ExplainEndlessHeadlessRun(*options);
+  return ombrix::RunSession(*options, window.get(), exeDir);
 }

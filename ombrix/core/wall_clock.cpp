@@ -2,6 +2,7 @@
 #include "ombrix/core/wall_clock.h"
 
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <mutex>
 
@@ -18,8 +19,11 @@ LocalDateTime FromTm(const std::tm& tm) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+// Exactly `digits` decimal digits: from_chars alone would take a minus sign.
 bool ReadNumber(std::string_view text, std::size_t& at, std::size_t digits, int& out) {
   if (at + digits > text.size()) return false;
+  for (std::size_t i = at; i < at + digits; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
   auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + digits, out);
   if (ec != std::errc{} || end != text.data() + at + digits) return false;
   at += digits;
@@ -43,10 +47,28 @@ LocalDateTime SystemWallClock::ToLocal(UtcTime time) {
   return FromTm(tm);
 }
 
-LocalDateTime ManualWallClock::ToLocal(UtcTime time) { return ToUtcDateTime(time + offset_); }
+LocalDateTime ManualWallClock::ToLocal(UtcTime time) { return zone_ ? zone_(time) : ToUtcDateTime(time + offset_); }
 
-void ManualWallClock::Advance(std::chrono::duration<double> by) {
-  now_ += std::chrono::duration_cast<UtcTime::duration>(by);
+bool ManualWallClock::Advance(std::chrono::duration<double> by) {
+  auto moved = AddSeconds(now_, by.count());
+  if (moved) now_ = *moved;
+  return moved.has_value();
+}
+
+namespace {
+using namespace std::chrono;
+const sys_days kFirstDay = sys_days{year{MIN_WALL_CLOCK_YEAR} / January / 1};
+const sys_days kEndDay = sys_days{year{MAX_WALL_CLOCK_YEAR + 1} / January / 1};
+}  // namespace
+
+std::optional<UtcTime> AddSeconds(UtcTime time, double seconds) {
+  // In double seconds first: converting an out-of-range double to nanoseconds is undefined.
+  const double from = duration<double>(time.time_since_epoch()).count();
+  const double to = from + seconds;
+  const double first = double(duration_cast<std::chrono::seconds>(kFirstDay.time_since_epoch()).count());
+  const double end = double(duration_cast<std::chrono::seconds>(kEndDay.time_since_epoch()).count());
+  if (!std::isfinite(to) || to < first || to >= end) return std::nullopt;
+  return time + duration_cast<UtcTime::duration>(duration<double>(seconds));
 }
 
 LocalDateTime ToUtcDateTime(UtcTime time) {
@@ -79,7 +101,8 @@ std::optional<UtcTime> ParseIso8601(std::string_view text) {
     if (zone == 'Z') {
     } else if (zone == '+' || zone == '-') {
       int oh, om;
-      if (!ReadNumber(text, at, 2, oh) || !Expect(text, at, ':') || !ReadNumber(text, at, 2, om))
+      if (!ReadNumber(text, at, 2, oh) || !Expect(text, at, ':') || !ReadNumber(text, at, 2, om) || oh > 23 ||
+          om > 59)
         return std::nullopt;
       offset = (zone == '-' ? -1 : 1) * (oh * 3600 + om * 60);
     } else {
@@ -88,7 +111,8 @@ std::optional<UtcTime> ParseIso8601(std::string_view text) {
   }
   if (at != text.size()) return std::nullopt;
   year_month_day ymd{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
-  if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  if (!ymd.ok() || y < MIN_WALL_CLOCK_YEAR || y > MAX_WALL_CLOCK_YEAR || h > 23 || mi > 59 || s > 59)
+    return std::nullopt;
   auto t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - seconds{offset};
   return time_point_cast<UtcTime::duration>(t);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -31,7 +32,11 @@ class SystemWallClock final : public IWallClock {
   LocalDateTime ToLocal(UtcTime time) override;
 };
 
-// A clock that moves only when told to, with a fixed offset from UTC for local time.
+// How a clock turns a UTC time into local civil time.
+using LocalTimeZone = std::function<LocalDateTime(UtcTime)>;
+
+// A clock that moves only when told to. Local time is a fixed offset from UTC unless a zone is given
+// (a host passes the system's zone, so scripted runs keep the machine's or the chosen zone's dates).
 class ManualWallClock final : public IWallClock {
  public:
   explicit ManualWallClock(UtcTime start = UtcTime{}, std::chrono::seconds utcOffset = {})
@@ -39,12 +44,16 @@ class ManualWallClock final : public IWallClock {
   UtcTime UtcNow() override { return now_; }
   LocalDateTime ToLocal(UtcTime time) override;
   void Set(UtcTime time) { now_ = time; }
-  void Advance(std::chrono::duration<double> by);
+  // False (the clock unchanged) when the result would leave the years a UtcTime can hold.
+  bool Advance(std::chrono::duration<double> by);
   void SetUtcOffset(std::chrono::seconds offset) { offset_ = offset; }
+  // Local time through this zone instead of the fixed offset; an empty zone goes back to the offset.
+  void SetTimeZone(LocalTimeZone zone) { zone_ = std::move(zone); }
 
  private:
   UtcTime now_;
   std::chrono::seconds offset_;
+  LocalTimeZone zone_;
 };
 
 // The process-wide wall clock (the system one unless replaced). Main thread.
@@ -61,10 +70,17 @@ class WallClock {
   static void Reset();
 };
 
+// The civil years a UtcTime holds whole: 64-bit nanoseconds reach from 1677-09-21 to 2262-04-11.
+inline constexpr int MIN_WALL_CLOCK_YEAR = 1678;
+inline constexpr int MAX_WALL_CLOCK_YEAR = 2261;
+// time + seconds, or none when that leaves the years above (or seconds is not finite).
+std::optional<UtcTime> AddSeconds(UtcTime time, double seconds);
+
 // The UTC civil time of a Unix time, without the time zone database.
 LocalDateTime ToUtcDateTime(UtcTime time);
 // Parses "YYYY-MM-DDTHH:MM:SS" with an optional "Z" or "+HH:MM"/"-HH:MM" (a date alone means midnight);
-// a time without a zone is UTC. None for anything else.
+// a time without a zone is UTC. Fields are digits only; the year lies in the range above. None for
+// anything else.
 std::optional<UtcTime> ParseIso8601(std::string_view text);
 
 }  // namespace ombrix

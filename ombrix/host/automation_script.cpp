@@ -31,6 +31,23 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
+// Everything a clock step can move: the whole span of years a wall clock holds.
+constexpr double kMaxClockStepSeconds = (MAX_WALL_CLOCK_YEAR + 1 - MIN_WALL_CLOCK_YEAR) * 366.0 * 86400.0;
+
+std::optional<std::string> ValidateClock(const std::string& a) {
+  if (a[0] == '+') {
+    auto seconds = ParseSeconds(a.substr(1));
+    if (!seconds || *seconds > kMaxClockStepSeconds)
+      return "clock +SECONDS needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxClockStepSeconds)) +
+             ", not '" + a + "'";
+    return std::nullopt;
+  }
+  if (!ParseIso8601(a))
+    return "clock needs +SECONDS or an ISO-8601 time from year " + std::to_string(MIN_WALL_CLOCK_YEAR) + " to " +
+           std::to_string(MAX_WALL_CLOCK_YEAR) + " in digits (clock 2026-12-22T08:00:00+08:00), not '" + a + "'";
+  return std::nullopt;
+}
+
 // Checks one command's arguments; an error text or none.
 std::optional<std::string> Validate(const ScriptCommand& c) {
   auto count = c.args.size();
@@ -42,12 +59,10 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
   } else if (c.verb == "click") {
     if (count != 1) return "click needs one object name (click PrayButton)";
   } else if (c.verb == "type") {
-    if (count != 2) return "type needs an object name and a text (type CodeInput QUILLMOSS7)";
+    if (count != 2) return "type needs an object name and a text (type GiftCodeInput QUILLMOSS7)";
   } else if (c.verb == "clock") {
     if (count != 1) return "clock needs +SECONDS or an ISO-8601 time";
-    const auto& a = c.args[0];
-    if (a[0] == '+' ? !ParseSeconds(a.substr(1)) : !ParseIso8601(a))
-      return "clock needs +SECONDS or an ISO-8601 time, not '" + a + "'";
+    return ValidateClock(c.args[0]);
   } else if (c.verb == "screenshot") {
     if (count != 1) return "screenshot needs a file name";
   } else if (c.verb == "quit") {
@@ -58,13 +73,20 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
   return std::nullopt;
 }
 
+// Editors on Windows save UTF-8 with a byte-order mark; it is invisible, so it must not become part of
+// the first command's name.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
 }  // namespace
 
 std::optional<AutomationScript> AutomationScript::Parse(const std::string& text, const std::string& sourceName,
                                                         std::string* error) {
   AutomationScript script;
   script.source_ = sourceName;
-  std::istringstream lines(text);
+  std::istringstream lines{std::string(WithoutByteOrderMark(text))};
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
@@ -131,8 +153,10 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
       if (auto why = AutomationTargets::Type(c.args[0], c.args[1])) return fail(c, *why);
     } else if (c.verb == "clock") {
       const auto& a = c.args[0];
-      if (a[0] == '+') clock.Advance(std::chrono::duration<double>(*ParseSeconds(a.substr(1))));
-      else clock.Set(*ParseIso8601(a));
+      if (a[0] != '+') clock.Set(*ParseIso8601(a));
+      else if (!clock.Advance(std::chrono::duration<double>(*ParseSeconds(a.substr(1)))))
+        return fail(c, "clock " + a + " would move the wall clock past the years " +
+                           std::to_string(MIN_WALL_CLOCK_YEAR) + " to " + std::to_string(MAX_WALL_CLOCK_YEAR));
     } else if (c.verb == "screenshot") {
       if (auto why = AutomationTargets::Screenshot(c.args[0])) return fail(c, *why);
     } else if (c.verb == "quit") {
@@ -141,6 +165,20 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     }
   }
   return true;
+}
+
+const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
+  static const std::vector<CommandHelp> commands = {
+      {"wait SECONDS", "run frames for that much game time"},
+      {"tap [X Y]", "a primary pointer press and release (screen centre by default); takes one frame"},
+      {"click NAME", "press and release on the active UI object of that name; takes one frame"},
+      {"type NAME TEXT", "set the text of the named input field (TEXT is the rest of the line)"},
+      {"clock +SECONDS", "move the wall clock forward"},
+      {"clock ISO-8601", "set the wall clock (2026-12-22T08:00:00Z, 2026-12-22T08:00:00+08:00; years 1678-2261)"},
+      {"screenshot FILE", "write the current frame as a PNG"},
+      {"quit", "end the program"},
+  };
+  return commands;
 }
 
 }  // namespace ombrix

@@ -7,12 +7,13 @@
 //   clock ISO-8601      set the wall clock ("2026-12-22T08:00:00Z")
 //   screenshot FILE     write the current frame as a PNG
 //   quit                end the program
-// "#" starts a comment. Errors name the line ("script.txt:3: ...").
+// "#" starts a comment; a leading UTF-8 byte-order mark is ignored. Errors name the line ("script.txt:3: ...").
 #pragma once
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrix {
@@ -41,6 +42,12 @@ class AutomationScript {
   bool Run(Engine& engine, ManualWallClock& clock, std::string* error, const StepFrame& step = {}) const;
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+  // One line per command form for --help and the README.
+  struct CommandHelp {
+    std::string_view usage, effect;
+  };
+  static const std::vector<CommandHelp>& Commands();
 
  private:
   std::string source_;

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
@@ -22,6 +25,29 @@ namespace {
 
 constexpr Uint32 kFrameMilliseconds = 16;
 
+// A sound server's socket or an ALSA playback device. Without either every SDL audio driver fails, and
+// ALSA's library prints lines of its own errors on the way; so the silent driver is chosen up front.
+bool HasSoundOutput() {
+  namespace fs = std::filesystem;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  std::error_code ec;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (fs::exists(fs::path(run) / socket, ec)) return true;
+  for (const auto& entry : fs::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
+
+void OpenAudio() {
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if (!(chosen && *chosen) && !HasSoundOutput()) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    Log::Warning("Audio: no sound device on this machine; playing silently");
+  }
+  AudioDevice::Open();  // without a sound device the game plays silently (a warning says so)
+}
+
 class DesktopWindow final : public IHostWindow {
  public:
   ~DesktopWindow() override {
@@ -39,13 +65,13 @@ class DesktopWindow final : public IHostWindow {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
     if (!StartSdlText(error)) return false;
-    window_ = SDL_CreateWindow("dreamweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    window_ = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) return Fail(error, "cannot open the window");
     SDL_SetWindowMinimumSize(window_, 270, 480);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail(error, "cannot create the renderer");
-    AudioDevice::Open();  // without a sound device the game plays silently (a warning says so)
+    OpenAudio();
     std::string fontError;
     auto fonts = FontSet::Open(GameFontFiles::Find(), &fontError);
     if (!fonts) Log::Warning("Renderer: " + fontError + "; texts are not drawn");

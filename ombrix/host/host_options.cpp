@@ -1,8 +1,13 @@
-// Command-line parsing with a clear message for every bad option.
+// Command-line parsing with a clear message for every bad option, and the help text, both from one
+// table of options so that a new option is one row.
 #include "ombrix/host/host_options.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ombrix/host/automation_script.h"
 
 namespace ombrix {
 namespace {
@@ -13,11 +18,157 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc{} && end == text.data() + text.size();
 }
 
+using Error = std::optional<std::string>;
+
+Error Seconds(const std::string& name, const std::string& v, bool zeroAllowed, std::optional<double>& out) {
+  double number = 0;
+  if (!ParseNumber(v, number) || !std::isfinite(number) || number < 0 || (!zeroAllowed && number <= 0))
+    return name + " needs a positive number of seconds";
+  out = number;
+  return std::nullopt;
+}
+
+Error Text(const std::string& name, const std::string& v, std::string& out) {
+  if (v.empty()) return name + " needs a value";
+  out = v;
+  return std::nullopt;
+}
+
+// The desktop host resolves zones through the system's zone files (TZ and localtime_r), which take an
+// unknown name silently as UTC; so the name is checked against those files first.
+Error TimeZone(const std::string& v, std::string& out) {
+  namespace fs = std::filesystem;
+  const char* dir = std::getenv("TZDIR");
+  const fs::path zones = dir && *dir ? dir : "/usr/share/zoneinfo";
+  const bool plausible = !v.empty() && v[0] != '/' && v.find("..") == std::string::npos;
+  std::error_code ec;
+  if (!plausible || !fs::is_regular_file(zones / v, ec))
+    return "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named '" + v +
+           "' in " + zones.string() + ")";
+  out = v;
+  return std::nullopt;
+}
+
+struct OptionRow {
+  std::string_view name;
+  std::string_view value;  // empty for a flag
+  std::string_view help;
+  // Stores the value (empty for a flag); an error text when it is bad.
+  Error (*apply)(HostOptions& o, const std::string& v);
+};
+
+// Every option, in the order --help lists them.
+const OptionRow kOptions[] = {
+    {"--headless", "", "no window and no audio device; fixed frame step (the default without a display)",
+     [](HostOptions& o, const std::string&) -> Error { return o.headless = true, std::nullopt; }},
+    {"--scene", "NAME", "the first scene (default Start; see Scenes)",
+     [](HostOptions& o, const std::string& v) { return Text("--scene", v, o.scene); }},
+    {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/dreamweave)",
+     [](HostOptions& o, const std::string& v) { return Text("--data-dir", v, o.dataDir); }},
+    {"--seconds", "S", "end after S seconds of game time",
+     [](HostOptions& o, const std::string& v) { return Seconds("--seconds", v, true, o.seconds); }},
+    {"--frames", "N", "end after N frames",
+     [](HostOptions& o, const std::string& v) -> Error {
+       std::int64_t number = 0;
+       if (!ParseNumber(v, number) || number < 0) return "--frames needs a whole number";
+       return o.frames = number, std::nullopt;
+     }},
+    {"--dt", "SECONDS", "fixed frame step (headless default 1/60)",
+     [](HostOptions& o, const std::string& v) { return Seconds("--dt", v, false, o.dt); }},
+    {"--script", "FILE", "run an automation script (see Script commands); the run ends with it",
+     [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
+    {"--log", "FILE", "write the log there instead of dreamweave.log in the data folder",
+     [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
+    {"--seed", "N", "seed the random source (0 to 4294967295) so a run repeats exactly",
+     [](HostOptions& o, const std::string& v) -> Error {
+       std::uint32_t number = 0;
+       if (!ParseNumber(v, number)) return "--seed needs a whole number from 0 to 4294967295";
+       return o.seed = number, std::nullopt;
+     }},
+    {"--size", "WxH", "window size in pixels (default 540x960)",
+     [](HostOptions& o, const std::string& v) -> Error {
+       auto x = v.find('x');
+       if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
+           o.width < 100 || o.height < 100)
+         return "--size needs WIDTHxHEIGHT, each at least 100 (--size 540x960)";
+       return std::nullopt;
+     }},
+    {"--tz", "ZONE", "local time zone of this run, an IANA name (default: the machine's)",
+     [](HostOptions& o, const std::string& v) { return TimeZone(v, o.timeZone); }},
+    {"--version", "", "print the version and the build, then exit",
+     [](HostOptions& o, const std::string&) -> Error { return o.version = true, std::nullopt; }},
+    {"--help", "", "print this help, then exit (also -h)",
+     [](HostOptions& o, const std::string&) -> Error { return o.help = true, std::nullopt; }},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+  const std::string wanted = name == "-h" ? "--help" : name;
+  for (const auto& row : kOptions)
+    if (row.name == wanted) return &row;
+  return nullptr;
+}
+
+void AppendColumns(std::string& out, std::string_view left, std::string_view right, std::size_t width) {
+  out += "  ";
+  out += left;
+  out.append(left.size() < width ? width - left.size() : 1, ' ');
+  out += right;
+  out += '\n';
+}
+
 }  // namespace
 
+const std::vector<ExitStatusHelp>& ExitStatuses() {
+  static const std::vector<ExitStatusHelp> statuses = {
+      {kExitOk, "normal end: the length ran out, the script ended, the game quit or the window closed"},
+      {kExitUsage, "a bad option or option value (the message names it and the accepted values)"},
+      {kExitScene, "no scene of that name"},
+      {kExitScript, "a script error (the message names the file and line)"},
+      {kExitSetup, "the data folder or the log file cannot be created"},
+  };
+  return statuses;
+}
+
 std::string HostUsage() {
-  return "usage: dreamweave [--headless] [--scene NAME] [--data-dir DIR] [--seconds S | --frames N] [--dt SECONDS]\n"
-         "                  [--script FILE] [--log FILE] [--seed N] [--size WxH]\n";
+  std::string line = "usage: dreamweave";
+  for (const auto& row : kOptions) {
+    if (row.name == "--help" || row.name == "--version") continue;
+    line += " [" + std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value)) + "]";
+  }
+  // Wrap at about 110 columns, continuation lines indented under the first option.
+  std::string out;
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t next = line.find(" [", at + 1);
+    std::string piece = line.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (column + piece.size() > 110) {
+      out += "\n                 ";
+      column = 17;
+    }
+    out += piece;
+    column += piece.size();
+    at = next == std::string::npos ? line.size() : next;
+  }
+  return out + "\n";
+}
+
+std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<HelpSection>& extraSections) {
+  std::string out = HostUsage() + "\nOptions:\n";
+  for (const auto& row : kOptions) {
+    std::string left = std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value));
+    AppendColumns(out, left, row.help, 20);
+  }
+  out += "\nScenes:\n";
+  for (const auto& scene : scenes) out += "  " + scene + "\n";
+  out += "\nScript commands (one a line, # starts a comment):\n";
+  for (const auto& command : AutomationScript::Commands()) AppendColumns(out, command.usage, command.effect, 20);
+  for (const auto& section : extraSections) out += "\n" + section.title + ":\n" + section.body;
+  out += "\nExit status:\n";
+  for (const auto& status : ExitStatuses()) AppendColumns(out, std::to_string(status.code), status.meaning, 6);
+  out += "\nExample:\n"
+         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n"
+         "  dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none\n";
+  return out;
 }
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -27,42 +178,18 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     return std::nullopt;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--log") {
-      const std::string* v = value();
-      if (!v || v->empty()) return fail(arg + " needs a value");
-      (arg == "--scene" ? options.scene : arg == "--data-dir" ? options.dataDir : arg == "--script" ? options.script
-                                                                                                    : options.logFile) = *v;
-    } else if (arg == "--seconds" || arg == "--dt") {
-      const std::string* v = value();
-      double number = 0;
-      if (!v || !ParseNumber(*v, number) || !std::isfinite(number) || number < 0 || (arg == "--dt" && number <= 0))
-        return fail(arg + " needs a positive number of seconds");
-      (arg == "--seconds" ? options.seconds : options.dt) = number;
-    } else if (arg == "--frames") {
-      const std::string* v = value();
-      std::int64_t number = 0;
-      if (!v || !ParseNumber(*v, number) || number < 0) return fail("--frames needs a whole number");
-      options.frames = number;
-    } else if (arg == "--seed") {
-      const std::string* v = value();
-      std::uint32_t number = 0;
-      if (!v || !ParseNumber(*v, number)) return fail("--seed needs a whole number from 0 to 4294967295");
-      options.seed = number;
-    } else if (arg == "--size") {
-      const std::string* v = value();
-      auto x = v ? v->find('x') : std::string::npos;
-      if (x == std::string::npos || !ParseNumber(v->substr(0, x), options.width) ||
-          !ParseNumber(v->substr(x + 1), options.height) || options.width < 100 || options.height < 100)
-        return fail("--size needs WIDTHxHEIGHT, each at least 100 (--size 540x960)");
-    } else {
-      return fail("unknown option '" + arg + "'");
+    const OptionRow* row = FindOption(args[i]);
+    if (!row) return fail("unknown option '" + args[i] + "'");
+    std::string value;
+    if (!row->value.empty()) {
+      if (i + 1 >= args.size()) {
+        // The row's own message for an empty value, so "needs a value" reads the same either way.
+        Error why = row->apply(options, "");
+        return fail(why ? *why : std::string(row->name) + " needs a value");
+      }
+      value = args[++i];
     }
+    if (Error why = row->apply(options, value)) return fail(*why);
   }
   if (options.seconds && options.frames) return fail("--seconds and --frames cannot be used together");
   return options;

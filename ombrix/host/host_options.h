@@ -1,4 +1,4 @@
-// The player's command-line options, shared by the desktop and headless hosts.
+// The player's command-line options, shared by the desktop and headless hosts, and the help text.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -18,14 +18,36 @@ struct HostOptions {
   std::string logFile;  // empty: dreamweave.log in the data folder
   std::optional<std::uint32_t> seed;
   int width = 540, height = 960;  // window size
+  std::string timeZone;  // IANA name; empty: the machine's zone
+  // The simulated services' settings as given (the program parses them; empty: not given).
+  std::string ads, platform, settingsFile;
   bool help = false;
+  bool version = false;
+  // Not an option: the program sets the window's title.
+  std::string windowTitle = "Dreamweave";
 };
 
 // Exit statuses of the program.
 enum HostExit : int { kExitOk = 0, kExitUsage = 2, kExitScene = 3, kExitScript = 4, kExitSetup = 5 };
 
+struct ExitStatusHelp {
+  int code;
+  const char* meaning;
+};
+// Every exit status with its meaning, for --help and the README.
+const std::vector<ExitStatusHelp>& ExitStatuses();
+
+// A titled block of help text that the program adds (its body lines end in '\n').
+struct HelpSection {
+  std::string title, body;
+};
+
 // None with a message naming the bad option.
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+// The synopsis line(s).
 std::string HostUsage();
+// The whole --help text: synopsis, every option, the scenes, the script commands, the program's own
+// sections, the exit statuses and examples.
+std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<HelpSection>& extraSections);
 
 }  // namespace ombrix

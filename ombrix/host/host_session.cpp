@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
+
+#include <fmt/format.h>
 
 #include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
@@ -24,6 +27,12 @@ namespace fs = std::filesystem;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "dreamweave: %s\n", message.c_str());
+  return status;
+}
+
+// Once the log is open its console sink shows errors on stderr as well: one line, not two.
+int FailLogged(int status, const std::string& message) {
+  Log::Error(message);
   return status;
 }
 
@@ -54,9 +63,41 @@ std::string KnownScenes() {
   return names.empty() ? "none" : names;
 }
 
+// The process's local time zone for this run (TZ, read by localtime_r), restored afterwards.
+class TimeZoneOverride {
+ public:
+  void Set(const std::string& zone) {
+    if (const char* tz = std::getenv("TZ")) previous_ = tz;
+    active_ = true;
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+  }
+  ~TimeZoneOverride() {
+    if (!active_) return;
+    if (previous_) setenv("TZ", previous_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool active_ = false;
+  std::optional<std::string> previous_;
+};
+
+// "Asia/Shanghai, now UTC+08:00" for the log, so a run's local dates can be read back.
+std::string DescribeLocalZone(const std::string& zone) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const long offset = tm.tm_gmtoff;
+  return fmt::format("{} (now UTC{}{:02}:{:02})", zone.empty() ? "the machine's" : zone, offset < 0 ? '-' : '+',
+                     std::labs(offset) / 3600, std::labs(offset) % 3600 / 60);
+}
+
 // Removes the sinks and clock the session installed, whichever way it ends.
 struct SessionGuard {
   std::shared_ptr<FileSink> log;
+  TimeZoneOverride zone;
   ~SessionGuard() {
     if (log) Log::RemoveSink(log);
     WallClock::Reset();
@@ -84,22 +125,25 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   guard.log = OpenLogFile(logPath);
   if (!guard.log->IsOpen()) return Fail(kExitSetup, "cannot write the log file '" + logPath.string() + "'");
   Log::AddSink(guard.log);
+  if (!options.timeZone.empty()) guard.zone.Set(options.timeZone);
 
   std::optional<AutomationScript> script;
   if (!options.script.empty()) {
     std::string error;
     script = AutomationScript::Load(options.script, &error);
-    if (!script) return Fail(kExitScript, error);
+    if (!script) return FailLogged(kExitScript, error);
   }
   if (!SceneManager::HasScene(options.scene))
-    return Fail(kExitScene, "no scene named '" + options.scene + "' (known: " + KnownScenes() + ")");
+    return FailLogged(kExitScene, "no scene named '" + options.scene + "' (known: " + KnownScenes() + ")");
 
   Resources::SetRoot(Resources::Locate(executableDir));
   Random::InitState(options.seed ? *options.seed : std::random_device{}());
   Application::SetDeviceUniqueIdentifier(DesktopDeviceId());
   if (!window) Screen::SetSize(1080, 1920);
-  // Scripts move the wall clock, so a scripted run gets a clock of its own starting at the real time.
+  // Scripts move the wall clock, so a scripted run gets a clock of its own starting at the real time,
+  // with the run's local time zone for local dates.
   auto manualClock = std::make_shared<ManualWallClock>(std::chrono::system_clock::now());
+  manualClock->SetTimeZone([](UtcTime time) { return SystemWallClock().ToLocal(time); });
   if (script) WallClock::Set(manualClock);
 
   const bool fixedStep = !window || options.dt;
@@ -115,7 +159,8 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     if (offscreen) offscreen->InstallAsScreenshotTarget();
     else Log::Warning("Host: no screenshots in this run: " + why);
   }
-  Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene);
+  Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene +
+            ", local time zone " + DescribeLocalZone(options.timeZone));
   engine.Start(options.scene);
 
   auto step = [&] {
@@ -127,10 +172,7 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   };
   if (script) {
     std::string error;
-    if (!script->Run(engine, *manualClock, &error, step)) {
-      Log::Error("Automation: " + error);
-      return Fail(kExitScript, error);
-    }
+    if (!script->Run(engine, *manualClock, &error, step)) return FailLogged(kExitScript, "Automation: " + error);
   }
   if (options.frames) {
     while (Time::frameCount() < *options.frames && step()) {

@@ -82,6 +82,31 @@ TEST(WallClockTest, Iso8601AndManualClock) {
   WallClock::Reset();
 }
 
+// A time outside the years 64-bit nanoseconds hold would overflow; a sign inside a field is no digit.
+TEST(WallClockTest, TimesOutsideTheClockRangeOrWithSignsAreRefused) {
+  for (const char* text : {"1013-12-22", "1677-12-31T23:59:59Z", "2262-01-01", "9999-01-01", "-202-12-22",
+                           "2026-12-22T-1:00:00", "2026-12-22T08:-5:00", "2026-12-22T08:00:00+-1:00",
+                           "2026-12-22T08:00:00+24:00", "+026-12-22"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseIso8601(text));
+  }
+  EXPECT_TRUE(ParseIso8601("1678-01-01"));
+  EXPECT_TRUE(ParseIso8601("2261-12-31T23:59:59-12:00"));
+
+  ManualWallClock clock(*ParseIso8601("2261-12-31T00:00:00Z"));
+  EXPECT_FALSE(clock.Advance(std::chrono::duration<double>(2 * 86400.0)));
+  EXPECT_FALSE(clock.Advance(std::chrono::duration<double>(1e300)));
+  EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2261-12-31T00:00:00Z"));  // unchanged by a refused step
+  EXPECT_TRUE(clock.Advance(std::chrono::duration<double>(86399.0)));
+}
+
+TEST(WallClockTest, ManualClockTakesLocalDatesFromTheGivenZone) {
+  ManualWallClock clock(*ParseIso8601("2026-12-22T20:00:00Z"));
+  EXPECT_EQ(clock.ToLocal(clock.UtcNow()).day, 22);
+  clock.SetTimeZone([](UtcTime t) { return ToUtcDateTime(t + std::chrono::hours(9)); });
+  EXPECT_EQ(clock.ToLocal(clock.UtcNow()), (LocalDateTime{2026, 12, 23, 5, 0, 0}));
+}
+
 TEST(RandomTest, SeededAndInRange) {
   Random::InitState(42);
   std::vector<float> first;

@@ -23,8 +23,15 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
       {"wait -1", "s.txt:1: wait needs a number of seconds (wait 2.5)"},
       {"tap 10", "s.txt:1: tap takes no position or an X and a Y (tap 540 960)"},
       {"click", "s.txt:1: click needs one object name (click PrayButton)"},
-      {"type Field", "s.txt:1: type needs an object name and a text (type CodeInput QUILLMOSS7)"},
-      {"clock tomorrow", "s.txt:1: clock needs +SECONDS or an ISO-8601 time, not 'tomorrow'"},
+      {"type Field", "s.txt:1: type needs an object name and a text (type GiftCodeInput QUILLMOSS7)"},
+      {"clock tomorrow",
+       "s.txt:1: clock needs +SECONDS or an ISO-8601 time from year 1678 to 2261 in digits "
+       "(clock 2026-12-22T08:00:00+08:00), not 'tomorrow'"},
+      {"wait 1\nclock 1013-12-22",
+       "s.txt:2: clock needs +SECONDS or an ISO-8601 time from year 1678 to 2261 in digits "
+       "(clock 2026-12-22T08:00:00+08:00), not '1013-12-22'"},
+      {"clock +1e300", "s.txt:1: clock +SECONDS needs a number of seconds from 0 to 18467481600, not '+1e300'"},
+      {"\xEF\xBB\xBFwiat 1", "s.txt:1: unknown command 'wiat'"},  // the mark is not part of the name
       {"screenshot", "s.txt:1: screenshot needs a file name"},
       {"quit now", "s.txt:1: quit takes no arguments"},
   };
@@ -34,6 +41,13 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
     EXPECT_FALSE(AutomationScript::Parse(c.text, "s.txt", &error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(AutomationScriptParseTest, LeadingByteOrderMarkIsIgnored) {
+  std::string error;
+  auto script = AutomationScript::Parse("\xEF\xBB\xBFwait 1\n", "s.txt", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->commands()[0].verb, "wait");
 }
 
 TEST(AutomationScriptParseTest, CommentsBlankLinesAndTypeKeepsTheRestOfTheLine) {
@@ -73,6 +87,14 @@ TEST_F(AutomationScriptRunTest, WaitTapClockAndQuit) {
   EXPECT_EQ(counter->presses, 1);
   EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2027-01-01T01:00:00Z"));
   EXPECT_TRUE(Application::isQuitRequested());
+}
+
+TEST_F(AutomationScriptRunTest, ClockStepPastTheClockRangeIsALineError) {
+  clock.Set(*ParseIso8601("2261-06-01T00:00:00Z"));
+  std::string error;
+  EXPECT_FALSE(Run("clock +86400\nclock +31536000\n", &error));
+  EXPECT_EQ(error, "run.txt:2: clock +31536000 would move the wall clock past the years 1678 to 2261");
+  EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2261-06-02T00:00:00Z"));
 }
 
 TEST_F(AutomationScriptRunTest, ClickAndTypeGoThroughTheUiHooks) {

@@ -28,6 +28,12 @@ TEST(HostOptionsTest, BadOptionsAreNamed) {
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together"},
       {{"--scene"}, "--scene needs a value"},
       {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
+      {{"--tz", "Mars/Olympus"},
+       "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named 'Mars/Olympus' in "
+       "/usr/share/zoneinfo)"},
+      {{"--tz", "../../etc/passwd"},
+       "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named "
+       "'../../etc/passwd' in /usr/share/zoneinfo)"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -83,6 +89,24 @@ TEST_F(HostSessionTest, MissingSceneAndBrokenScriptGiveTheirStatuses) {
   std::ofstream(dir / "bad.txt") << "wait 1\nwiat 2\n";
   EXPECT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "bad.txt").string()}), kExitScript);
   EXPECT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "missing.txt").string()}), kExitScript);
+}
+
+TEST_F(HostSessionTest, ARunTimeScriptErrorIsOneLine) {
+  std::ofstream(dir / "run.txt") << "wait 0.1\nclick NoSuchButton\n";
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "run.txt").string()}), kExitScript);
+  int mentions = 0;
+  for (const auto& e : sink->Entries()) mentions += e.message.find("NoSuchButton") != std::string::npos;
+  EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(HostSessionTest, TimeZoneOptionSetsTheRunsLocalZoneAndIsUndoneAfterwards) {
+  std::ofstream(dir / "run.txt") << "wait 0.1\n";
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--tz", "Asia/Tokyo", "--script", (dir / "run.txt").string()}),
+            kExitOk);
+  EXPECT_THAT(sink->Entries(), ::testing::Contains(::testing::Field(
+                                   &LogEntry::message, ::testing::HasSubstr("local time zone Asia/Tokyo (now UTC+09:00)"))));
+  const char* tz = std::getenv("TZ");
+  EXPECT_NE(tz ? std::string(tz) : std::string(), "Asia/Tokyo");
 }
 
 TEST_F(HostSessionTest, ScriptWithoutLengthEndsWithTheScript) {
