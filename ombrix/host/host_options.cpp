@@ -166,8 +166,7 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   out += "\nExit status:\n";
   for (const auto& status : ExitStatuses()) AppendColumns(out, std::to_string(status.code), status.meaning, 6);
   out += "\nExample:\n"
-         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n"
-         "  dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none\n";
+         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n";
   return out;
 }
 
