@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "java/host/simulated_ad_overlay.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/time.h"
@@ -22,7 +23,7 @@ JavaLocalRef<jstring> MaybeString(const std::optional<std::string>& text) {
   return ToJavaString(JavaVirtualMachine::Env(), *text);
 }
 
-std::optional<std::string> Text(const char* method) {
+std::optional<std::string> TextOf(const char* method) {
   return Control().CallStatic<std::optional<std::string>>(method, "()Ljava/lang/String;");
 }
 
@@ -47,7 +48,14 @@ bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
 void SimulatedAdLibrary::InstallAtStartup() {
   StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [] {
     std::string error;
-    if (!Start(Engine::Current(), &error)) Log::Error("Simulated advertising library not started: " + error);
+    if (!Start(Engine::Current(), &error)) {
+      Log::Error("Simulated advertising library not started: " + error);
+      return;
+    }
+    // Adverts as a player meets them on a phone: about five seconds long, closed by the player.
+    SetAdDurationMillis(kDesktopAdDurationMillis);
+    SetCloseAtEnd(false);
+    SimulatedAdOverlay::Create();
   });
 }
 
@@ -56,7 +64,7 @@ int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
   // Whole milliseconds per frame; the remainder carries over so the clocks never drift apart.
   auto carried = std::make_shared<double>(0.0);
   return engine.AddStage(LoopStage::Input, [carried] {
-    *carried += static_cast<double>(Time::deltaTime()) * 1000.0;
+    *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;
     AdvanceClock(static_cast<std::int64_t>(whole));
@@ -77,6 +85,17 @@ void SimulatedAdLibrary::SetRewardVerified(bool verified) {
 }
 void SimulatedAdLibrary::SetClickOnShow(bool click) { Control().CallStatic<void>("setClickOnShow", "(Z)V", click); }
 void SimulatedAdLibrary::SetSkipOnShow(bool skip) { Control().CallStatic<void>("setSkipOnShow", "(Z)V", skip); }
+void SimulatedAdLibrary::SetCloseAtEnd(bool close) { Control().CallStatic<void>("setCloseAtEnd", "(Z)V", close); }
+void SimulatedAdLibrary::SetInterstitialCloseDelayMillis(std::int64_t millis) {
+  Control().CallStatic<void>("setInterstitialCloseDelayMillis", "(J)V", millis);
+}
+bool SimulatedAdLibrary::PressClose(const std::string& handleId) {
+  return Control().CallStatic<bool>("pressClose", "(Ljava/lang/String;)Z", handleId);
+}
+bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
+  return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
+}
+std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
 void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {
   Control().CallStatic<void>("setSdkVersion", "(Ljava/lang/String;)V", MaybeString(version));
 }
@@ -107,9 +126,9 @@ int SimulatedAdLibrary::EventCount(const std::string& eventName) {
 }
 std::int64_t SimulatedAdLibrary::NowMillis() { return Control().CallStatic<std::int64_t>("nowMillis", "()J"); }
 int SimulatedAdLibrary::LiveAdCount() { return Control().CallStatic<std::int32_t>("liveAdCount", "()I"); }
-std::optional<std::string> SimulatedAdLibrary::LastInitArguments() { return Text("lastInitArguments"); }
-std::optional<std::string> SimulatedAdLibrary::LastLoadPayload() { return Text("lastLoadPayload"); }
-std::optional<std::string> SimulatedAdLibrary::LastLoadHandle() { return Text("lastLoadHandle"); }
-std::optional<std::string> SimulatedAdLibrary::LastShowOptions() { return Text("lastShowOptions"); }
+std::optional<std::string> SimulatedAdLibrary::LastInitArguments() { return TextOf("lastInitArguments"); }
+std::optional<std::string> SimulatedAdLibrary::LastLoadPayload() { return TextOf("lastLoadPayload"); }
+std::optional<std::string> SimulatedAdLibrary::LastLoadHandle() { return TextOf("lastLoadHandle"); }
+std::optional<std::string> SimulatedAdLibrary::LastShowOptions() { return TextOf("lastShowOptions"); }
 
 }  // namespace ombrix

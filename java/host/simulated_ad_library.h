@@ -20,16 +20,22 @@ class SimulatedAdLibrary {
   /// given, makes the library's clock follow the engine's (FollowEngineClock). False with `error` set
   /// when no JVM could be made. Call on the main thread before the advertising layer's first use.
   static bool Start(Engine* engine, std::string* error = nullptr);
+  /// Advert length in the desktop program.
+  static constexpr std::int64_t kDesktopAdDurationMillis = 5000;
+
   /// For desktop programs: registers a start-up hook that runs Start(Engine::Current()) before the first
   /// scene loads, logging an error when no JVM can be made (the advertising layer then reports every
-  /// Java call as failed). Call once in main(), before the engine starts.
+  /// Java call as failed). Once started, adverts last kDesktopAdDurationMillis and wait for the player
+  /// to close them, and the SimulatedAdOverlay draws them. Call once in main(), before the engine starts.
   static void InstallAtStartup();
-  /// Switches the library to a manual clock that the engine advances by its frame time once per frame
+  /// Switches the library to a manual clock that the engine advances by its unscaled frame time (an advert
+  /// plays on while it pauses the game) once per frame
   /// (in the input stage, before behaviours update), so a headless run with a fixed step is
   /// deterministic. Answers the engine's stage id (for Engine::RemoveStage).
   static int FollowEngineClock(Engine& engine);
 
-  /// Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts, rewards verified).
+  /// Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts closing at their end, a 2 s
+  /// interstitial close delay, rewards verified).
   static void Reset();
   static void UseManualClock(bool manual);
   /// Manual clock: moves it on and returns once every outcome and event due by then has been sent.
@@ -39,6 +45,19 @@ class SimulatedAdLibrary {
   static void SetRewardVerified(bool verified);
   static void SetClickOnShow(bool click);
   static void SetSkipOnShow(bool skip);
+  /// True (the default after Reset): adverts close themselves at their end. False: the player closes a
+  /// reward video or an interstitial, as on a phone; a splash still closes itself, a banner stays until
+  /// destroyed.
+  static void SetCloseAtEnd(bool close);
+  /// How long an interstitial shows before its close control is offered.
+  static void SetInterstitialCloseDelayMillis(std::int64_t millis);
+  /// The player's presses on what is drawn: the full-screen advert's close control (false when that
+  /// advert is not on screen or its close is not offered yet), and a tap on a shown advert ("click").
+  static bool PressClose(const std::string& handleId);
+  static bool PressAdvert(const std::string& handleId);
+  /// What is on screen as JSON: {"now", "fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
+  /// rewarded, closable} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
+  static std::string ScreenState();
   /// The version text the library reports; nullopt makes it report none.
   static void SetSdkVersion(const std::optional<std::string>& version);
   static void SetSlotFill(std::int64_t spaceId);

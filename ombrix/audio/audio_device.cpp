@@ -22,8 +22,18 @@ std::set<AudioClip*>& LiveClips() {
 
 namespace {
 bool g_open = false;
+bool g_paused = false;
 int g_channels = 0;
 }  // namespace
+
+void AudioDevice::SetPaused(bool paused) {
+  g_paused = paused;
+  if (!g_open) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+bool AudioDevice::IsPaused() { return g_paused; }
 
 bool AudioDevice::Open() {
   if (g_open) return true;

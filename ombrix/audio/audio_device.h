@@ -15,6 +15,10 @@ class AudioDevice {
   static bool IsOpen();
   // A mixer channel of its own for one source; -1 when the device is closed.
   static int AllocateChannel();
+  // Pauses (true) or resumes every sound, as a phone does for an app it covers; sounds started while
+  // paused wait too. Works with the device closed (nothing to hear then).
+  static void SetPaused(bool paused);
+  static bool IsPaused();
   // Mixer volume 0..128 for a linear volume 0..1 (clamped).
   static int MixVolume(float volume);
 };

@@ -21,7 +21,7 @@ void AudioSource::Play() {
   if (channel_ < 0) channel_ = AudioDevice::AllocateChannel();
   if (channel_ < 0) return;
   ApplyVolume();
-  Mix_PlayChannel(channel_, chunk, loop ? -1 : 0);
+  if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) >= 0 && AudioDevice::IsPaused()) Mix_Pause(channel_);
 }
 
 void AudioSource::Stop() {

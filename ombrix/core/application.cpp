@@ -2,6 +2,8 @@
 #include "ombrix/core/application.h"
 
 #include "ombrix/core/hash.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/time.h"
 
 namespace ombrix {
 namespace {
@@ -12,6 +14,8 @@ struct AppState {
   std::atomic<bool> playing{false};
   std::atomic<int> targetFrameRate{-1};
   std::atomic<int> vSyncCount{1};
+  bool covered = false;  // main thread
+  float scaleBeforeCover = 1;
 };
 AppState& State() {
   static AppState state;
@@ -43,7 +47,23 @@ void Application::SetVSyncCount(int count) { State().vSyncCount = count; }
 void Application::ResetForEngine() {
   State().quit = false;
   State().playing = false;
+  State().covered = false;
 }
+
+void Application::SetCovered(bool covered) {
+  auto& state = State();
+  if (state.covered == covered) return;
+  state.covered = covered;
+  if (covered) {
+    state.scaleBeforeCover = Time::timeScale();
+    Time::set_timeScale(0);
+  } else {
+    Time::set_timeScale(state.scaleBeforeCover);
+  }
+  Input::SetCaptured(covered);
+}
+
+bool Application::isCovered() { return State().covered; }
 void Application::SetPlaying(bool playing) { State().playing = playing; }
 
 }  // namespace ombrix

@@ -27,6 +27,11 @@ class Application {
   // True between the first scene load and the engine's shutdown.
   static bool isPlaying();
 
+  // Something the platform shows over the app covers it (a full-screen advert): as a phone pauses the
+  // activity beneath, game time stands still (Time::timeScale 0, restored after) and the app's input is
+  // captured (Input::SetCaptured). Covering twice is covering once.
+  static void SetCovered(bool covered);
+  static bool isCovered();
   // Frame pacing wishes the host honours: frames per second (-1: platform default) and vertical sync
   // (0: off, 1: every blank).
   static int targetFrameRate();

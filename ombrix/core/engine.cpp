@@ -161,10 +161,11 @@ void Engine::RunFrames(std::int64_t frames) {
 }
 
 std::int64_t Engine::RunSeconds(double seconds) {
-  // Game time is a sum of steps; the tolerance keeps 120 steps of 1/60 at exactly two seconds.
-  const double end = Time::timeAsDouble() + seconds - 1e-9;
+  // The run's own (unscaled) time, which moves on while game time is paused. It is a sum of steps; the
+  // tolerance keeps 120 steps of 1/60 at exactly two seconds.
+  const double end = Time::unscaledTimeAsDouble() + seconds - 1e-9;
   std::int64_t frames = 0;
-  while (Time::timeAsDouble() < end && !Application::isQuitRequested()) {
+  while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested()) {
     Step();
     ++frames;
   }

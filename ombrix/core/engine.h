@@ -53,7 +53,8 @@ class Engine {
   void Step();
   // Runs n frames, fewer when the app quits.
   void RunFrames(std::int64_t frames);
-  // Runs frames until this much more game time has passed or the app quits; answers the frames run.
+  // Runs frames until this much more unscaled time has passed (game time too, unless it is paused) or
+  // the app quits; answers the frames run.
   std::int64_t RunSeconds(double seconds);
 
   // Adds a callback to a loop stage; callbacks of one stage run in the order added.

@@ -16,6 +16,7 @@ struct InputState {
   std::mutex mutex;  // the host may queue from its event thread
   std::vector<PointerEvent> queued;
   bool down = false, held = false, up = false, moved = false;
+  bool captured = false;
   Vector2 position;
 };
 
@@ -26,15 +27,25 @@ InputState& State() {
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && (State().held || State().down); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && !State().captured && State().down; }
+bool Input::GetMouseButton(int button) {
+  return button == 0 && !State().captured && (State().held || State().down);
+}
+bool Input::GetMouseButtonUp(int button) { return button == 0 && !State().captured && State().up; }
 Vector2 Input::mousePosition() { return State().position; }
 
 int Input::touchCount() {
   auto& s = State();
-  return (s.down || s.held || s.up) ? 1 : 0;
+  return !s.captured && (s.down || s.held || s.up) ? 1 : 0;
 }
+
+Input::PointerState Input::RawPointer() {
+  const auto& s = State();
+  return {s.down, s.held, s.up, s.position};
+}
+
+void Input::SetCaptured(bool captured) { State().captured = captured; }
+bool Input::isCaptured() { return State().captured; }
 
 Touch Input::GetTouch(int index) {
   auto& s = State();
@@ -84,6 +95,7 @@ void Input::Reset() {
   std::lock_guard lock(s.mutex);
   s.queued.clear();
   s.down = s.held = s.up = s.moved = false;
+  s.captured = false;
   s.position = {};
 }
 

@@ -1,6 +1,8 @@
 // Pointer and touch state of the current frame. The host queues raw pointer events between frames; the
 // engine applies them at the start of a frame, so "went down this frame" holds for exactly one frame.
-// The primary pointer doubles as touch 0 (a mouse acts as a finger). Main thread.
+// The primary pointer doubles as touch 0 (a mouse acts as a finger). While something modal covers the
+// app (a full-screen advert), input is captured: the app's getters see no press and no touch, and only
+// the UI event system, which hands presses to that topmost layer, reads the real state. Main thread.
 #pragma once
 #include <vector>
 
@@ -26,6 +28,16 @@ class Input {
   static Vector2 mousePosition();
   static int touchCount();
   static Touch GetTouch(int index);
+
+  // The real state, whatever the capture: for the UI event system only.
+  struct PointerState {
+    bool down = false, held = false, up = false;
+    Vector2 position;
+  };
+  static PointerState RawPointer();
+  // Captures (true) or releases the app's input; the getters above answer "nothing pressed" meanwhile.
+  static void SetCaptured(bool captured);
+  static bool isCaptured();
 
   // Host side: events queued for the next frame.
   static void QueuePointerDown(Vector2 position);

@@ -24,13 +24,19 @@ double Time::realtimeSinceStartup() {
 void Time::Reset() {
   delta_ = 0;
   time_ = 0;
+  unscaled_delta_ = 0;
+  unscaled_time_ = 0;
+  scale_ = 1;
   frame_count_ = 0;
   start_ = std::chrono::steady_clock::now();
 }
 
 void Time::Advance(double delta) {
-  delta_ = delta;
-  time_ += delta;
+  unscaled_delta_ = delta;
+  unscaled_time_ += delta;
+  // At scale 1 game time is the same sum of the same steps, bit for bit.
+  delta_ = scale_ == 1 ? delta : delta * scale_;
+  time_ += delta_;
   ++frame_count_;
 }
 

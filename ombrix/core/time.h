@@ -36,15 +36,22 @@ class RealFrameClock final : public IFrameClock {
   bool started_ = false;
 };
 
-// Read-only view of the current frame's time. Main thread.
+// The current frame's time. Game time (deltaTime, time) runs at timeScale; unscaled time is the run's
+// own and always advances, so a run's length and anything drawn over a paused game keep going.
+// Main thread.
 class Time {
  public:
   static float deltaTime() { return static_cast<float>(delta_); }
   static float time() { return static_cast<float>(time_); }
   static double timeAsDouble() { return time_; }
+  static float unscaledDeltaTime() { return static_cast<float>(unscaled_delta_); }
+  static double unscaledTimeAsDouble() { return unscaled_time_; }
   static std::int64_t frameCount() { return frame_count_; }
   // Seconds of real time since the engine started.
   static double realtimeSinceStartup();
+  // 1 by default; 0 stops game time (a paused app). Takes effect from the next frame.
+  static float timeScale() { return static_cast<float>(scale_); }
+  static void set_timeScale(float scale) { scale_ = scale > 0 ? scale : 0.0; }
 
  private:
   friend class Engine;
@@ -53,6 +60,9 @@ class Time {
 
   static inline double delta_ = 0;
   static inline double time_ = 0;
+  static inline double unscaled_delta_ = 0;
+  static inline double unscaled_time_ = 0;
+  static inline double scale_ = 1;
   static inline std::int64_t frame_count_ = 0;
   static inline std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

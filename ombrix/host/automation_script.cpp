@@ -136,9 +136,9 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
   for (const auto& c : commands_) {
     if (Application::isQuitRequested()) return true;
     if (c.verb == "wait") {
-      // Same tolerance as Engine::RunSeconds: game time is a sum of steps.
-      const double end = Time::timeAsDouble() + *ParseSeconds(c.args[0]) - 1e-9;
-      while (Time::timeAsDouble() < end && !Application::isQuitRequested())
+      // As Engine::RunSeconds: the run's unscaled time, which moves on while game time is paused.
+      const double end = Time::unscaledTimeAsDouble() + *ParseSeconds(c.args[0]) - 1e-9;
+      while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested())
         if (!frame()) return true;
     } else if (c.verb == "tap") {
       Vector2 at{Screen::width() / 2.0f, Screen::height() / 2.0f};

@@ -179,7 +179,7 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     }
   } else if (options.seconds) {
     const double end = *options.seconds - 1e-9;
-    while (Time::timeAsDouble() < end && step()) {
+    while (Time::unscaledTimeAsDouble() < end && step()) {
     }
   } else if (!script || window) {
     while (step()) {

@@ -119,11 +119,14 @@ void EventSystem::QueueKey(Key key) {
 }
 
 void EventSystem::Process() {
-  Vector2 position = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) ProcessPress(position);
+  // The real pointer even while the app's input is captured: a modal layer is the topmost canvas and
+  // takes every press itself.
+  const Input::PointerState pointer = Input::RawPointer();
+  Vector2 position = pointer.position;
+  if (pointer.down) ProcessPress(position);
   if (pressed_) ProcessMove(position);
   ProcessHover(position);
-  if (Input::GetMouseButtonUp(0) && pressed_) ProcessRelease(position);
+  if (pointer.up && pressed_) ProcessRelease(position);
   ProcessScrollAndKeys();
 }
 
@@ -216,7 +219,8 @@ void EventSystem::ProcessScrollAndKeys() {
     data.scrollDelta = s.steps;
     Send<IScrollHandler>(OwnerInHierarchy<IScrollHandler>(hit), [&](IScrollHandler& h) { h.OnScroll(data); });
   }
-  GameObject* selected = selected_.get();
+  // Keys belong to the app's selected field, which a modal layer covers: they are dropped meanwhile.
+  GameObject* selected = Input::isCaptured() ? nullptr : selected_.get();
   for (std::size_t i = 0; i < queue.keys.size(); ++i)
     Send<ITextInputHandler>(selected, [&](ITextInputHandler& h) {
       if (queue.keys[i]) h.OnKey(*queue.keys[i]);

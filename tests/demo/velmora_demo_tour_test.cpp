@@ -60,12 +60,20 @@ TEST(DemoTourTest, EveryOperationAnswersInTheLogAndEveryScreenshotIsWritten) {
   for (const char* kind : {"激励", "插屏", "横幅", "开屏"}) {
     EXPECT_TRUE(AnyLineHas(*sink, std::string(kind) + "广告加载成功 (slot=")) << kind;
     EXPECT_TRUE(AnyLineHas(*sink, "] " + std::string(kind) + "(", ") 展示回调")) << kind;
-    EXPECT_TRUE(AnyLineHas(*sink, "] " + std::string(kind) + "(", ") 关闭回调")) << kind;
   }
+  // The full-screen adverts were closed (the player's close, the splash by itself); the banner stays up
+  // until destroyed, and the tap on its strip was its click.
+  for (const char* kind : {"激励", "插屏", "开屏"}) EXPECT_TRUE(AnyLineHas(*sink, "] " + std::string(kind) + "(", ") 关闭回调")) << kind;
+  EXPECT_FALSE(AnyLineHas(*sink, "] 横幅(", ") 关闭回调"));
+  EXPECT_TRUE(AnyLineHas(*sink, "] 横幅(", ") 点击回调"));
   EXPECT_TRUE(AnyLineHas(*sink, "模板信息流广告加载失败: VelmoraError(Code=not_supported"));
   EXPECT_TRUE(AnyLineHas(*sink, "自渲染信息流广告加载失败: VelmoraError(Code=not_supported"));
-  for (const char* shot : {"demo_start.png", "demo_loaded.png", "demo_showing.png", "demo_collapsed.png"})
+  for (const char* shot : {"demo_start.png", "demo_loaded.png", "demo_banner.png", "demo_reward_ended.png",
+                           "demo_interstitial.png", "demo_splash.png", "demo_collapsed.png"})
     EXPECT_GT(fs::file_size(folder / shot), 0u) << shot;
+  if (const char* keep = std::getenv("DEMO_TOUR_KEEP_SCREENSHOTS"))
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().extension() == ".png") fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing);
   fs::remove_all(folder);
 }
 

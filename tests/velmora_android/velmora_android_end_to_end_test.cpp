@@ -60,9 +60,9 @@ class VelmoraAndroidEndToEndTest : public AndroidTest {
     allOnMainThread_ &= std::this_thread::get_id() == mainThread_;
   }
 
-  // Loads one advert of a kind through the loader, shows it, plays it out and destroys it.
+  // Loads one advert of a kind through the loader, with its events recorded.
   template <class Ad, class LoadFn>
-  void PlayOne(LoadFn load, std::function<bool(Ad&)> show) {
+  std::shared_ptr<Ad> LoadOne(LoadFn load) {
     auto native = VelmoraAdNative::Create();
     std::shared_ptr<Ad> ad;
     load(*native, VelmoraAdRequest::Builder().WithSpaceId(30001).WithRewardName("梦币").WithRewardAmount(5).Build(),
@@ -72,8 +72,15 @@ class VelmoraAndroidEndToEndTest : public AndroidTest {
          });
     EXPECT_FALSE(ad) << "a load's outcome never arrives before the call returns";
     Settle(100);
+    if (ad) Record(*ad);
+    return ad;
+  }
+
+  // Loads one advert of a kind, shows it, plays it out and destroys it.
+  template <class Ad, class LoadFn>
+  void PlayOne(LoadFn load, std::function<bool(Ad&)> show) {
+    auto ad = LoadOne<Ad>(load);
     ASSERT_TRUE(ad);
-    Record(*ad);
     EXPECT_TRUE(show(*ad));
     Settle(0);
     Settle(kDurationMillis);
@@ -136,6 +143,60 @@ TEST_F(VelmoraAndroidEndToEndTest, SkippedSplashSendsShowSkipClose) {
                            [](VelmoraSplashAd& ad) { return ad.Show(); });
   EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "show", "skip", "close"}));
   EXPECT_TRUE(allOnMainThread_);
+}
+
+// As the desktop program plays them: the player closes the advert, and a close before a reward video's
+// end is a skip that pays nothing.
+TEST_F(VelmoraAndroidEndToEndTest, ThePlayersPressesDecideHowAnAdvertEnds) {
+  enum class Press { None, Close, Click };
+  struct Step {
+    std::int64_t afterMillis;
+    Press press;
+    bool accepted;
+  };
+  struct Case {
+    const char* name;
+    bool interstitial;
+    std::vector<Step> steps;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"reward video closed early", false, {{500, Press::Close, true}, {kDurationMillis, Press::None, true}},
+       {"show", "skip", "close"}},
+      {"reward video watched, then closed", false,
+       {{kDurationMillis, Press::None, true}, {2000, Press::None, true}, {0, Press::Close, true}},
+       {"show", "reward", "close"}},
+      {"reward video tapped", false, {{200, Press::Click, true}, {0, Press::Close, true}}, {"show", "click", "skip", "close"}},
+      {"interstitial closed only once its close is offered", true,
+       {{500, Press::Close, false}, {600, Press::Close, true}, {0, Press::Close, false}}, {"show", "close"}},
+  };
+  SimControl::SetCloseAtEnd(false);
+  SimControl::SetInterstitialCloseDelayMillis(1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events_.clear();
+    std::shared_ptr<VelmoraAd> ad;
+    if (c.interstitial)
+      ad = LoadOne<VelmoraInterstitialAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadInterstitialAd(r, f); });
+    else
+      ad = LoadOne<VelmoraRewardVideoAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadRewardVideoAd(r, f); });
+    ASSERT_TRUE(ad);
+    ASSERT_TRUE(ad->Show());
+    const std::string id = ad->PlatformHandle()->DebugId();
+    for (const Step& step : c.steps) {
+      Settle(step.afterMillis);
+      if (step.press == Press::Close) {
+        EXPECT_EQ(SimControl::PressClose(id), step.accepted) << step.afterMillis;
+      } else if (step.press == Press::Click) {
+        EXPECT_EQ(SimControl::PressAdvert(id), step.accepted);
+      }
+      Settle(0);
+    }
+    std::vector<std::string> expected{"loaded"};
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+    EXPECT_EQ(events_, expected);
+    EXPECT_EQ(SimControl::ScreenState().find("fullScreen"), std::string::npos) << "the advert left the screen";
+    ad->Destroy();
+  }
 }
 
 TEST_F(VelmoraAndroidEndToEndTest, NoFillReachesTheLoadersFailureCallback) {

@@ -9,7 +9,8 @@ public final class SimulatedAdControl {
         return SimulatedAdLibrary.get();
     }
 
-    /** Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts, rewards verified); a successful
+    /** Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts that close at their end, a 2 s
+     *  interstitial close delay, rewards verified); a successful
      *  initialisation stays in force. */
     public static void reset() { lib().reset(); }
 
@@ -19,6 +20,21 @@ public final class SimulatedAdControl {
     public static void setClickOnShow(boolean click) { lib().setClickOnShow(click); }
     /** Shown adverts are skipped: show, (click), skip, close, and no reward. */
     public static void setSkipOnShow(boolean skip) { lib().setSkipOnShow(skip); }
+    /** True (the default): adverts close themselves at their end, as tests want. False: as on a phone, the
+     *  player closes a reward video (after its reward) or an interstitial; a splash still closes itself
+     *  and a banner stays until destroyed. */
+    public static void setCloseAtEnd(boolean close) { lib().setCloseAtEnd(close); }
+    /** How long an interstitial shows before its close control is offered (default 2000 ms). */
+    public static void setInterstitialCloseDelayMillis(long millis) { lib().setInterstitialCloseDelay(millis); }
+
+    /** The player presses the close control of the full-screen advert on screen; false when it is not
+     *  on screen or its close control is not offered yet. */
+    public static boolean pressClose(String handleId) { return lib().pressClose(handleId); }
+    /** The player taps a shown advert (the full-screen card or a banner); false when it is not shown. */
+    public static boolean pressAdvert(String handleId) { return lib().pressAdvert(handleId); }
+    /** What is on screen, as JSON (see SimulatedAdLibrary.screenState). */
+    public static String screenState() { return lib().screenState(); }
+
     /** The version text getSdkVersion answers; null makes it answer null. */
     public static void setSdkVersion(String version) { lib().setSdkVersion(version); }
 

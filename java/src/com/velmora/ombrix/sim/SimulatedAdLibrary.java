@@ -1,12 +1,16 @@
 // A stand-in for the device's native advertising library: initialisation, loads answered with a handle id
 // at once and an outcome later on a worker thread, shows that play an advert's events, and a control
 // surface (SimulatedAdControl) for tests and the desktop program. Events go out through the engine's
-// named messages to the advertising layer's receiver object.
+// named messages to the advertising layer's receiver object. What is on screen (the topmost full-screen
+// advert and any banners) is readable as JSON for the desktop side that draws it, which sends the
+// player's presses back (close, click), so every event comes from here as it would on a phone.
 package com.velmora.ombrix.sim;
 
 import com.velmora.ombrix.VelmoraOmbrixBridge.LoadListener;
 import com.velmora.ombrix.interop.EngineMessages;
+import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.List;
 import java.util.Map;
 import java.util.concurrent.atomic.AtomicLong;
 import org.json.JSONArray;
@@ -40,7 +44,17 @@ public final class SimulatedAdLibrary {
         final String kind;
         final String rewardName;
         final int rewardAmount;
+        long spaceId;
+        int width;
+        int height;
         AdState state = AdState.LOADING;
+        // Set when shown; guarded by the library.
+        long shownAt;
+        long durationMillis;
+        int baseline = 1;
+        int offset;
+        boolean rewarded;
+        boolean closed;
 
         SimAd(String handleId, String kind, String rewardName, int rewardAmount) {
             this.handleId = handleId;
@@ -48,6 +62,9 @@ public final class SimulatedAdLibrary {
             this.rewardName = rewardName;
             this.rewardAmount = rewardAmount;
         }
+
+        boolean fullScreen() { return !kind.equals("banner"); }
+        boolean rewardVideo() { return kind.equals("reward_video"); }
     }
 
     final SimScheduler scheduler = new SimScheduler();
@@ -64,6 +81,10 @@ public final class SimulatedAdLibrary {
     private boolean rewardVerified;
     private boolean clickOnShow;
     private boolean skipOnShow;
+    private boolean closeAtEnd;
+    private long interstitialCloseDelayMillis;
+    // Full-screen adverts on screen, the topmost last (a second one shown over a first covers it).
+    private final List<SimAd> onScreen = new ArrayList<>();
     private String sdkVersion;
     private boolean forceNextHandle;
     private String forcedHandle;
@@ -103,6 +124,9 @@ public final class SimulatedAdLibrary {
         rewardVerified = true;
         clickOnShow = false;
         skipOnShow = false;
+        closeAtEnd = true;
+        interstitialCloseDelayMillis = 2000;
+        onScreen.clear();
         sdkVersion = DEFAULT_VERSION;
         forceNextHandle = false;
         forcedHandle = null;
@@ -121,6 +145,8 @@ public final class SimulatedAdLibrary {
     synchronized void setRewardVerified(boolean value) { rewardVerified = value; }
     synchronized void setClickOnShow(boolean value) { clickOnShow = value; }
     synchronized void setSkipOnShow(boolean value) { skipOnShow = value; }
+    synchronized void setCloseAtEnd(boolean value) { closeAtEnd = value; }
+    synchronized void setInterstitialCloseDelay(long millis) { interstitialCloseDelayMillis = Math.max(0, millis); }
     synchronized void setSdkVersion(String version) { sdkVersion = version; }
     synchronized void setSlot(long spaceId, SlotOutcome outcome) { slots.put(spaceId, outcome); }
 
@@ -208,6 +234,9 @@ public final class SimulatedAdLibrary {
         String rewardName = payload == null ? "" : payload.optString("reward_name", "");
         int rewardAmount = payload == null ? 0 : payload.optInt("reward_amount", 0);
         SimAd ad = new SimAd(handleId, kind, rewardName, rewardAmount);
+        ad.spaceId = spaceId;
+        ad.width = payload == null ? 0 : payload.optInt("express_width", 0);
+        ad.height = payload == null ? 0 : payload.optInt("express_height", 0);
         ads.put(handleId, ad);
         SlotOutcome outcome = !initialized ? new SlotOutcome(false, "not_initialized", "SDK is not initialized")
                 : spaceId <= 0 ? new SlotOutcome(false, "invalid_space_id", "Missing or invalid space_id")
@@ -235,23 +264,134 @@ public final class SimulatedAdLibrary {
         SimAd ad = handleId == null ? null : ads.get(handleId);
         if (ad == null || ad.state != AdState.READY) return false;
         ad.state = AdState.SHOWN;
+        ad.shownAt = scheduler.now();
+        ad.durationMillis = adDurationMillis;
+        if (options != null) {
+            ad.baseline = options.optInt("banner_baseline", 1);
+            ad.offset = options.optInt("banner_offset", 0);
+        }
+        if (ad.fullScreen()) onScreen.add(ad);
         scheduleShowEvents(ad);
         return true;
     }
 
-    /** An advert's events in the order a real one sends them: show, click, reward or skip, close. */
+    /** An advert's events in the order a real one sends them: show, (click), then at its end the reward of
+     *  a reward video, and the close of a splash (always) or of any advert when closeAtEnd is set; without
+     *  it the player closes the advert (pressClose). */
     private void scheduleShowEvents(SimAd ad) {
-        long duration = adDurationMillis;
-        boolean rewardVideo = ad.kind.equals("reward_video");
+        long duration = ad.durationMillis;
         scheduleEvent(ad, "show", 0, null);
         if (clickOnShow) scheduleEvent(ad, "click", duration / 4, null);
         if (skipOnShow) {
-            scheduleEvent(ad, "skip", duration / 2, null);
-            scheduleEvent(ad, "close", duration / 2, null);
+            scheduler.schedule(ad.handleId, duration / 2, () -> {
+                if (finish(ad)) sendClosing(ad, true);
+            });
             return;
         }
-        if (rewardVideo) scheduleEvent(ad, "reward", duration, rewardData(ad));
-        scheduleEvent(ad, "close", duration, null);
+        if (ad.rewardVideo()) {
+            scheduler.schedule(ad.handleId, duration, () -> {
+                synchronized (this) {
+                    if (ad.closed) return;
+                    ad.rewarded = true;
+                }
+                sendEvent(ad, "reward", rewardData(ad));
+            });
+        }
+        if (closeAtEnd || ad.kind.equals("splash")) {
+            scheduler.schedule(ad.handleId, duration, () -> {
+                if (finish(ad)) sendClosing(ad, false);
+            });
+        }
+    }
+
+    /** Takes the advert off the screen once; false when it already was (closed or destroyed). */
+    private synchronized boolean finish(SimAd ad) {
+        if (ad.closed) return false;
+        ad.closed = true;
+        onScreen.remove(ad);
+        return true;
+    }
+
+    private void sendClosing(SimAd ad, boolean skipped) {
+        if (skipped) sendEvent(ad, "skip", null);
+        sendEvent(ad, "close", null);
+    }
+
+    private boolean endedLocked(SimAd ad, long now) {
+        return now - ad.shownAt >= ad.durationMillis;
+    }
+
+    private boolean closableLocked(SimAd ad, long now) {
+        if (ad.kind.equals("interstitial")) return now - ad.shownAt >= interstitialCloseDelayMillis;
+        return ad.fullScreen();
+    }
+
+    // ---- the player's presses on what is drawn ----
+
+    /** The player closes the full-screen advert {@code handleId}: a reward video or splash closed before
+     *  its end is skipped (skip, close, no reward); otherwise it closes. False when it is not on screen or
+     *  its close control is not offered yet. */
+    synchronized boolean pressClose(String handleId) {
+        SimAd ad = shownFullScreen(handleId);
+        if (ad == null || !closableLocked(ad, scheduler.now())) return false;
+        boolean early = !ad.kind.equals("interstitial") && !ad.rewarded && !endedLocked(ad, scheduler.now());
+        finish(ad);
+        scheduler.schedule(ad.handleId, 0, () -> sendClosing(ad, early));
+        return true;
+    }
+
+    private SimAd shownFullScreen(String handleId) {
+        for (SimAd shown : onScreen) {
+            if (shown.handleId.equals(handleId)) return shown;
+        }
+        return null;
+    }
+
+    /** The player taps the advert itself (the full-screen card or a banner): "click". */
+    synchronized boolean pressAdvert(String handleId) {
+        SimAd ad = handleId == null ? null : ads.get(handleId);
+        if (ad == null || ad.state != AdState.SHOWN || ad.closed) return false;
+        scheduleEvent(ad, "click", 0, null);
+        return true;
+    }
+
+    /** What is on screen, for the side that draws it: {"now", "fullScreen": the topmost full-screen advert {handle, kind, slot,
+     *  durationMillis, elapsedMillis, rewarded, closable} when one shows, "banners": [{handle, slot, width,
+     *  height, baseline, offset}]}. */
+    synchronized String screenState() {
+        long now = scheduler.now();
+        try {
+            JSONObject state = new JSONObject();
+            state.put("now", now);
+            if (!onScreen.isEmpty()) {
+                SimAd top = onScreen.get(onScreen.size() - 1);
+                JSONObject full = new JSONObject();
+                full.put("handle", top.handleId);
+                full.put("kind", top.kind);
+                full.put("slot", top.spaceId);
+                full.put("durationMillis", top.durationMillis);
+                full.put("elapsedMillis", Math.max(0, now - top.shownAt));
+                full.put("rewarded", top.rewarded);
+                full.put("closable", closableLocked(top, now));
+                state.put("fullScreen", full);
+            }
+            JSONArray banners = new JSONArray();
+            for (SimAd ad : ads.values()) {
+                if (ad.fullScreen() || ad.state != AdState.SHOWN || ad.closed) continue;
+                JSONObject banner = new JSONObject();
+                banner.put("handle", ad.handleId);
+                banner.put("slot", ad.spaceId);
+                banner.put("width", ad.width);
+                banner.put("height", ad.height);
+                banner.put("baseline", ad.baseline);
+                banner.put("offset", ad.offset);
+                banners.put(banner);
+            }
+            state.put("banners", banners);
+            return state.toString();
+        } catch (JSONException impossible) {
+            throw new IllegalStateException(impossible);
+        }
     }
 
     private JSONObject rewardData(SimAd ad) {
@@ -269,7 +409,12 @@ public final class SimulatedAdLibrary {
     }
 
     private void scheduleEvent(SimAd ad, String eventName, long delayMillis, JSONObject data) {
-        scheduler.schedule(ad.handleId, delayMillis, () -> sendEvent(ad, eventName, data));
+        scheduler.schedule(ad.handleId, delayMillis, () -> {
+            synchronized (this) {
+                if (ad.state == AdState.DESTROYED) return;
+            }
+            sendEvent(ad, eventName, data);
+        });
     }
 
     /** Sends one event for any handle id from the handle's worker thread, as the library would. */
@@ -299,7 +444,10 @@ public final class SimulatedAdLibrary {
     public synchronized void destroyAd(String handleId) {
         enter("destroyAd");
         SimAd ad = handleId == null ? null : ads.remove(handleId);
-        if (ad != null) ad.state = AdState.DESTROYED;
+        if (ad == null) return;
+        // A destroyed advert leaves the screen and sends nothing more.
+        ad.state = AdState.DESTROYED;
+        finish(ad);
     }
 
     public synchronized boolean isAdValid(String handleId) {

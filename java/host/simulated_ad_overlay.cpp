@@ -1,0 +1,297 @@
+// The simulated adverts drawn with the engine's UI, on a canvas of their own above the app's.
+#include "java/host/simulated_ad_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "java/host/simulated_ad_library.h"
+#include "ombrix/audio/audio_device.h"
+#include "ombrix/core/application.h"
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/json_safe.h"
+#include "ombrix/core/log.h"
+#include "ombrix/java/java_virtual_machine.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
+
+namespace ombrix {
+namespace {
+
+using nlohmann::json;
+
+// Above any canvas an app makes.
+constexpr int kSortingOrder = 30000;
+constexpr Vector2 kCentre{0.5f, 0.5f};
+// A banner request of size 0 × 0 gets the full width and the usual strip height.
+constexpr float kBannerWidth = 1080, kBannerHeight = 160;
+
+constexpr Color kBackdrop{0.03f, 0.04f, 0.07f, 1};
+constexpr Color kMark{1.0f, 0.80f, 0.20f, 1};
+constexpr Color kInk{0.08f, 0.09f, 0.12f, 1};
+constexpr Color kWhite{0.96f, 0.97f, 1.0f, 1};
+constexpr Color kSoft{0.70f, 0.74f, 0.82f, 1};
+
+RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size) {
+  auto* rect = EnsureRectTransform(object);
+  rect->set_anchorMin(anchor);
+  rect->set_anchorMax(anchor);
+  rect->set_anchoredPosition(offset);
+  rect->set_sizeDelta(size);
+  return rect;
+}
+
+Image* Shape(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color,
+             Image::Shape shape = Image::Shape::RoundedRectangle, float radius = 24) {
+  GameObject* object = CreateUiObject(name, parent);
+  Place(object, anchor, offset, size);
+  auto* image = object->AddComponent<Image>();
+  image->set_shape(shape);
+  image->set_cornerRadius(radius);
+  image->set_color(color);
+  image->set_raycastTarget(false);
+  return image;
+}
+
+Text* Words(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 anchor,
+            Vector2 offset, Vector2 box, Color color, bool bold = false) {
+  GameObject* object = CreateUiObject(name, parent);
+  Place(object, anchor, offset, box);
+  auto* label = object->AddComponent<Text>();
+  label->set_text(text);
+  label->set_fontSize(size);
+  label->set_color(color);
+  label->set_alignment(TextAnchor::MiddleCenter);
+  label->set_fontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
+  label->set_horizontalOverflow(HorizontalWrapMode::Overflow);
+  label->set_verticalOverflow(VerticalWrapMode::Overflow);
+  label->set_raycastTarget(false);
+  return label;
+}
+
+// The "广告" mark every advert carries.
+void Mark(GameObject* parent, Vector2 anchor, Vector2 offset, int size) {
+  Image* mark = Shape("AdMark", parent, anchor, offset, {size * 2.4f, size * 1.5f}, kMark,
+                      Image::Shape::RoundedRectangle, size * 0.3f);
+  Words("AdMarkText", mark->gameObject(), "广告", size, kCentre, {0, 0}, {size * 2.4f, size * 1.5f}, kInk, true);
+}
+
+// Our own stand-in picture, drawn from shapes: a dusk sky, a moon, two hills and the advertised game's
+// name, with a download call to action.
+Image* Picture(GameObject* parent) {
+  Image* frame = Shape("AdPicture", parent, kCentre, {0, 60}, {900, 1040}, {0.16f, 0.20f, 0.36f, 1},
+                       Image::Shape::RoundedRectangle, 48);
+  GameObject* f = frame->gameObject();
+  // The scene is clipped to its sky, so the hills end at its edges.
+  GameObject* sky =
+      Shape("AdSky", f, {0.5f, 1}, {0, -310}, {840, 560}, {0.30f, 0.36f, 0.62f, 1}, Image::Shape::Rectangle)->gameObject();
+  sky->AddComponent<RectMask2D>();
+  Shape("AdMoon", sky, {0.5f, 1}, {190, -130}, {170, 170}, {1.0f, 0.92f, 0.62f, 1}, Image::Shape::Ellipse);
+  Shape("AdHillBack", sky, {0.5f, 0}, {-170, 20}, {640, 260}, {0.22f, 0.48f, 0.46f, 1}, Image::Shape::Ellipse);
+  Shape("AdHillFront", sky, {0.5f, 0}, {190, -10}, {700, 230}, {0.15f, 0.62f, 0.50f, 1}, Image::Shape::Ellipse);
+  Shape("AdHero", sky, {0.5f, 0}, {-130, 150}, {110, 150}, {0.98f, 0.52f, 0.30f, 1}, Image::Shape::RoundedRectangle, 40);
+  Words("AdTitle", f, "星海奇旅", 84, {0.5f, 0}, {0, 330}, {840, 110}, kWhite, true);
+  Words("AdSlogan", f, "全新冒险 · 免费畅玩", 44, {0.5f, 0}, {0, 240}, {840, 70}, kSoft);
+  Image* cta = Shape("AdAction", f, {0.5f, 0}, {0, 120}, {480, 120}, kMark, Image::Shape::RoundedRectangle, 60);
+  Words("AdActionText", cta->gameObject(), "立即下载", 52, kCentre, {0, 0}, {480, 120}, kInk, true);
+  return frame;
+}
+
+const char* KindName(const std::string& kind) {
+  if (kind == "reward_video") return "激励视频";
+  if (kind == "interstitial") return "插屏广告";
+  if (kind == "splash") return "开屏广告";
+  return "广告";
+}
+
+Color KindColor(const std::string& kind) {
+  if (kind == "interstitial") return {0.34f, 0.20f, 0.40f, 1};
+  if (kind == "splash") return {0.14f, 0.30f, 0.34f, 1};
+  return {0.16f, 0.20f, 0.36f, 1};
+}
+
+// The line under the picture: what the player gets and when the advert may close.
+std::string HintOf(const std::string& kind, bool rewarded, bool closable, std::int64_t secondsLeft) {
+  if (kind == "reward_video")
+    return rewarded ? "奖励已获得，可关闭广告" : "观看完整视频可获得奖励，提前关闭将无法获得奖励";
+  if (kind == "splash") return std::to_string(secondsLeft) + " 秒后自动关闭";
+  return closable ? "可关闭广告" : "广告即将可关闭";
+}
+
+template <class T>
+T Field(const json& object, const char* key, T fallback) {
+  auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if constexpr (std::is_same_v<T, bool>) return AsBool(*it).value_or(fallback);
+  else if constexpr (std::is_same_v<T, std::string>) return AsString(*it).value_or(fallback);
+  else return AsInt64(*it).value_or(fallback);
+}
+
+}  // namespace
+
+SimulatedAdOverlay* SimulatedAdOverlay::Create() {
+  GameObject* root = CreateUiObject("SimulatedAdOverlay", nullptr);
+  DontDestroyOnLoad(root);
+  return root->AddComponent<SimulatedAdOverlay>();
+}
+
+void SimulatedAdOverlay::Awake() {
+  auto* canvas = gameObject()->AddComponent<Canvas>();
+  canvas->sortingOrder = kSortingOrder;
+  auto* scaler = gameObject()->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+  gameObject()->AddComponent<GraphicRaycaster>();
+  // Banners first, so a full-screen advert covers them too.
+  banner_layer_ = CreateUiObject("AdBanners", gameObject());
+  EnsureRectTransform(banner_layer_)->Stretch();
+  BuildFullScreen();
+}
+
+void SimulatedAdOverlay::BuildFullScreen() {
+  // The card covers the whole screen and takes every press: a tap on it is the advert's click.
+  full_ = CreateUiObject(kCardName, gameObject());
+  EnsureRectTransform(full_)->Stretch();
+  auto* backdrop = full_->AddComponent<Image>();
+  backdrop->set_color(kBackdrop);
+  auto* card = full_->AddComponent<Button>();
+  card->onClick.AddListener([this] {
+    if (!full_handle_.empty()) SimulatedAdLibrary::PressAdvert(full_handle_);
+  });
+
+  Mark(full_, {0, 1}, {110, -100}, 40);
+  kind_ = Words("AdKind", full_, "", 44, {0, 1}, {330, -100}, {300, 80}, kWhite, true);
+  Image* badge = Shape("AdCountdown", full_, {1, 1}, {-330, -100}, {150, 90}, {0.12f, 0.14f, 0.2f, 0.9f},
+                       Image::Shape::RoundedRectangle, 45);
+  countdown_ = Words("AdCountdownText", badge->gameObject(), "", 44, kCentre, {0, 0}, {150, 90}, kWhite, true);
+  Image* closeFace = Shape(kCloseButtonName, full_, {1, 1}, {-130, -100}, {190, 90}, {0.85f, 0.87f, 0.92f, 1},
+                           Image::Shape::RoundedRectangle, 45);
+  closeFace->set_raycastTarget(true);
+  close_ = closeFace->gameObject()->AddComponent<Button>();
+  close_->onClick.AddListener([this] {
+    if (!full_handle_.empty()) SimulatedAdLibrary::PressClose(full_handle_);
+  });
+  close_text_ = Words("AdCloseText", closeFace->gameObject(), "关闭", 40, kCentre, {0, 0}, {190, 90}, kInk, true);
+
+  picture_ = Picture(full_);
+  hint_ = Words("AdHint", full_, "", 40, {0.5f, 0}, {0, 250}, {1000, 70}, kSoft);
+  Image* track = Shape("AdProgress", full_, {0.5f, 0}, {0, 170}, {900, 16}, {0.2f, 0.22f, 0.3f, 1},
+                       Image::Shape::RoundedRectangle, 8);
+  progress_ = Shape("AdProgressFill", track->gameObject(), kCentre, {0, 0}, {0, 0}, kMark,
+                    Image::Shape::RoundedRectangle, 8);
+  progress_->rectTransform()->Stretch();
+  progress_->set_type(Image::Type::Filled);
+  full_->SetActive(false);
+}
+
+void SimulatedAdOverlay::Update() {
+  if (!JavaVirtualMachine::IsAvailable()) return;
+  std::string state;
+  try {
+    state = SimulatedAdLibrary::ScreenState();
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("Simulated adverts: cannot read the screen state: ") + failure.what());
+    return;
+  }
+  if (state == last_state_) return;
+  last_state_ = state;
+  ShowFullScreen(state);
+  SyncBanners(state);
+}
+
+void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
+  const auto state = ParseJson(text);
+  const json* full = state && state->contains("fullScreen") ? &(*state)["fullScreen"] : nullptr;
+  if (!full || !full->is_object()) {
+    full_handle_.clear();
+    full_->SetActive(false);
+    Cover(false);
+    return;
+  }
+  const std::string kind = Field<std::string>(*full, "kind", "");
+  const std::int64_t duration = std::max<std::int64_t>(1, Field<std::int64_t>(*full, "durationMillis", 1));
+  const std::int64_t elapsed = std::clamp<std::int64_t>(Field<std::int64_t>(*full, "elapsedMillis", 0), 0, duration);
+  const bool rewarded = Field<bool>(*full, "rewarded", false);
+  const bool closable = Field<bool>(*full, "closable", false);
+  const std::int64_t secondsLeft = (duration - elapsed + 999) / 1000;
+
+  full_handle_ = Field<std::string>(*full, "handle", "");
+  full_->SetActive(true);
+  Cover(true);
+  kind_->set_text(KindName(kind));
+  picture_->set_color(KindColor(kind));
+  countdown_->set_text(secondsLeft > 0 ? std::to_string(secondsLeft) + " 秒" : "结束");
+  hint_->set_text(HintOf(kind, rewarded, closable, secondsLeft));
+  progress_->set_fillAmount(static_cast<float>(elapsed) / static_cast<float>(duration));
+  close_->gameObject()->SetActive(closable);
+  // Leaving a splash or an unfinished reward video early skips it.
+  close_text_->set_text(kind == "splash" || (kind == "reward_video" && !rewarded) ? "跳过" : "关闭");
+}
+
+void SimulatedAdOverlay::Cover(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  Application::SetCovered(covered);
+  AudioDevice::SetPaused(covered);
+  // A field of the app that held the keyboard loses it: nothing typed may reach the covered app.
+  if (covered)
+    if (auto* events = EventSystem::current()) events->SetSelectedGameObject(nullptr);
+}
+
+void SimulatedAdOverlay::SyncBanners(const std::string& text) {
+  const auto state = ParseJson(text);
+  const json* list = state && state->contains("banners") ? &(*state)["banners"] : nullptr;
+  std::map<std::string, Banner> kept;
+  int index = 0;
+  if (list && list->is_array()) {
+    for (const json& banner : *list) {
+      if (!banner.is_object()) continue;
+      const std::string handle = Field<std::string>(banner, "handle", "");
+      auto found = banners_.find(handle);
+      Banner strip = found != banners_.end() ? found->second : MakeBanner(handle, index);
+      if (found != banners_.end()) banners_.erase(found);
+      const float width = static_cast<float>(Field<std::int64_t>(banner, "width", 0));
+      const float height = static_cast<float>(Field<std::int64_t>(banner, "height", 0));
+      const float offset = static_cast<float>(Field<std::int64_t>(banner, "offset", 0));
+      const bool top = Field<std::int64_t>(banner, "baseline", 1) == 0;
+      const Vector2 size{width > 0 ? width : kBannerWidth, height > 0 ? height : kBannerHeight};
+      auto* rect = Place(strip.root, {0.5f, top ? 1.0f : 0.0f}, {0, top ? -offset : offset}, size);
+      rect->set_pivot({0.5f, top ? 1.0f : 0.0f});
+      kept[handle] = strip;
+      ++index;
+    }
+  }
+  for (auto& [handle, strip] : banners_) Destroy(strip.root);
+  banners_ = std::move(kept);
+}
+
+SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& handle, int index) {
+  Banner banner;
+  banner.root = CreateUiObject(index == 0 ? std::string(kBannerName) : kBannerName + std::to_string(index + 1),
+                               banner_layer_);
+  Place(banner.root, {0.5f, 0}, {0, 0}, {kBannerWidth, kBannerHeight});
+  auto* face = banner.root->AddComponent<Image>();
+  face->set_color({0.18f, 0.22f, 0.40f, 1});
+  // Only the strip itself takes taps; the app beneath the rest of the screen plays on.
+  auto* button = banner.root->AddComponent<Button>();
+  button->onClick.AddListener([handle] { SimulatedAdLibrary::PressAdvert(handle); });
+  Mark(banner.root, {0, 0.5f}, {70, 0}, 28);
+  Shape("AdBannerMoon", banner.root, {0, 0.5f}, {190, 0}, {90, 90}, {1.0f, 0.92f, 0.62f, 1}, Image::Shape::Ellipse);
+  GameObject* words = CreateUiObject("AdBannerWords", banner.root);
+  Place(words, {0, 0.5f}, {450, 0}, {400, 120});
+  Words("AdBannerTitle", words, "星海奇旅", 44, kCentre, {0, 22}, {400, 60}, kWhite, true);
+  Words("AdBannerSlogan", words, "全新冒险 · 免费畅玩", 30, kCentre, {0, -28}, {400, 44}, kSoft);
+  Image* cta = Shape("AdBannerAction", banner.root, {1, 0.5f}, {-140, 0}, {220, 90}, kMark,
+                     Image::Shape::RoundedRectangle, 45);
+  Words("AdBannerActionText", cta->gameObject(), "立即下载", 36, kCentre, {0, 0}, {220, 90}, kInk, true);
+  return banner;
+}
+
+void SimulatedAdOverlay::OnDestroy() { Cover(false); }
+
+}  // namespace ombrix

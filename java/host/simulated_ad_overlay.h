@@ -1,0 +1,64 @@
+// What the simulated advertising library shows on the desktop, where no phone draws its adverts: a
+// full-screen card over the app for a reward video, interstitial or splash advert (advert mark, kind,
+// a stand-in picture, countdown, close control) and a strip for each shown banner. It draws what the
+// Java library reports on screen and sends the player's presses back to it, so every event still comes
+// from the library. While a full-screen advert shows, the app beneath is covered as on a phone: game
+// time stands still, no input reaches it and its sounds pause. Main thread; needs the library's JVM.
+#pragma once
+#include <map>
+#include <string>
+
+#include "ombrix/core/component.h"
+
+namespace ombrix {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+
+class SimulatedAdOverlay : public Component {
+ public:
+  // Names of the controls, for scripts (`click AdCloseButton`).
+  static constexpr const char* kCloseButtonName = "AdCloseButton";
+  static constexpr const char* kCardName = "AdCard";
+  static constexpr const char* kBannerName = "AdBanner";
+
+  // Creates the overlay on an object of its own that survives scene loads, above every other canvas.
+  static SimulatedAdOverlay* Create();
+
+  // The full-screen advert's handle on screen, or empty.
+  const std::string& fullScreenHandle() const { return full_handle_; }
+
+ protected:
+  void Awake() override;
+  // Follows the library's screen state once a frame.
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Banner {
+    GameObject* root = nullptr;
+  };
+  void BuildFullScreen();
+  void ShowFullScreen(const std::string& state);
+  void Cover(bool covered);
+  void SyncBanners(const std::string& state);
+  Banner MakeBanner(const std::string& handle, int index);
+
+  GameObject* banner_layer_ = nullptr;
+  GameObject* full_ = nullptr;
+  Text* close_text_ = nullptr;
+  Text* kind_ = nullptr;
+  Text* countdown_ = nullptr;
+  Text* hint_ = nullptr;
+  Image* progress_ = nullptr;
+  Image* picture_ = nullptr;
+  Button* close_ = nullptr;
+  std::string full_handle_;
+  std::map<std::string, Banner> banners_;
+  std::string last_state_;
+  bool covered_ = false;
+};
+
+}  // namespace ombrix

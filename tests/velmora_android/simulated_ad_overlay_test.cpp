@@ -1,0 +1,156 @@
+// The simulated adverts on screen, driven through the real pointer path (presses queued as a window
+// queues them): a full-screen advert covers the app (no input, game time and sound paused) until the
+// player closes it, and a banner takes only the taps on its own strip.
+#include <gtest/gtest.h>
+
+#include "java/host/simulated_ad_overlay.h"
+#include "ombrix/audio/audio_device.h"
+#include "ombrix/core/application.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
+#include "velmora/velmora.h"
+#include "velmora/velmora_ad_sdk.h"
+#include "velmora_android_test_support.h"
+
+namespace velmora {
+namespace {
+
+using ombrix::GameObject;
+using testing::SimControl;
+
+class SimulatedAdOverlayTest : public testing::AndroidTest {
+ protected:
+  void SetUp() override {
+    AndroidTest::SetUp();
+    ombrix::Screen::SetSize(1080, 1920);
+    auto config = VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::string(64, 'k')).Build();
+    VelmoraAdSdk::Init(config);
+    Settle();
+    SimControl::SetCloseAtEnd(false);
+    SimControl::SetAdDurationMillis(1000);
+    stage_ = SimControl::FollowEngineClock(testing::TestEngine());
+    GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
+    // The app: one button over the whole screen that counts the presses it gets.
+    GameObject* canvas = ombrix::CreateUiObject("AppCanvas", nullptr);
+    canvas->AddComponent<ombrix::Canvas>();
+    canvas->AddComponent<ombrix::GraphicRaycaster>();
+    GameObject* face = ombrix::CreateUiObject("AppButton", canvas);
+    ombrix::EnsureRectTransform(face)->Stretch();
+    face->AddComponent<ombrix::Image>();
+    face->AddComponent<ombrix::Button>()->onClick.AddListener([this] { ++appClicks_; });
+    ombrix::SimulatedAdOverlay::Create();
+    Frames(2);
+  }
+  void TearDown() override {
+    testing::TestEngine().RemoveStage(stage_);
+    AndroidTest::TearDown();
+  }
+
+  void Frames(int n) { testing::TestEngine().RunFrames(n); }
+
+  // A press and release at the centre of the named object (canvas units are pixels at 1080 × 1920).
+  void TapOn(const std::string& name) {
+    GameObject* object = GameObject::Find(name);
+    ASSERT_TRUE(object) << name;
+    const ombrix::Rect r = object->GetComponent<ombrix::RectTransform>()->worldRect();
+    TapAt({r.x + r.width / 2, r.y + r.height / 2});
+  }
+  void TapAt(ombrix::Vector2 at) {
+    ombrix::Input::QueuePointerDown(at);
+    ombrix::Input::QueuePointerUp(at);
+    Frames(1);
+  }
+
+  template <class Ad, class Load>
+  std::shared_ptr<Ad> Loaded(Load load) {
+    std::shared_ptr<Ad> ad;
+    load(*native_, VelmoraAdRequest::Builder().WithSpaceId(30001).Build(), [&](std::shared_ptr<Ad> a) { ad = a; });
+    Frames(4);
+    return ad;
+  }
+
+  std::unique_ptr<VelmoraAdNative> native_ = VelmoraAdNative::Create();
+  int appClicks_ = 0;
+  int stage_ = 0;
+};
+
+TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerClosesIt) {
+  auto ad = Loaded<VelmoraRewardVideoAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadRewardVideoAd(r, f); });
+  ASSERT_TRUE(ad);
+  ASSERT_TRUE(ad->Show());
+  Frames(2);
+  ASSERT_TRUE(GameObject::Find(ombrix::SimulatedAdOverlay::kCardName));
+  EXPECT_TRUE(ombrix::Application::isCovered());
+  EXPECT_TRUE(ombrix::AudioDevice::IsPaused());
+
+  // A tap anywhere reaches the advert, never the app, and the app's own reading of input sees nothing.
+  const double gameTime = ombrix::Time::timeAsDouble();
+  TapAt({540, 960});
+  EXPECT_FALSE(ombrix::Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(ombrix::Input::RawPointer().up);
+  Frames(2);
+  EXPECT_EQ(appClicks_, 0);
+  EXPECT_EQ(SimControl::EventCount("click"), 1);
+  EXPECT_EQ(ombrix::Time::timeAsDouble(), gameTime) << "game time stands still under the advert";
+
+  // Closed before its end: skipped, no reward, and the app is back.
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  Frames(3);
+  EXPECT_EQ(SimControl::EventCount("skip"), 1);
+  EXPECT_EQ(SimControl::EventCount("close"), 1);
+  EXPECT_EQ(SimControl::EventCount("reward"), 0);
+  EXPECT_FALSE(GameObject::Find(ombrix::SimulatedAdOverlay::kCardName));
+  EXPECT_FALSE(ombrix::Application::isCovered());
+  EXPECT_FALSE(ombrix::AudioDevice::IsPaused());
+  EXPECT_EQ(ombrix::Time::timeScale(), 1.0f);
+  TapAt({540, 960});
+  EXPECT_EQ(appClicks_, 1);
+  ad->Destroy();
+}
+
+TEST_F(SimulatedAdOverlayTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
+  SimControl::SetInterstitialCloseDelayMillis(500);
+  auto ad = Loaded<VelmoraInterstitialAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadInterstitialAd(r, f); });
+  ASSERT_TRUE(ad && ad->Show());
+  Frames(2);
+  EXPECT_FALSE(GameObject::Find(ombrix::SimulatedAdOverlay::kCloseButtonName));
+  testing::TestEngine().RunSeconds(0.6);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  Frames(3);
+  EXPECT_EQ(SimControl::EventCount("close"), 1);
+  EXPECT_FALSE(ombrix::Application::isCovered());
+  ad->Destroy();
+}
+
+TEST_F(SimulatedAdOverlayTest, ABannerTakesOnlyTheTapsOnItsStripUntilDestroyed) {
+  auto ad = Loaded<VelmoraBannerAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadBannerAd(r, f); });
+  ASSERT_TRUE(ad);
+  VelmoraAdShowOptions top{VelmoraBannerAlignment::Top, 20};
+  ASSERT_TRUE(ad->Show(&top));
+  Frames(2);
+  GameObject* strip = GameObject::Find(ombrix::SimulatedAdOverlay::kBannerName);
+  ASSERT_TRUE(strip);
+  const ombrix::Rect r = strip->GetComponent<ombrix::RectTransform>()->worldRect();
+  EXPECT_FLOAT_EQ(r.y + r.height, 1920 - 20) << "at the top, 20 units down";
+  EXPECT_FALSE(ombrix::Application::isCovered());
+
+  TapOn(ombrix::SimulatedAdOverlay::kBannerName);
+  TapAt({540, 960});
+  Frames(2);
+  EXPECT_EQ(SimControl::EventCount("click"), 1);
+  EXPECT_EQ(appClicks_, 1);
+
+  testing::TestEngine().RunSeconds(3);
+  EXPECT_TRUE(GameObject::Find(ombrix::SimulatedAdOverlay::kBannerName)) << "a banner stays until destroyed";
+  ad->Destroy();
+  Frames(2);
+  EXPECT_FALSE(GameObject::Find(ombrix::SimulatedAdOverlay::kBannerName));
+}
+
+}  // namespace
+}  // namespace velmora
