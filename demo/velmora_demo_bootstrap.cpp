@@ -6,6 +6,7 @@
 #include "ombrix/core/engine.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/scene_manager.h"
+#include "tools/inspector/ad_inspector.h"
 
 namespace dreamweave::demo {
 namespace {
@@ -25,8 +26,8 @@ bool ControllerExists() {
 }  // namespace
 
 void VelmoraDemoBootstrap::Register() {
-  // The scene needs no content of its own: the controller builds everything.
-  ombrix::SceneManager::Register(DemoSceneName, [] {});
+  // The controller builds the screen; the scene itself holds only the advert inspector (F2).
+  ombrix::SceneManager::Register(DemoSceneName, [] { tools::AdInspector::Install(); });
   ombrix::StartupHooks::Register(ombrix::StartupPhase::AfterSceneLoad, "VelmoraDemoBootstrap", EnsureDemo);
 }
 

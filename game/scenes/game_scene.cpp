@@ -8,6 +8,7 @@
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/scenes/battle_features.h"
+#include "game/scenes/save_debug_controls.h"
 #include "game/ui/battle_hud.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/scene_manager.h"
@@ -33,8 +34,12 @@ void BuildGameScene() {
   game->EnemyManager = enemies;
   WireBattleFeatures(features, hud, game, enemies);  // the display, the enemy and the features' managers
   root->SetActive(true);
+  tools::AdInspector::Install(SaveDebugActions());  // F2; above every panel
 }
 
-void RegisterGameScene() { ombrix::SceneManager::Register(kGameSceneName, BuildGameScene); }
+void RegisterGameScene() {
+  ombrix::SceneManager::Register(kGameSceneName, BuildGameScene);
+  RegisterSaveDebugCommands();
+}
 
 }  // namespace dreamweave

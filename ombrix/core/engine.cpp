@@ -9,6 +9,7 @@
 
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/scene_manager.h"
 
@@ -71,6 +72,7 @@ Engine::Engine(std::unique_ptr<IFrameClock> clock) : clock_(std::move(clock)) {
   if (!clock_) clock_ = std::make_unique<FixedStepClock>();
   Time::Reset();
   Input::Reset();
+  Keyboard::Reset();
   Application::ResetForEngine();
   SynchronizationContext::SetCurrent(&context_);
   std::lock_guard lock(message_mutex_);
@@ -126,6 +128,7 @@ void Engine::Step() {
   Time::Advance(clock_->NextDelta());
   context_.RunPending();
   Input::BeginFrame();
+  Keyboard::BeginFrame();
   RunStage(LoopStage::Input);
   ForEachBehaviour([](Component* b) {
     if (b->live_ && !b->started_) {

@@ -9,6 +9,7 @@
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
@@ -65,6 +66,12 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
     return ValidateClock(c.args[0]);
   } else if (c.verb == "screenshot") {
     if (count != 1) return "screenshot needs a file name";
+  } else if (c.verb == "key") {
+    if (count != 1 || !Keyboard::FromName(c.args[0]))
+      return "key needs one key name (accepted: " + Keyboard::Names() + ")";
+  } else if (c.verb == "debug") {
+    if (count != 1 || !AutomationTargets::HasDebugCommand(c.args[0]))
+      return "debug needs one debugging control (accepted: " + AutomationTargets::DebugCommandNames() + ")";
   } else if (c.verb == "quit") {
     if (count != 0) return "quit takes no arguments";
   } else {
@@ -159,6 +166,11 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
                            std::to_string(MIN_WALL_CLOCK_YEAR) + " to " + std::to_string(MAX_WALL_CLOCK_YEAR));
     } else if (c.verb == "screenshot") {
       if (auto why = AutomationTargets::Screenshot(c.args[0])) return fail(c, *why);
+    } else if (c.verb == "key") {
+      Keyboard::QueueKeyDown(*Keyboard::FromName(c.args[0]));
+      if (!frame()) return true;
+    } else if (c.verb == "debug") {
+      if (auto why = AutomationTargets::Debug(c.args[0])) return fail(c, *why);
     } else if (c.verb == "quit") {
       Application::Quit();
       return true;

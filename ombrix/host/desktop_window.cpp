@@ -10,6 +10,7 @@
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/host/canvas_renderer.h"
@@ -162,6 +163,7 @@ class DesktopWindow final : public IHostWindow {
     if (key == SDLK_BACKSPACE) EventSystem::QueueKey(EventSystem::Key::Backspace);
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) EventSystem::QueueKey(EventSystem::Key::Return);
     else if (key == SDLK_ESCAPE) EventSystem::QueueKey(EventSystem::Key::Escape);
+    else if (key == SDLK_F2) Keyboard::QueueKeyDown(KeyCode::F2);
   }
 
   SDL_Window* window_ = nullptr;

@@ -1,0 +1,30 @@
+// Keys that act on the whole app rather than on the selected input field (debugging tools' hot keys).
+// The host queues presses between frames; the engine applies them at the start of a frame, so "went
+// down this frame" holds for exactly one frame. Main thread, except the queueing.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ombrix {
+
+enum class KeyCode { F2 };
+
+class Keyboard {
+ public:
+  // Whether the key went down this frame.
+  static bool GetKeyDown(KeyCode key);
+
+  // Host side: a press for the next frame. Any thread.
+  static void QueueKeyDown(KeyCode key);
+  // Applies the queued presses as this frame's state. Called by the engine once per frame.
+  static void BeginFrame();
+  static void Reset();
+
+  // The key of a name as scripts write it ("F2"); none for another name.
+  static std::optional<KeyCode> FromName(std::string_view name);
+  // Every accepted name, comma-separated, for error messages.
+  static std::string Names();
+};
+
+}  // namespace ombrix

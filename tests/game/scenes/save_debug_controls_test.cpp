@@ -1,0 +1,88 @@
+// The save's debugging controls: script commands checked before the run and run against the live save
+// manager, their file:line errors, and the same controls as the inspector's buttons.
+#include "game/scenes/save_debug_controls.h"
+
+#include <gmock/gmock.h>
+
+#include "game_test_support.h"
+#include "ombrix/core/scene_manager.h"
+#include "ombrix/core/wall_clock.h"
+#include "ombrix/host/automation_script.h"
+#include "ombrix/ui/selectable.h"
+#include "velmora/testing/velmora_test_support.h"
+
+namespace dreamweave::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+class SaveDebugControlsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    RegisterSaveDebugCommands();
+    ombrix::SceneManager::Register("SaveDebugScene", [] {});
+    engine->Start("SaveDebugScene");
+  }
+  // The script's error, or "" when it ran through.
+  std::string Run(const std::string& text) {
+    std::string error;
+    auto script = ombrix::AutomationScript::Parse(text, "debug.txt", &error);
+    if (script && script->Run(*engine, clock, &error)) return "";
+    return error;
+  }
+  velmora::testing::VelmoraTestScope velmora;
+  ombrix::ManualWallClock clock;
+};
+
+TEST_F(SaveDebugControlsTest, ScriptCommandsRunTheSaveManagersControls) {
+  MakeConfig();
+  MakeSaveManager()->Save();
+  TakeLog();
+  EXPECT_EQ(Run("debug has-save\ndebug save-info\ndebug delete-save\ndebug has-save\n"), "");
+  auto log = TakeLog();
+  EXPECT_EQ(log.front(), "HasSave: True");
+  EXPECT_THAT(log, Contains("==== JSON存档DEBUG ===="));
+  EXPECT_THAT(log, Contains("文件是否存在: True"));
+  EXPECT_THAT(log, Contains("🗑️ 删除存档，路径：" + SavePath().string()));
+  EXPECT_EQ(log.back(), "HasSave: False");
+  EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+TEST_F(SaveDebugControlsTest, MistakesFailWithTheFileAndLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"wait 1\ndebug\n", "debug.txt:2: debug needs one debugging control (accepted: delete-save, has-save, save-info)"},
+      {"debug wipe-save\n", "debug.txt:1: debug needs one debugging control (accepted: delete-save, has-save, save-info)"},
+      {"key F3\n", "debug.txt:1: key needs one key name (accepted: F2)"},
+      // Checked when it runs: this scene has no save manager.
+      {"wait 0.1\n\ndebug has-save\n", "debug.txt:3: has-save needs the game's save: open the Game scene first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run(c.script), c.error);
+  }
+}
+
+TEST_F(SaveDebugControlsTest, InspectorButtonsRunTheSameControls) {
+  MakeConfig();
+  MakeSaveManager()->Save();
+  tools::AdInspector::Install(SaveDebugActions());
+  auto press = [](const char* name) {
+    ombrix::GameObject::Find(name)->GetComponent<ombrix::Button>()->Press();
+    return ombrix::GameObject::Find("AdInspectorStatus")->GetComponent<ombrix::Text>()->text();
+  };
+  ASSERT_EQ(Run("key F2\n"), "");
+  EXPECT_EQ(press("InspectorHasSaveButton"), "HasSave: True");
+  EXPECT_THAT(press("InspectorSaveInfoButton"), HasSubstr(SavePath().string()));
+  EXPECT_THAT(TakeLog(), Contains("文件完整路径: " + SavePath().string()));
+  EXPECT_THAT(press("InspectorDeleteSaveButton"), HasSubstr("DeleteSave"));
+  EXPECT_FALSE(fs::exists(SavePath()));
+  EXPECT_EQ(press("InspectorHasSaveButton"), "HasSave: False");
+}
+
+}  // namespace
+}  // namespace dreamweave::testing

@@ -1,0 +1,103 @@
+// The advert inspector: F2 (through a script's key press) opens and closes it over every other canvas,
+// it lists the layer's adverts and follows their state live, and its action buttons show what they did.
+#include "tools/inspector/ad_inspector.h"
+
+#include <gmock/gmock.h>
+
+#include "ombrix/core/engine.h"
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/scene_manager.h"
+#include "ombrix/core/wall_clock.h"
+#include "ombrix/host/automation_script.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
+#include "velmora/testing/velmora_test_support.h"
+#include "velmora/velmora.h"
+
+namespace dreamweave::tools {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using velmora::testing::VelmoraFakePlatformBridge;
+
+class AdInspectorTest : public ::testing::Test {
+ protected:
+  AdInspectorTest() {
+    ombrix::SceneManager::Register("InspectorTestScene", [] {});
+    engine->Start("InspectorTestScene");
+  }
+  void RunScript(const std::string& text) {
+    std::string error;
+    auto script = ombrix::AutomationScript::Parse(text, "inspect.txt", &error);
+    ASSERT_TRUE(script && script->Run(*engine, clock, &error)) << error;
+  }
+  std::shared_ptr<velmora::VelmoraRewardVideoAd> LoadReward(std::int64_t slot) {
+    std::shared_ptr<velmora::VelmoraRewardVideoAd> ad;
+    loader->LoadRewardVideoAd(velmora::VelmoraAdRequest::Builder().WithSpaceId(slot).Build(),
+                              [&](auto loaded) { ad = loaded; });
+    return ad;
+  }
+
+  std::unique_ptr<ombrix::Engine> engine = std::make_unique<ombrix::Engine>();
+  velmora::testing::VelmoraTestScope velmora;
+  ombrix::ManualWallClock clock;
+  std::unique_ptr<velmora::VelmoraAdNative> loader = velmora::VelmoraAdManager::CreateAdNative();
+};
+
+TEST_F(AdInspectorTest, F2OpensAndClosesItAboveEveryOtherCanvas) {
+  auto* inspector = AdInspector::Install();
+  auto* later = ombrix::CreateUiObject("LaterOverlay", nullptr)->AddComponent<ombrix::Canvas>();
+  later->sortingOrder = 1000;
+  EXPECT_FALSE(inspector->isOpen());
+
+  RunScript("key F2\n");
+  EXPECT_TRUE(inspector->isOpen());
+  EXPECT_EQ(ombrix::Canvas::AllCanvases().back(), inspector->gameObject()->GetComponent<ombrix::Canvas>());
+  EXPECT_THAT(inspector->RowTexts(), Contains("No advert is loading or loaded."));
+
+  RunScript("wait 0.5\nkey F2\n");
+  EXPECT_FALSE(inspector->isOpen());
+}
+
+TEST_F(AdInspectorTest, ListsEachAdvertAndFollowsItLive) {
+  auto* inspector = AdInspector::Install();
+  velmora::VelmoraAdSdk::Init(velmora::VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey("hidden-key").Build());
+  auto ad = LoadReward(901);
+  ASSERT_TRUE(ad);
+  RunScript("key F2\n");
+  auto rows = inspector->RowTexts();
+  EXPECT_THAT(rows, Contains("Initialisation: initialised  —  success (fake_bridge)"));
+  EXPECT_THAT(rows, Contains(HasSubstr("MediaKey=***")));
+  EXPECT_THAT(rows, Contains("Adverts (1)"));
+  EXPECT_THAT(rows, Contains("RewardVideo · slot 901 · ready · loaded at 0.00 s"));
+  for (const auto& row : rows) EXPECT_THAT(row, ::testing::Not(HasSubstr("hidden-key")));
+
+  ASSERT_TRUE(ad->Show());
+  VelmoraFakePlatformBridge::SendEvent(ad->PlatformHandle()->DebugId(), "show");
+  RunScript("wait 0.5\n");
+  rows = inspector->RowTexts();
+  EXPECT_THAT(rows, Contains("RewardVideo · slot 901 · showing · loaded at 0.00 s"));
+  EXPECT_THAT(rows, Contains("  id " + ad->PlatformHandle()->DebugId() + "\n  0.03 s  show"));
+
+  velmora.fake->SetLoadFailure(velmora::VelmoraError("no_fill", "No advert to show"));
+  LoadReward(902);
+  RunScript("wait 0.1\n");
+  EXPECT_THAT(inspector->RowTexts(), Contains(HasSubstr("RewardVideo · slot 902 · no_fill: No advert to show")));
+}
+
+TEST_F(AdInspectorTest, ActionButtonsShowWhatTheyDid) {
+  int runs = 0;
+  auto* inspector = AdInspector::Install({{"CountButton", "Count", [&] { return "ran " + std::to_string(++runs); }}});
+  RunScript("key F2\n");
+  auto* button = ombrix::GameObject::Find("CountButton")->GetComponent<ombrix::Button>();
+  ASSERT_TRUE(button->Press());
+  ASSERT_TRUE(button->Press());
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(ombrix::GameObject::Find("AdInspectorStatus")->GetComponent<ombrix::Text>()->text(), "ran 2");
+  EXPECT_TRUE(inspector->isOpen());
+}
+
+}  // namespace
+}  // namespace dreamweave::tools
