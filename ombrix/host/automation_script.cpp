@@ -188,6 +188,8 @@ const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
       {"clock +SECONDS", "move the wall clock forward"},
       {"clock ISO-8601", "set the wall clock (2026-12-22T08:00:00Z, 2026-12-22T08:00:00+08:00; years 1678-2261)"},
       {"screenshot FILE", "write the current frame as a PNG"},
+      {"key F2", "press a hot key (F2 opens and closes the advert inspector); takes one frame"},
+      {"debug NAME", "run a debugging control of the program (the Game scene has save-info, has-save, delete-save)"},
       {"quit", "end the program"},
   };
   return commands;
