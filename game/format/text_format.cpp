@@ -2,7 +2,9 @@
 // then rounded half away from zero as the platform's formats do.
 #include "game/format/text_format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -136,5 +138,73 @@ std::string FormatClock(const ombrix::LocalDateTime& time) {
 
 std::string FormatFloat(float value) { return GeneralText(value, 7); }
 std::string FormatDouble(double value) { return GeneralText(value, 15); }
+
+std::string FormatDuration(std::int64_t seconds) {
+  const std::int64_t s = std::max<std::int64_t>(seconds, 0);
+  const std::int64_t minutes = s / 60, hours = s / 3600, days = s / 86400;
+  if (s < 60) return fmt::format("{}秒", s);
+  if (s < 3600) return fmt::format("{}分钟", minutes);
+  if (s < 86400) return minutes % 60 ? fmt::format("{}小时{}分钟", hours, minutes % 60) : fmt::format("{}小时", hours);
+  return hours % 24 ? fmt::format("{}天{}小时", days, hours % 24) : fmt::format("{}天", days);
+}
+
+namespace {
+
+bool IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point of one well-formed UTF-8 sequence (its length given by its lead byte), or none.
+std::optional<char32_t> Decode(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const std::size_t length = bytes.size();
+  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = byte(0) & kLeadMask[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are overlong
+  if (c < kSmallest[length]) return std::nullopt;
+  return c;
+}
+
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;  // a continuation byte or an invalid lead
+}
+
+// The length of the white-space character starting at `at`, or 0.
+std::size_t WhiteSpaceAt(std::string_view text, std::size_t at) {
+  const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+  if (length == 0 || at + length > text.size()) return 0;
+  const auto c = Decode(text.substr(at, length));
+  return c && IsWhiteSpace(*c) ? length : 0;
+}
+
+}  // namespace
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t length = WhiteSpaceAt(text, begin);
+    if (length == 0) break;
+    begin += length;
+  }
+  text.remove_prefix(begin);
+  // From the end: step back over continuation bytes to each character's lead.
+  while (!text.empty()) {
+    std::size_t lead = text.size() - 1;
+    while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    const std::size_t length = WhiteSpaceAt(text, lead);
+    if (length == 0 || lead + length != text.size()) break;
+    text.remove_suffix(length);
+  }
+  return text;
+}
 
 }  // namespace dreamweave

@@ -32,6 +32,15 @@ std::string FormatFloat(float value);
 // The same for a double, with 15 significant digits.
 std::string FormatDouble(double value);
 
+// A time span for the player: "45秒", "12分钟", "2小时5分钟", "3天4小时" (negative spans count as 0).
+std::string FormatDuration(std::int64_t seconds);
+
+// UTF-8 text without the white space at both ends: every character with the Unicode White_Space
+// property (tabs and line ends, the space, NEL, the no-break space, the typographic spaces, the line
+// and paragraph separators and the full-width space U+3000 of Chinese input methods). Bytes that are
+// not valid UTF-8 are kept.
+std::string_view TrimWhiteSpace(std::string_view text);
+
 // The text one value takes when inserted at "{0}".
 template <class T>
 std::string ToText(const T& value) {

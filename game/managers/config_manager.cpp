@@ -14,16 +14,22 @@ constexpr const char* kNotLoaded = "配置表未加载完成！";
 
 // The table's text and parsed rows, or none after logging why. A table that is present but unreadable
 // is reported as such rather than as missing, so a broken build is told apart from a lost file.
+// Each problem is also added to `problems` in the player's words.
 template <class Config, class Parse>
-std::optional<Config> LoadTable(const char* resource, const char* fileName, Parse parse) {
+std::optional<Config> LoadTable(const char* resource, const char* fileName, Parse parse,
+                                std::vector<std::string>& problems) {
   auto text = ombrix::Resources::LoadText(resource);
   if (!text) {
     ombrix::Log::Error(std::string("ConfigManager：找不到Resources/") + fileName);
+    problems.push_back(std::string(fileName) + "（缺失）");
     return std::nullopt;
   }
   std::string error;
   auto config = parse(*text, &error);
-  if (!config) ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 格式错误，未加载：" + error);
+  if (!config) {
+    ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 格式错误，未加载：" + error);
+    problems.push_back(std::string(fileName) + "（已损坏）");
+  }
   return config;
 }
 
@@ -46,7 +52,8 @@ void ConfigManager::OnDestroy() {
 }
 
 void ConfigManager::LoadStageHPConfig() {
-  auto config = LoadTable<StageHPConfig>("ConfigJson/StageHP", "ConfigJson/StageHP.json", ParseStageHPConfig);
+  auto config = LoadTable<StageHPConfig>("ConfigJson/StageHP", "ConfigJson/StageHP.json", ParseStageHPConfig,
+                                          _loadProblems);
   if (!config) return;
   _stageHpDict.emplace();
   _stageExpDict.emplace();
@@ -59,7 +66,7 @@ void ConfigManager::LoadStageHPConfig() {
 
 void ConfigManager::LoadPlayerLevelConfig() {
   auto config = LoadTable<PlayerLevelConfig>("ConfigJson/PlayerLevelExp", "ConfigJson/PlayerLevelExp.json",
-                                             ParsePlayerLevelConfig);
+                                             ParsePlayerLevelConfig, _loadProblems);
   if (!config) return;
   _levelExpDict.emplace();
   for (const auto& row : config->levelList) AddFirst(*_levelExpDict, row.level, row.needExpToNext, "重复等级配置：等级{0}");

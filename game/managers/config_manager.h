@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ombrix/core/component.h"
 
@@ -31,6 +32,8 @@ class ConfigManager : public ombrix::Component {
   void LoadPlayerLevelConfig();
   // Both tables loaded. The start-up goes no further without them.
   bool IsReady() const { return _stageHpDict && _stageExpDict && _levelExpDict; }
+  // The tables that could not be loaded, each as "ConfigJson/StageHP.json（缺失）" or "…（已损坏）".
+  const std::vector<std::string>& loadProblems() const { return _loadProblems; }
 
   // Enemy health and kill experience of a stage, clamped to MAX_STAGE; 0 with a log line when missing.
   std::int64_t GetStageHP(std::int32_t stageNum) const;
@@ -59,6 +62,7 @@ class ConfigManager : public ombrix::Component {
   std::optional<Table> _stageHpDict;  // absent until loaded
   std::optional<Table> _stageExpDict;
   std::optional<Table> _levelExpDict;
+  std::vector<std::string> _loadProblems;
 };
 
 }  // namespace dreamweave

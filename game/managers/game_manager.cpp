@@ -14,6 +14,7 @@
 #include "game/managers/off_line_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
+#include "game/ui/panels/toast_label.h"
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/log.h"
 
@@ -23,6 +24,11 @@ namespace dreamweave {
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in single precision");
 
 void GameManager::Awake() { RunStartup(); }
+
+std::string GameManager::LevelUpMessage(std::int32_t newLevel, std::int32_t levelUpCount) {
+  if (levelUpCount > 1) return FormatText("升级了！当前等级：{0}（连升{1}级）", newLevel, levelUpCount);
+  return FormatText("升级了！当前等级：{0}", newLevel);
+}
 
 void GameManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
@@ -95,7 +101,10 @@ void GameManager::AddExp() {
   const auto r = config->AddPlayerExp(record.lv, record.exp, add);
   record.lv = r.newLevel;
   record.exp = r.newExp;
-  if (r.levelUpCount >= 1) ombrix::Log::Info(FormatText("升级了！当前等级：{0}，一共升了{1}级", r.newLevel, r.levelUpCount));
+  if (r.levelUpCount >= 1) {
+    ombrix::Log::Info(FormatText("升级了！当前等级：{0}，一共升了{1}级", r.newLevel, r.levelUpCount));
+    ToastLabel::Post(LevelUpMessage(r.newLevel, r.levelUpCount));
+  }
 }
 
 }  // namespace dreamweave

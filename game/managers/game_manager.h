@@ -3,6 +3,7 @@
 // The references are set by the scene builder (game/scenes); the class sets none of them. Main thread.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ombrix/core/component.h"
 
@@ -40,8 +41,10 @@ class GameManager : public ombrix::Component {
   // precision, truncated toward zero. 0 when no save record is loaded.
   std::int64_t GetCurrentMaxHp() const;
   // Grants the current stage's kill experience (with the gift-code bonus) and applies the level-ups.
-  // Writes neither the file nor the display.
+  // Writes neither the file nor the display; a level up is announced on the toast.
   void AddExp();
+  // The on-screen line for level-ups (kills and offline claims alike).
+  static std::string LevelUpMessage(std::int32_t newLevel, std::int32_t levelUpCount);
 
   // The pray buff's day bookkeeping (game_manager_pray.cpp). A local date other than the record's
   // prayAdLastDate, earlier ones included, starts a new day: the count and any running buff are cleared.

@@ -9,7 +9,9 @@
 #include "game/format/text_format.h"
 #include "game/managers/ad_manager.h"
 #include "game/managers/config_manager.h"
+#include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/panels/toast_label.h"
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/log.h"
@@ -48,10 +50,10 @@ void OffLineManager::CalcOfflineReward() {
   if (now < last || last <= 0) {
     // The clock went back, or a new record: nothing is paid.
     _pendingOfflineExp = 0;
+    _offlineSeconds = 0;
   } else {
-    // The cap in 64 bits, so that a large hour setting cannot overflow; a negative one caps at zero.
-    const std::int64_t cap = std::max<std::int64_t>(0, static_cast<std::int64_t>(maxOfflineHour) * 3600);
-    const std::int64_t seconds = std::min(now - last, cap);
+    _offlineSeconds = now - last;
+    const std::int64_t seconds = std::min(_offlineSeconds, MaxOfflineSeconds());
     const auto* config = ConfigManager::Instance();
     const std::int64_t stageExp = config ? config->GetStageExp(record.enemyLevel) : 0;
     _pendingOfflineExp = OfflineExp(seconds, stageExp, killOneMonsterSec, offlineRate);
@@ -61,6 +63,11 @@ void OffLineManager::CalcOfflineReward() {
   RefreshPanelShow();
 }
 
+// The cap in 64 bits, so that a large hour setting cannot overflow; a negative one caps at zero.
+std::int64_t OffLineManager::MaxOfflineSeconds() const {
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(maxOfflineHour) * 3600);
+}
+
 void OffLineManager::RefreshPanelShow() {
   if (!offlinePanel) return;
   // A fresh doubling advert for the offer.
@@ -68,7 +75,7 @@ void OffLineManager::RefreshPanelShow() {
   offlinePanel->SetActive(_pendingOfflineExp > 0);
 }
 
-void OffLineManager::Claim(std::int64_t add, const char* pattern) {
+void OffLineManager::Claim(std::int64_t add, const char* pattern, const char* how) {
   auto* save = SaveManager::Inst();
   auto* config = ConfigManager::Instance();
   if (!save || !config) return;
@@ -80,12 +87,14 @@ void OffLineManager::Claim(std::int64_t add, const char* pattern) {
   _pendingOfflineExp = 0;
   RefreshPanelShow();
   if (r.levelUpCount >= 1) ombrix::Log::Info(FormatText(pattern, r.levelUpCount, record.lv));
+  ToastLabel::Post(FormatText("{0}：离开{1}，获得经验 {2}", how, FormatDuration(_offlineSeconds), add));
+  if (r.levelUpCount >= 1) ToastLabel::Post(GameManager::LevelUpMessage(record.lv, r.levelUpCount));
   if (UIManager::instance) UIManager::instance->UpdateExp();
 }
 
 void OffLineManager::ClaimNormal() {
   if (_pendingOfflineExp <= 0) return;
-  Claim(_pendingOfflineExp, "离线领取，一共升了 {0} 级，当前等级:{1}");
+  Claim(_pendingOfflineExp, "离线领取，一共升了 {0} 级，当前等级:{1}", "离线收益");
 }
 
 void OffLineManager::OnClick_DoubleOfflineExp() {
@@ -105,7 +114,7 @@ void OffLineManager::OnClick_DoubleOfflineExp() {
 
 void OffLineManager::ClaimAdDouble() {
   if (_pendingOfflineExp <= 0) return;
-  Claim(SaturatingAdd(_pendingOfflineExp, _pendingOfflineExp), "广告双倍领取，一共升了 {0} 级，当前等级:{1}");
+  Claim(SaturatingAdd(_pendingOfflineExp, _pendingOfflineExp), "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "双倍离线收益");
 }
 
 void OffLineManager::Update() {

@@ -27,6 +27,10 @@ class OffLineManager : public ombrix::Component {
 
   // Experience waiting to be claimed; memory only (leaving without claiming forfeits it).
   std::int64_t PendingOfflineExp() const { return _pendingOfflineExp; }
+  // How long the player was away, as measured at the start (not capped; 0 when nothing was measured).
+  std::int64_t OfflineSeconds() const { return _offlineSeconds; }
+  // The longest time away that earns, in seconds.
+  std::int64_t MaxOfflineSeconds() const;
 
   void Init();
   // Measures the time since the stored stamp, sets the pending experience and moves the stamp to now.
@@ -51,11 +55,13 @@ class OffLineManager : public ombrix::Component {
 
  private:
   void RefreshPanelShow();
-  // Adds `add` experience to the record, saves, logs the level-ups with `pattern` and ends the offer.
-  void Claim(std::int64_t add, const char* pattern);
+  // Adds `add` experience to the record, saves, logs the level-ups with `pattern`, tells the player
+  // (with `how` the claim's kind) and ends the offer.
+  void Claim(std::int64_t add, const char* pattern, const char* how);
   static std::int64_t GetUnixTimeStamp();
 
   std::int64_t _pendingOfflineExp = 0;
+  std::int64_t _offlineSeconds = 0;
   float _saveTimer = 0;
   bool isInit = false;
 

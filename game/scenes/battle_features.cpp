@@ -14,6 +14,7 @@
 #include "game/managers/dream_ornament_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
+#include "game/ui/first_minute_hint.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/dream_weave_panel.h"
@@ -180,6 +181,20 @@ bool IsBattleTap(Vector2 screenPoint) { return ombrix::EventSystem::RaycastAll(s
 
 namespace {
 
+// Over the battle's open sky, between the top card and the enemy's bar; under every panel.
+void BuildFirstMinuteHint(GameObject* canvas) {
+  GameObject* holder = ombrix::CreateUiObject("FirstMinuteHint", canvas);
+  Place(holder, {0.5f, 1}, {0, -500}, {900, 110});
+  auto* hint = holder->AddComponent<FirstMinuteHint>();
+  hint->group = holder->AddComponent<ombrix::CanvasGroup>();
+  hint->group->blocksRaycasts = false;
+  ombrix::Text* text = Label("FirstMinuteHintText", holder, "点击屏幕攻击", 64, kCentre, {0, 0}, {900, 110}, kWarm,
+                             ombrix::TextAnchor::MiddleCenter, true);
+  auto* outline = text->gameObject()->AddComponent<ombrix::Outline>();
+  outline->effectColor = {0.05f, 0.04f, 0.08f, 0.9f};
+  outline->effectDistance = 3;
+}
+
 void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
   Card screen = MakeCard("DreamWeavePanel", canvas, "织梦", {940, 900}, "DreamWeaveCloseButton", nullptr);
   auto* panel = screen.root->AddComponent<DreamWeavePanel>();
@@ -203,55 +218,71 @@ void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
                          ? FormatText("使用等级 {0}，获得梦币 {1}", used, DreamWeavePanel::CoinsForLevel(used))
                          : std::string("等级不足50级，无法织梦"));
   };
-  MakeButton("DreamWeaveStartButton", screen.card, "织梦", {0.5f, 0}, {0, 120}, {360, 120}, [panel, usedLevelText] {
+  // Below level 50 the button is grey and a press only says why.
+  ombrix::Button* start =
+      MakeButton("DreamWeaveStartButton", screen.card, "织梦", {0.5f, 0}, {0, 120}, {360, 120}, [panel, usedLevelText] {
+        usedLevelText();
+        panel->OnClickDreamWeaveBtn();
+      });
+  auto tellWhyNot = [panel] { ToastLabel::Post(panel->WhyNotWeave()); };
+  start->onRefusedClick.AddListener(tellWhyNot);
+  panel->btn->onRefusedClick.AddListener(tellWhyNot);
+  auto refresh = [panel, start, usedLevelText] {
     usedLevelText();
-    panel->OnClickDreamWeaveBtn();
-  });
+    start->set_interactable(panel->WhyNotWeave().empty());
+  };
   GameObject* root = screen.root;
   screen.card->FindChild("DreamWeaveCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([root] {
     root->SetActive(false);
   });
   out.dreamWeavePanel = panel;
-  out.featureOpeners.push_back({"DreamWeaveButton", "织梦", [root, usedLevelText] {
-                                  usedLevelText();
+  out.featureOpeners.push_back({"DreamWeaveButton", "织梦", [root, refresh] {
+                                  refresh();
                                   root->SetActive(true);
                                 }});
 }
 
 void BuildOrnaments(GameObject* canvas, BattleFeatures& out) {
-  Card card = MakeCard("DreamOrnamentPanel", canvas, "梦饰", {940, 1080}, "DreamOrnamentCloseButton", nullptr);
+  Card card = MakeCard("DreamOrnamentPanel", canvas, "梦饰", {940, 1200}, "DreamOrnamentCloseButton", nullptr);
   auto* panel = card.root->AddComponent<DreamOrnamentPanel>();
   card.card->FindChild("DreamOrnamentCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
     panel->ClosePanel_OnClick();
   });
-  panel->txtDreamCoin = Label("DreamCoinText", card.card, "梦币：0", 46, {0.5f, 1}, {0, -190}, {800, 70}, kWarm);
+  panel->txtDreamCoin = Label("DreamCoinText", card.card, "梦币：0", 46, {0.5f, 1}, {0, -180}, {800, 70}, kWarm);
+  Label("DreamOrnamentCost", card.card, "每次强化消耗1梦币", 36, {0.5f, 1}, {0, -245}, {800, 56}, kMuted);
   struct Row {
     const char* key;
     const char* name;
     const char* effect;
     ombrix::Text** level;
+    ombrix::Text** risk;
     ombrix::Button** button;
     void (DreamOrnamentPanel::*click)();
   } rows[] = {
-      {"Atk", "攻击饰品", "攻击 +2%/级", &panel->txtAtkLv, &panel->btnAtkUpgrade, &DreamOrnamentPanel::OnClickUpgradeAtk},
-      {"SelfDmg", "自伤饰品", "生命上限 -1%/级", &panel->txtSelfDmgLv, &panel->btnSelfDmgUpgrade,
+      {"Atk", "攻击饰品", "攻击 +2%/级", &panel->txtAtkLv, &panel->txtAtkRisk, &panel->btnAtkUpgrade,
+       &DreamOrnamentPanel::OnClickUpgradeAtk},
+      {"SelfDmg", "自伤饰品", "生命上限 -1%/级", &panel->txtSelfDmgLv, &panel->txtSelfDmgRisk, &panel->btnSelfDmgUpgrade,
        &DreamOrnamentPanel::OnClickUpgradeSelfDmg},
-      {"Crit", "暴击饰品", "暴击率 +1%/级", &panel->txtCritLv, &panel->btnCritUpgrade, &DreamOrnamentPanel::OnClickUpgradeCrit},
+      {"Crit", "暴击饰品", "暴击率 +1%/级", &panel->txtCritLv, &panel->txtCritRisk, &panel->btnCritUpgrade,
+       &DreamOrnamentPanel::OnClickUpgradeCrit},
   };
-  float y = 170;
+  float y = 200;
   for (const Row& row : rows) {
-    Image* line = Box(std::string(row.key) + "Row", card.card, kCentre, {0, y}, {840, 170}, {0.16f, 0.2f, 0.26f, 1});
-    Label(std::string(row.key) + "Name", line->gameObject(), row.name, 44, {0, 0.5f}, {190, 28}, {320, 60}, kText,
-          ombrix::TextAnchor::MiddleLeft, true);
-    Label(std::string(row.key) + "Effect", line->gameObject(), row.effect, 32, {0, 0.5f}, {190, -30}, {320, 50}, kMuted,
-          ombrix::TextAnchor::MiddleLeft);
-    *row.level = Label(std::string(row.key) + "LvText", line->gameObject(), "等级：0", 40, kCentre, {60, 0}, {220, 60});
+    const std::string key = row.key;
+    GameObject* line = Box(key + "Row", card.card, kCentre, {0, y}, {840, 200}, {0.16f, 0.2f, 0.26f, 1})->gameObject();
+    Label(key + "Name", line, row.name, 44, {0, 0.5f}, {250, 55}, {440, 60}, kText, ombrix::TextAnchor::MiddleLeft, true);
+    Label(key + "Effect", line, row.effect, 36, {0, 0.5f}, {250, 0}, {440, 50}, kMuted, ombrix::TextAnchor::MiddleLeft);
+    *row.risk = Label(key + "Risk", line, "", 36, {0, 0.5f}, {250, -55}, {440, 50}, kWarm, ombrix::TextAnchor::MiddleLeft);
+    *row.level = Label(key + "LvText", line, "等级：0", 40, kCentre, {120, 0}, {200, 60});
     auto click = row.click;
-    *row.button = MakeButton(std::string(row.key) + "UpgradeButton", line->gameObject(), "强化", {1, 0.5f}, {-120, 0},
-                             {190, 100}, [panel, click] { (panel->*click)(); });
-    y -= 200;
+    // Without coins (or at the top level) the button is grey; a press still answers with the reason.
+    *row.button = MakeButton(key + "UpgradeButton", line, "强化", {1, 0.5f}, {-110, 0}, {180, 100},
+                             [panel, click] { (panel->*click)(); });
+    (*row.button)->onRefusedClick.AddListener([panel, click] { (panel->*click)(); });
+    y -= 220;
   }
-  panel->txtTip = Label("DreamOrnamentTip", card.card, "", 42, {0.5f, 0}, {0, 110}, {820, 70}, kWarm);
+  panel->txtTip = Label("DreamOrnamentTip", card.card, "", 44, {0.5f, 0}, {0, 100}, {820, 70}, kWarm,
+                        ombrix::TextAnchor::MiddleCenter, true);
   out.dreamOrnamentPanel = panel;
   out.featureOpeners.push_back({"DreamOrnamentButton", "梦饰", [panel] { panel->Open_OnClick(); }});
 }
@@ -318,6 +349,7 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
   GameObject* canvas = hud.canvas;
   GameObject* toastHolder = ombrix::CreateUiObject("Toast", nullptr);
   auto* toast = toastHolder->AddComponent<ToastLabel>();
+  BuildFirstMinuteHint(canvas);
   BuildDreamWeave(canvas, features);
   BuildOrnaments(canvas, features);
   BuildGiftCode(canvas, features, toast);
@@ -331,9 +363,11 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
   }
   features.rewards = AddRewardFeatures(canvas, features.praySlot);
 
+  // Above the feature row, clear of the battle's figures and of every card; it grows upwards.
   toastHolder->SetParent(canvas);
-  Place(toastHolder, {0.5f, 1}, {0, -330}, {900, 110});
+  Place(toastHolder, {0.5f, 0}, {0, 290}, {900, 110}, {0.5f, 0});
   Image* face = Box("ToastFace", toastHolder, kCentre, {0, 0}, {900, 110}, {0.05f, 0.07f, 0.1f, 0.92f});
+  Place(face->gameObject(), {0.5f, 0}, {0, 0}, {900, 110}, {0.5f, 0});
   toast->label = Label("ToastText", face->gameObject(), "", 40, kCentre, {0, 0}, {860, 100}, kWarm);
   toast->face = face->gameObject();
   toast->face->SetActive(false);

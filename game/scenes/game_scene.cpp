@@ -10,6 +10,7 @@
 #include "game/scenes/battle_features.h"
 #include "game/scenes/save_debug_controls.h"
 #include "game/ui/battle_hud.h"
+#include "game/ui/startup_error_card.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/scene_manager.h"
 
@@ -34,6 +35,9 @@ void BuildGameScene() {
   game->EnemyManager = enemies;
   WireBattleFeatures(features, hud, game, enemies);  // the display, the enemy and the features' managers
   root->SetActive(true);
+  // A start-up that stopped (a table missing or broken) leaves placeholders on a battle that cannot
+  // run: the player gets a page that says so instead.
+  if (!game->isStarted()) BuildStartupErrorCard(hud.canvas, config->loadProblems());
   tools::AdInspector::Install(SaveDebugActions());  // F2; above every panel
 }
 

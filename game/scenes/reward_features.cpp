@@ -26,10 +26,11 @@ OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
   Card card = MakeCard("OffLinePanel", canvas, "离线收益", {940, 820}, "OfflineCloseButton", nullptr);
   CloseButtonOf(card, "OfflineCloseButton")->onClick.AddListener([manager] { manager->ClaimNormal(); });
   auto* popup = card.root->AddComponent<OffLinePopup>();
-  Label("OfflineInfo", card.card, "离线期间，你的角色仍在战斗", 40, kCentre, {0, 170}, {820, 70}, kMuted);
-  popup->txtOfflineExp = Label("OfflineExpText", card.card, "", 52, kCentre, {0, 60}, {820, 90}, kWarm,
+  popup->txtAwayTime = Label("OfflineAwayText", card.card, "", 46, kCentre, {0, 200}, {820, 70}, kText);
+  popup->txtAwayNote = Label("OfflineInfo", card.card, "", 38, kCentre, {0, 130}, {820, 60}, kMuted);
+  popup->txtOfflineExp = Label("OfflineExpText", card.card, "", 52, kCentre, {0, 30}, {820, 90}, kWarm,
                                ombrix::TextAnchor::MiddleCenter, true);
-  popup->txtDoubleExp = Label("OfflineDoubleText", card.card, "", 40, kCentre, {0, -40}, {820, 70}, kText);
+  popup->txtDoubleExp = Label("OfflineDoubleText", card.card, "", 40, kCentre, {0, -70}, {820, 70}, kText);
   MakeButton("OfflineClaimButton", card.card, "领取", {0.5f, 0}, {-200, 120}, {320, 120},
              [manager] { manager->ClaimNormal(); }, kMuted);
   MakeButton("OfflineDoubleButton", card.card, "双倍领取", {0.5f, 0}, {200, 120}, {360, 120},
@@ -46,8 +47,10 @@ QiyuanPanel* BuildQiyuanPanel(GameObject* canvas) {
         {0, 170}, {840, 140}, kText);
   panel->txtRemainCount = Label("QiyuanRemainCount", card.card, "", 44, kCentre, {0, 20}, {820, 70}, kText);
   panel->txtBuffTime = Label("QiyuanBuffTime", card.card, "", 44, kCentre, {0, -70}, {820, 70}, kWarm);
-  MakeButton("QiyuanPrayButton", card.card, "看广告祈愿", {0.5f, 0}, {0, 120}, {420, 120},
-             [panel] { panel->OnClickPray(); }, kWarm);
+  // At 0 left the button turns grey; a press still reaches OnClickPray, which tells why.
+  panel->btnPray = MakeButton("QiyuanPrayButton", card.card, "看广告祈愿", {0.5f, 0}, {0, 120}, {420, 120},
+                              [panel] { panel->OnClickPray(); }, kWarm);
+  panel->btnPray->onRefusedClick.AddListener([panel] { panel->OnClickPray(); });
   return panel;
 }
 

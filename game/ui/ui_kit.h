@@ -22,6 +22,7 @@ inline constexpr ombrix::Color kMuted{0.60f, 0.66f, 0.75f, 1};
 inline constexpr ombrix::Color kWarm{1.0f, 0.72f, 0.25f, 1};
 inline constexpr ombrix::Color kRed{0.90f, 0.25f, 0.28f, 1};
 inline constexpr ombrix::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr ombrix::Color kDisabled{0.40f, 0.43f, 0.48f, 1};  // a button that cannot act
 
 // A UI object at anchor (fractions of the parent) + offset, of the given size, its pivot on that point.
 ombrix::RectTransform* Place(ombrix::GameObject* object, ombrix::Vector2 anchor, ombrix::Vector2 offset,
@@ -37,7 +38,7 @@ ombrix::Text* Label(const std::string& name, ombrix::GameObject* parent, const s
                     ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 box,
                     ombrix::Color color = kText, ombrix::TextAnchor align = ombrix::TextAnchor::MiddleCenter,
                     bool bold = false);
-// A rounded button with a centred caption; onClick is wired.
+// A rounded button with a centred caption; onClick is wired. Shown grey while not interactable.
 ombrix::Button* MakeButton(const std::string& name, ombrix::GameObject* parent, const std::string& caption,
                            ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 size,
                            std::function<void()> onClick, ombrix::Color color = kAccent, int fontSize = 44);

@@ -46,10 +46,16 @@ void UIManager::UpdateExp() {
   const SaveData& record = save->saveData();
   if (playerLv) playerLv->set_text("等级：" + std::to_string(record.lv));
   auto* config = ConfigManager::Instance();
-  if (expImgSlider && config) {
+  if (!config) return;
+  const std::int64_t need = config->GetLevelUpExp(record.lv);
+  if (expImgSlider) {
     // At the top level the requirement is 0: any experience shows a full bar, none an empty one.
-    expImgSlider->set_fillAmount(static_cast<float>(record.exp) /
-                                 static_cast<float>(config->GetLevelUpExp(record.lv)));
+    expImgSlider->set_fillAmount(static_cast<float>(record.exp) / static_cast<float>(need));
+  }
+  if (expText) {
+    const std::string have = FormatNumberToScientific(static_cast<double>(record.exp));
+    expText->set_text(need > 0 ? "经验 " + have + " / " + FormatNumberToScientific(static_cast<double>(need))
+                               : "经验 " + have + "（已满级）");
   }
 }
 

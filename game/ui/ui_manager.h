@@ -30,6 +30,7 @@ class UIManager : public ombrix::Component {
   ombrix::GameObject* enemyPointHp = nullptr;
   ombrix::Image* expImgSlider = nullptr;
   ombrix::Text* playerLv = nullptr;
+  ombrix::Text* expText = nullptr;  // optional: the experience numbers on the bar ("582 / 1.20K")
 
   void Init() { instance = this; }
 

@@ -116,8 +116,13 @@ void Selectable::OnDeselect() {
 }
 
 bool Button::Press() {
-  if (!IsInteractable()) return false;
-  onClick.Invoke();
+  if (IsInteractable()) {
+    onClick.Invoke();
+    return true;
+  }
+  const bool refusedByItself = !interactable() && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
+  if (!refusedByItself || onRefusedClick.listenerCount() == 0) return false;
+  onRefusedClick.Invoke();
   return true;
 }
 void Button::OnPointerClick(PointerEventData&) { Press(); }

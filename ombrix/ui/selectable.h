@@ -68,8 +68,13 @@ class Selectable : public Component,
 class Button : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<> onClick;
+  // Invoked instead of onClick when the button is clicked while its own interactable flag is off, so
+  // that a control shown disabled can still say why it cannot act. An inactive button, or one whose
+  // canvas groups block interaction, stays silent.
+  UiEvent<> onRefusedClick;
   void OnPointerClick(PointerEventData&) override;
-  // What a click does, for automation and keyboard; false when not interactable.
+  // What a click does, for automation and keyboard; false when it did nothing (not interactable, and
+  // no refusal to show).
   bool Press();
 };
 

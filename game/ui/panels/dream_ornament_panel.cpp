@@ -4,6 +4,7 @@
 #include "game/format/text_format.h"
 #include "game/managers/dream_ornament_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/ui_kit.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
@@ -42,8 +43,9 @@ void DreamOrnamentPanel::Upgrade(int type) {
   auto* manager = DreamOrnamentManager::Instance();
   if (!manager) return;
   std::string tip;
-  manager->DoUpgrade(static_cast<OrnamentType>(type), tip);
+  const bool upgraded = manager->DoUpgrade(static_cast<OrnamentType>(type), tip);
   SetTip(tip);
+  if (txtTip) txtTip->set_color(upgraded ? ui_kit::kWarm : ui_kit::kRed);
   RefreshUI();
 }
 
@@ -55,8 +57,18 @@ void DreamOrnamentPanel::RefreshUI() {
     SetText(txtAtkLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::Attack)));
     SetText(txtSelfDmgLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::SelfDmg)));
     SetText(txtCritLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::Crit)));
+    SetText(txtAtkRisk, RiskText(manager->GetLevel(OrnamentType::Attack)));
+    SetText(txtSelfDmgRisk, RiskText(manager->GetLevel(OrnamentType::SelfDmg)));
+    SetText(txtCritRisk, RiskText(manager->GetLevel(OrnamentType::Crit)));
   }
   RefreshBtnState();
+}
+
+std::string DreamOrnamentPanel::RiskText(std::int32_t level) {
+  if (level >= DreamOrnamentManager::MAX_LEVEL) return "已达到最高等级";
+  if (level < DreamOrnamentManager::SAFE_LEVEL) return FormatText("必定成功（{0}级起有风险）", DreamOrnamentManager::SAFE_LEVEL);
+  return FormatText("成功率{0}%，失败降{1}~{2}级", static_cast<int>(DreamOrnamentManager::SUCCESS_RATE * 100 + 0.5f),
+                    DreamOrnamentManager::MIN_DROP, DreamOrnamentManager::MAX_DROP);
 }
 
 void DreamOrnamentPanel::RefreshBtnState() {

@@ -1,7 +1,10 @@
 // The dream ornament upgrade screen: coins held, the three levels with their upgrade buttons (enabled
 // while an upgrade is possible) and the last attempt's message, which clears 2 seconds of game time
-// after the last click. Main thread. Relies on DreamOrnamentManager and SaveManager.
+// after the last click (a failure in red). Each ornament shows its risk: certain below level 20, then a
+// 70 % chance with a loss of 5 to 10 levels on failure. Main thread. Relies on DreamOrnamentManager and
+// SaveManager.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "ombrix/core/component.h"
@@ -26,6 +29,10 @@ class DreamOrnamentPanel : public ombrix::Component {
   ombrix::Text* txtCritLv = nullptr;
   ombrix::Button* btnCritUpgrade = nullptr;
   ombrix::Text* txtTip = nullptr;
+  // The risk of each ornament's next attempt (optional).
+  ombrix::Text* txtAtkRisk = nullptr;
+  ombrix::Text* txtSelfDmgRisk = nullptr;
+  ombrix::Text* txtCritRisk = nullptr;
 
   void Open_OnClick();
   void ClosePanel_OnClick();
@@ -34,6 +41,8 @@ class DreamOrnamentPanel : public ombrix::Component {
   void OnClickUpgradeCrit();
 
   bool isTipTimerRunning() const { return static_cast<bool>(_tipTimer); }
+  // The risk of the next attempt from a level, for the player.
+  static std::string RiskText(std::int32_t level);
 
  private:
   void Upgrade(int type);

@@ -9,6 +9,7 @@
 #include "game/format/text_format.h"
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/panels/toast_label.h"
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/log.h"
 #include "ombrix/ui/selectable.h"
@@ -25,6 +26,11 @@ std::int32_t DreamWeavePanel::CoinsForLevel(std::int32_t used) {
   const float coins = difference * 3.8f + 10.0f;
   const std::int64_t rounded = RoundHalfEvenToInt64(coins);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
+}
+
+std::string DreamWeavePanel::WhyNotWeave() const {
+  const std::int32_t used = GetDreamWeaveUseLevel();
+  return used >= MIN_WEAVE_LEVEL ? std::string() : FormatText("等级达到50级才可织梦（当前等级：{0}）", used);
 }
 
 void DreamWeavePanel::OnClickDreamWeaveBtn() {
@@ -79,6 +85,8 @@ void DreamWeavePanel::OnConfirmDreamWeave() {
   ombrix::Log::Info(FormatText("织梦获得梦币：{0}", coins));
   ombrix::Log::Info(FormatText("织梦完成，消耗等级 {0}", used));
   save->Save();
+  ToastLabel::Post(FormatText("织梦完成！获得梦币 {0}（共 {1}）\n等级、阶段与死亡次数已重置", coins,
+                              save->saveData().dreamCoin));
 }
 
 }  // namespace dreamweave

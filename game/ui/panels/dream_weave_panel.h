@@ -1,9 +1,11 @@
 // The dream weave screen: a confirmation popup whose confirm button is enabled from use level 50, and
 // the weave itself, which resets the run to a new record's values and pays dream coins that grow with
-// the level used. Main thread. Relies on SaveManager, ConfigManager, UIManager and the player's combat
-// component (whose own copy of the health follows the reset).
+// the level used; a completed weave is announced on the toast. Main thread. Relies on SaveManager,
+// ConfigManager, UIManager and the player's combat component (whose own copy of the health follows the
+// reset).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
@@ -28,6 +30,8 @@ class DreamWeavePanel : public ombrix::Component {
   void OnConfirmDreamWeave();
   void OnCancelDreamWeave();
   std::int32_t DoDreamWeave();
+  // Why no weave can be done now, for the player ("" when it can).
+  std::string WhyNotWeave() const;
 
   // Coins for a use level: (used − 50) × 3.8 + 10 in single precision, to the nearest whole number with
   // ties to even.

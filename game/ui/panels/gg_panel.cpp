@@ -1,8 +1,7 @@
 // Gift code redemption.
 #include "game/ui/panels/gg_panel.h"
 
-#include <cctype>
-
+#include "game/format/text_format.h"
 #include "game/managers/save_manager.h"
 #include "game/settings/deployment_settings.h"
 #include "ombrix/core/log.h"
@@ -10,15 +9,6 @@
 
 namespace dreamweave {
 namespace {
-
-bool IsSpace(unsigned char c) { return std::isspace(c) != 0; }
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && IsSpace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -60,7 +50,8 @@ void GGPanel::OnSubmitClick() {
   auto* save = SaveManager::Inst();
   if (!save) return;
   SaveData& record = save->saveData();
-  const std::string code = Trim(inputField->text());
+  // Input methods type full-width and no-break spaces too: every Unicode white space is trimmed.
+  const std::string code(TrimWhiteSpace(inputField->text()));
   if (record.hasUsedGiftCode) {
     ShowToast("该彩蛋口令已经领取过！");
   } else if (code.empty()) {

@@ -12,6 +12,12 @@ void OffLinePopup::Update() {
   auto* manager = OffLineManager::Instance();
   if (!manager) return;
   const std::int64_t pending = manager->PendingOfflineExp();
+  const std::int64_t away = manager->OfflineSeconds();
+  if (txtAwayTime) txtAwayTime->set_text("你离开了" + FormatDuration(away));
+  if (txtAwayNote)
+    txtAwayNote->set_text(away > manager->MaxOfflineSeconds()
+                              ? FormatText("离线收益最多计算{0}", FormatDuration(manager->MaxOfflineSeconds()))
+                              : std::string("离线期间，你的角色仍在战斗"));
   if (txtOfflineExp) txtOfflineExp->set_text(FormatText("离线期间获得经验：{0}", pending));
   if (txtDoubleExp) txtDoubleExp->set_text(FormatText("观看广告可领取双倍：{0}", SaturatingAdd(pending, pending)));
 }

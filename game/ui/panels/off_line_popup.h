@@ -1,5 +1,5 @@
-// The offline reward popup's content: the experience waiting from the time away and what the doubling
-// advert would give. A scene component on the popup's object (the offline manager's offlinePanel), which
+// The offline reward popup's content: how long the player was away (and the cap when it was longer),
+// the experience waiting from that time and what the doubling advert would give. A scene component on the popup's object (the offline manager's offlinePanel), which
 // the manager shows and hides. Main thread. Relies on OffLineManager.
 #pragma once
 #include "ombrix/core/component.h"
@@ -12,6 +12,8 @@ namespace dreamweave {
 
 class OffLinePopup : public ombrix::Component {
  public:
+  ombrix::Text* txtAwayTime = nullptr;
+  ombrix::Text* txtAwayNote = nullptr;  // what earns while away, or that the cap was reached
   ombrix::Text* txtOfflineExp = nullptr;
   ombrix::Text* txtDoubleExp = nullptr;
 

@@ -10,8 +10,10 @@
 #include "game/managers/ad_manager.h"
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/panels/toast_label.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/log.h"
+#include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave {
@@ -42,6 +44,7 @@ bool QiyuanPanel::CanWatchPrayAd() { return GameManager::Instance && GameManager
 void QiyuanPanel::OnClickPray() {
   if (!CanWatchPrayAd()) {
     ombrix::Log::Info("今日契约次数用完");
+    ToastLabel::Post("今日契约次数已用完，明天再来吧");
     return;
   }
   // One shared action for every pray advert; the limit was checked above and is not checked again.
@@ -74,6 +77,7 @@ void QiyuanPanel::Update() {
     txtRemainCount->set_text(
         FormatText("今日剩余契约次数：{0}/10", static_cast<std::int64_t>(GameManager::PRAY_AD_DAILY_LIMIT) -
                                                        record.prayAdTodayCount));
+  if (btnPray) btnPray->set_interactable(record.prayAdTodayCount < GameManager::PRAY_AD_DAILY_LIMIT);
   if (txtBuffTime)
     txtBuffTime->set_text(record.prayBuffRemainTime > 0 ? "契约buff剩余：" + SecondToHMS(record.prayBuffRemainTime)
                                                         : std::string("当前无祈愿buff"));

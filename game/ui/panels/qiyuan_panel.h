@@ -7,8 +7,9 @@
 #include "ombrix/core/component.h"
 
 namespace ombrix {
+class Button;
 class Text;
-}
+}  // namespace ombrix
 
 namespace dreamweave {
 
@@ -18,12 +19,13 @@ class QiyuanPanel : public ombrix::Component {
 
   ombrix::Text* txtRemainCount = nullptr;
   ombrix::Text* txtBuffTime = nullptr;
+  ombrix::Button* btnPray = nullptr;  // optional: shown disabled once today's adverts are used up
 
   // Requests a fresh pray advert, shows the panel and runs the day check.
   void OpenPanel_OnClick();
   void ClosePanel_OnClick();
   bool CanWatchPrayAd();
-  // Within the daily limit: shows the pray advert; closes the panel either way.
+  // Within the daily limit: shows the pray advert and closes the panel; beyond it, says so on the toast.
   void OnClickPray();
   // "HH:MM:SS" of whole hours, minutes and seconds, each at least two digits.
   static std::string SecondToHMS(float second);
@@ -31,7 +33,7 @@ class QiyuanPanel : public ombrix::Component {
   static void PrayReward();
 
  protected:
-  // While open: both labels follow the record.
+  // While open: both labels and the pray button's state follow the record.
   void Update() override;
 };
 

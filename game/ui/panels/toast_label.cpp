@@ -1,6 +1,10 @@
-// Showing and hiding the toast.
+// Showing, stacking and expiring the toast's messages.
 #include "game/ui/panels/toast_label.h"
 
+#include <algorithm>
+
+#include "ombrix/core/time.h"
+#include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave {
@@ -18,20 +22,67 @@ std::string WithoutEmoji(const std::string& text) {
   return out;
 }
 
+constexpr float kLineHeight = 1.4f;  // of the font size
+constexpr float kPadding = 40;       // above and below the lines, canvas units
+
 }  // namespace
+
+void ToastLabel::Awake() { current_ = this; }
+
+void ToastLabel::OnDestroy() {
+  if (current_ == this) current_ = nullptr;
+}
+
+void ToastLabel::Post(const std::string& message) {
+  if (current_) current_->Show(message);
+}
 
 void ToastLabel::Show(const std::string& message) {
   if (!label) return;
-  label->set_text(WithoutEmoji(message));
-  if (face) face->SetActive(true);
-  if (_timer) StopRoutine(_timer);
-  _timer = StartRoutine(HideLater());
+  std::string text = WithoutEmoji(message);
+  if (!_entries.empty() && _entries.back().text == text) {
+    _entries.back().left = seconds;
+  } else {
+    _entries.push_back({std::move(text), seconds});
+    if (_entries.size() > std::max<std::size_t>(maxMessages, 1)) _entries.erase(_entries.begin());
+  }
+  Refresh();
 }
 
-ombrix::Routine ToastLabel::HideLater() {
-  co_await ombrix::WaitForSeconds{seconds};
-  if (face) face->SetActive(false);
-  _timer = {};
+std::vector<std::string> ToastLabel::messages() const {
+  std::vector<std::string> out;
+  for (const Entry& entry : _entries) out.push_back(entry.text);
+  return out;
+}
+
+void ToastLabel::Update() {
+  if (_entries.empty()) return;
+  const float dt = ombrix::Time::deltaTime();
+  for (Entry& entry : _entries) entry.left -= dt;
+  const auto expired = std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.left <= 0; });
+  if (expired == _entries.end()) return;
+  _entries.erase(expired, _entries.end());
+  Refresh();
+}
+
+// The label shows the messages one under the other; the face grows to hold them.
+void ToastLabel::Refresh() {
+  std::string text;
+  std::size_t lines = 0;
+  for (const Entry& entry : _entries) {
+    if (!text.empty()) text += '\n';
+    text += entry.text;
+    lines += 1 + static_cast<std::size_t>(std::count(entry.text.begin(), entry.text.end(), '\n'));
+  }
+  if (label) label->set_text(text);
+  if (!face) return;
+  face->SetActive(!_entries.empty());
+  if (auto* rect = face->GetComponent<ombrix::RectTransform>(); rect && label) {
+    const float height = static_cast<float>(lines) * static_cast<float>(label->fontSize()) * kLineHeight + kPadding;
+    rect->set_sizeDelta({rect->sizeDelta().x, height});
+    if (auto* textRect = label->GetComponent<ombrix::RectTransform>())
+      textRect->set_sizeDelta({textRect->sizeDelta().x, height - kPadding / 2});
+  }
 }
 
 }  // namespace dreamweave

@@ -68,6 +68,42 @@ TEST(TextFormat, InsertionD2AndClock) {
   EXPECT_EQ(FormatClock({2026, 12, 22, 7, 5, 9}), "07:05:09");
 }
 
+TEST(TextFormat, TrimRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+  struct {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"  ab \t\r\n", "ab"},
+      {"\u3000QUILL\u3000", "QUILL"},                   // full-width space of Chinese input methods
+      {"\u00A0\u2007a b\u202F\u205F", "a b"},           // no-break and narrow spaces; inner ones stay
+      {"\u2028\u2029\u0085\u1680x\u200A", "x"},        // separators, NEL, ogham and hair space
+      {"\u200Bx\uFEFF", "\u200Bx\uFEFF"},               // zero-width space and BOM are not white space
+      {"\u3000\u3000", ""},
+      {"", ""},
+      {"\xC0\xA0x", "\xC0\xA0x"},                       // an overlong space is not decoded
+      {"x\xE3\x80", "x\xE3\x80"},                       // a cut-off sequence is kept
+      {"\xA0x\xA0", "\xA0x\xA0"},                       // stray continuation bytes are kept
+      {"\u4E2D\u3000", "\u4E2D"},                        // a Chinese character before the space stays whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TrimWhiteSpace(c.input), c.expected);
+  }
+}
+
+TEST(TextFormat, DurationsForThePlayer) {
+  struct {
+    std::int64_t seconds;
+    const char* expected;
+  } cases[] = {{-5, "0秒"},        {59, "59秒"},          {60, "1分钟"},   {3599, "59分钟"},
+               {3600, "1小时"},    {7500, "2小时5分钟"},  {86399, "23小时59分钟"},
+               {86400, "1天"},     {277200, "3天5小时"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(FormatDuration(c.seconds), c.expected);
+  }
+}
+
 TEST(CheckedMath, ConversionsSaturateAndRoundTiesToEven) {
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int64_t>::min();

@@ -16,6 +16,7 @@
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave::testing {
@@ -142,11 +143,16 @@ TEST_F(BattleFeaturesTest, ThePanelsControlsReachTheirLogic) {
   EXPECT_EQ(features.dreamOrnamentPanel->txtAtkLv->text(), "等级：1");
 }
 
-TEST_F(BattleFeaturesTest, BelowLevelFiftyTheConfirmButtonRefuses) {
+TEST_F(BattleFeaturesTest, BelowLevelFiftyTheWeaveIsRefusedBeforeTheConfirmation) {
   BootScreen();
   Click("DreamWeaveButton");
-  Click("DreamWeaveStartButton");
-  EXPECT_TRUE(ombrix::AutomationTargets::Click("DreamWeaveConfirmButton").has_value());
+  Click("DreamWeaveStartButton");  // grey: it only says why
+  EXPECT_FALSE(Shown("DreamWeaveConfirmPopup"));
+  // Even with the popup opened the logic's own way, its confirm button refuses.
+  features.dreamWeavePanel->OnClickDreamWeaveBtn();
+  Frames(1);
+  EXPECT_FALSE(features.dreamWeavePanel->btn->interactable());
+  Click("DreamWeaveConfirmButton");
   EXPECT_EQ(record().dreamWeaveCount, 0);
 }
 

@@ -50,6 +50,13 @@ TEST_F(GiftCodeTest, TheCodeInLowerCaseWithSpacesIsAcceptedOnce) {
   for (const auto& line : sink->Messages()) EXPECT_EQ(line.find("QUILLMOSS7"), std::string::npos) << line;
 }
 
+TEST_F(GiftCodeTest, FullWidthAndNoBreakSpacesAroundTheCodeAreTrimmed) {
+  BootGift();
+  Submit("\u3000\u00A0quillmoss7\u3000");  // as a Chinese input method types it
+  EXPECT_TRUE(record().hasUsedGiftCode);
+  EXPECT_EQ(toasts.back(), "🎉口令正确！获得杀怪经验+20%加成！");
+}
+
 TEST_F(GiftCodeTest, BlankAndWrongCodesAreRefused) {
   BootGift();
   Submit("   ");

@@ -1,0 +1,30 @@
+// Showing the hint until the first hit.
+#include "game/ui/first_minute_hint.h"
+
+#include <cmath>
+
+#include "game/managers/save_manager.h"
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/time.h"
+#include "ombrix/ui/canvas.h"
+
+namespace dreamweave {
+
+bool FirstMinuteHint::IsUntouched(const SaveData& r) {
+  return r.lv == 1 && r.exp == 0 && r.dieCount == 0 && r.dreamWeaveCount == 0 && r.enemyLevel == 1 &&
+         r.enemyHp == r.enemyMaxHp;
+}
+
+void FirstMinuteHint::Update() {
+  auto* save = SaveManager::Inst();
+  // Before the start-up has a record, wait; once the record shows any progress, the hint has done its job.
+  if (!save) return;
+  if (!IsUntouched(save->saveData())) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  _time += ombrix::Time::deltaTime();
+  if (group) group->set_alpha(0.65f + 0.35f * std::cos(_time * 4.0f));
+}
+
+}  // namespace dreamweave

@@ -1,0 +1,32 @@
+// The start-up error page, on the 1080 × 1920 reference canvas.
+#include "game/ui/startup_error_card.h"
+
+#include "game/ui/ui_kit.h"
+#include "ombrix/core/application.h"
+
+namespace dreamweave {
+
+using namespace ui_kit;
+
+ombrix::GameObject* BuildStartupErrorCard(ombrix::GameObject* canvas, const std::vector<std::string>& problems) {
+  ombrix::GameObject* root = ombrix::CreateUiObject("StartupErrorCard", canvas);
+  ombrix::EnsureRectTransform(root)->Stretch();
+  Cover("StartupErrorPage", root, kPage, /*raycast=*/true);
+  ombrix::GameObject* card =
+      Box("StartupErrorCardFace", root, {0.5f, 0.5f}, {0, 0}, {940, 900}, kPanel, ombrix::Image::Shape::RoundedRectangle, 36,
+          true)->gameObject();
+  Label("StartupErrorTitle", card, "游戏无法开始", 64, {0.5f, 1}, {0, -90}, {840, 100}, kRed,
+        ombrix::TextAnchor::MiddleCenter, true);
+  std::string tables;
+  for (const std::string& problem : problems) tables += (tables.empty() ? "" : "\n") + problem;
+  if (tables.empty()) tables = "游戏数据表";
+  Label("StartupErrorBody", card, "以下游戏数据表缺失或已损坏：", 40, {0.5f, 0.5f}, {0, 220}, {840, 70}, kText);
+  Label("StartupErrorTables", card, tables, 40, {0.5f, 0.5f}, {0, 90}, {840, 160}, kWarm);
+  Label("StartupErrorAdvice", card, "存档未读取，也未改动。\n请重新安装游戏后再试。", 40, {0.5f, 0.5f}, {0, -80},
+        {840, 140}, kMuted);
+  MakeButton("StartupQuitButton", card, "退出游戏", {0.5f, 0}, {0, 120}, {360, 120}, [] { ombrix::Application::Quit(); },
+             kMuted);
+  return root;
+}
+
+}  // namespace dreamweave

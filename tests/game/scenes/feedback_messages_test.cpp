@@ -1,0 +1,290 @@
+// What the player is told on screen, in the game scene as it ships: each result's message on the toast
+// (or the ornament tip) and what triggers it, the controls that cannot act shown disabled yet still
+// answering a press with the reason, the numbers a decision needs, the first-minute hint, and the page
+// of a start-up stopped by a missing or broken table.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "game/scenes/game_scene.h"
+#include "game/ui/first_minute_hint.h"
+#include "game/ui/panels/dream_ornament_panel.h"
+#include "game/ui/panels/toast_label.h"
+#include "game/ui/ui_kit.h"
+#include "game/ui/ui_manager.h"
+#include "managers/reward_world.h"
+#include "ombrix/core/application.h"
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/selectable.h"
+
+namespace dreamweave::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class FeedbackTest : public RewardWorld {
+ public:  // the table's actions call these through a reference
+  using RewardWorld::Reward;
+  // The game scene on the shipped tables from a prepared record (none: a first run).
+  void BootGame(const std::optional<SaveData>& r) {
+    WriteResources();
+    if (r) WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{*r}));
+    ombrix::Screen::SetSize(1080, 1920);
+    ombrix::InstallUiAutomation();
+    RegisterGameScene();
+    ASSERT_TRUE(engine->Start(kGameSceneName));
+    save = SaveManager::Inst();
+    ads = AdManager::Instance();
+    Frames(1);
+  }
+  void Click(const std::string& name) {
+    auto error = ombrix::AutomationTargets::Click(name);
+    ASSERT_FALSE(error) << *error;
+    Frames(1);
+  }
+  // A tap on the open battle, held long enough for the attack to land.
+  void TapBattle() {
+    ombrix::Input::QueuePointerDown({540, 1100});
+    Frames(1);
+    ombrix::Input::QueuePointerUp({540, 1100});
+    Frames(20);
+  }
+  std::vector<std::string> Toasts() {
+    return ToastLabel::Current() ? ToastLabel::Current()->messages() : std::vector<std::string>{};
+  }
+  ombrix::Text* LabelOf(const std::string& name) {
+    auto* object = ombrix::GameObject::Find(name);
+    return object ? object->GetComponent<ombrix::Text>() : nullptr;
+  }
+  std::string TextOf(const std::string& name) { return LabelOf(name) ? LabelOf(name)->text() : "<none>"; }
+  ombrix::Button* ButtonOf(const std::string& name) {
+    auto* object = ombrix::GameObject::Find(name);
+    return object ? object->GetComponent<ombrix::Button>() : nullptr;
+  }
+  bool Shown(const std::string& name) { return ombrix::GameObject::Find(name) != nullptr; }
+  void Seconds(double s) { engine->RunSeconds(s); }
+};
+
+// A game under way: level 1 at stage 1 with the enemy one hit from death, its day checked, seen just now.
+SaveData OneHitFromAKill(std::int64_t now) {
+  SaveData r = PlayedRecord(now);
+  r.enemyHp = 25;
+  return r;
+}
+
+TEST_F(FeedbackTest, EachResultTellsThePlayerOnTheToast) {
+  const std::int64_t now = Now();
+  struct Case {
+    const char* what;
+    std::function<void(SaveData&)> prepare;
+    std::function<void(FeedbackTest&)> act;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"a kill that levels up", [](SaveData& r) { r.exp = 11; }, [](FeedbackTest& t) { t.TapBattle(); },
+       {"升级了！当前等级：2"}},
+      {"a kill worth two levels", [](SaveData& r) { r.exp = 45; }, [](FeedbackTest& t) { t.TapBattle(); },
+       {"升级了！当前等级：3（连升2级）"}},
+      {"a kill without a level up", [](SaveData&) {}, [](FeedbackTest& t) { t.TapBattle(); }, {}},
+      {"a dream weave", [](SaveData& r) { r.lv = 50; r.dreamCoin = 5; },
+       [](FeedbackTest& t) {
+         t.Click("DreamWeaveButton");
+         t.Click("DreamWeaveStartButton");
+         t.Click("DreamWeaveConfirmButton");
+       },
+       {"织梦完成！获得梦币 10（共 15）\n等级、阶段与死亡次数已重置"}},
+      {"an offline claim", [now](SaveData& r) { r.lastOfflineTimeStamp = now - 7200; r.enemyLevel = 5; },
+       [](FeedbackTest& t) { t.Click("OfflineClaimButton"); },
+       {"离线收益：离开2小时，获得经验 112", "升级了！当前等级：4（连升3级）"}},
+      {"a doubled offline claim", [now](SaveData& r) { r.lastOfflineTimeStamp = now - 3 * 3600 - 300; r.enemyLevel = 5; },
+       [](FeedbackTest& t) {
+         t.Click("OfflineDoubleButton");
+         t.Reward(2, true);
+       },
+       {"双倍离线收益：离开3小时5分钟，获得经验 344", "升级了！当前等级：6（连升5级）"}},
+      {"the dream weave pressed below level 50", [](SaveData& r) { r.lv = 12; },
+       [](FeedbackTest& t) {
+         t.Click("DreamWeaveButton");
+         t.Click("DreamWeaveStartButton");
+       },
+       {"等级达到50级才可织梦（当前等级：12）"}},
+      {"the pray button pressed at 0 left", [](SaveData& r) { r.prayAdTodayCount = 10; },
+       [](FeedbackTest& t) {
+         t.Click("PrayButton");
+         t.Click("QiyuanPrayButton");
+       },
+       {"今日契约次数已用完，明天再来吧"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveData r = OneHitFromAKill(now);
+    c.prepare(r);
+    BootGame(r);
+    c.act(*this);
+    EXPECT_EQ(Toasts(), c.toasts);
+    RestartApp();
+  }
+}
+
+TEST_F(FeedbackTest, TheToastStacksAFewMessagesAndClearsEachAfterItsTime) {
+  BootGame(PlayedRecord(Now()));
+  ToastLabel* toast = ToastLabel::Current();
+  ASSERT_TRUE(toast);
+  toast->Show("一");
+  Seconds(1);
+  toast->Show("二");
+  toast->Show("二");  // the same again only restarts its time
+  toast->Show("三");
+  toast->Show("🎉四");
+  EXPECT_THAT(toast->messages(), ElementsAre("二", "三", "四"));
+  EXPECT_EQ(TextOf("ToastText"), "二\n三\n四");
+  Seconds(2.1);
+  EXPECT_THAT(toast->messages(), IsEmpty());
+  EXPECT_FALSE(Shown("ToastFace"));
+}
+
+TEST_F(FeedbackTest, ControlsThatCannotActAreGreyAndAPressOnlyTellsWhy) {
+  SaveData r = PlayedRecord(Now());
+  r.lv = 49;
+  r.prayAdTodayCount = 10;
+  r.dreamCoin = 0;
+  BootGame(r);
+
+  Click("PrayButton");
+  ombrix::Button* pray = ButtonOf("QiyuanPrayButton");
+  ASSERT_TRUE(pray);
+  EXPECT_FALSE(pray->interactable());
+  EXPECT_EQ(pray->currentState(), ombrix::Selectable::State::Disabled);
+  TakeLog();
+  Click("QiyuanPrayButton");
+  EXPECT_TRUE(Shown("QiyuanPanel"));  // nothing shown, the panel stays
+  EXPECT_TRUE(velmora.fake->ShowCalls().empty());
+  EXPECT_TRUE(Logged(TakeLog(), "今日契约次数用完"));
+  Click("QiyuanCloseButton");
+
+  Click("DreamWeaveButton");
+  EXPECT_FALSE(ButtonOf("DreamWeaveStartButton")->interactable());
+  Click("DreamWeaveStartButton");
+  EXPECT_FALSE(Shown("DreamWeaveConfirmPopup"));
+  EXPECT_EQ(record().lv, 49);
+  EXPECT_EQ(record().dreamWeaveCount, 0);
+  Click("DreamWeaveCloseButton");
+
+  Click("DreamOrnamentButton");
+  for (const char* name : {"AtkUpgradeButton", "SelfDmgUpgradeButton", "CritUpgradeButton"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ButtonOf(name)->interactable());
+    Click(name);
+    EXPECT_EQ(TextOf("DreamOrnamentTip"), "梦币不足！");
+  }
+  EXPECT_EQ(FileRecord().ornamentAtkLv, 0);
+  EXPECT_EQ(FileRecord().dreamCoin, 0);
+
+  // A disabled button inside an inactive panel stays silent: nothing refuses a press it cannot get.
+  Click("DreamOrnamentCloseButton");
+  pray->onRefusedClick.AddListener([] { ADD_FAILURE() << "an inactive button answered"; });
+  EXPECT_FALSE(pray->Press());
+}
+
+TEST_F(FeedbackTest, AFailedOrnamentUpgradeSaysHowManyLevelsWereLostInRed) {
+  SaveData r = PlayedRecord(Now());
+  r.ornamentCritLv = 30;
+  r.dreamCoin = 200;
+  BootGame(r);
+  Click("DreamOrnamentButton");
+  EXPECT_EQ(TextOf("CritRisk"), "成功率70%，失败降5~10级");
+  for (int i = 0; i < 100 && record().ornamentCritLv >= 30; ++i) {
+    const std::int32_t before = record().ornamentCritLv;
+    Click("CritUpgradeButton");
+    if (record().ornamentCritLv < before) {
+      EXPECT_EQ(TextOf("DreamOrnamentTip"), FormatText("强化失败！等级下降{0}级", before - record().ornamentCritLv));
+      EXPECT_EQ(LabelOf("DreamOrnamentTip")->color(), ui_kit::kRed);
+    }
+  }
+  ASSERT_LT(record().ornamentCritLv, 30) << "no failure in 100 attempts";
+}
+
+TEST_F(FeedbackTest, TheNumbersADecisionNeedsAreOnScreen) {
+  const std::int64_t now = Now();
+  SaveData r = PlayedRecord(now - 30 * 3600);  // away longer than the 8 hours that earn
+  r.lv = 10;
+  r.exp = 182;  // of 379 to leave level 10
+  r.ornamentAtkLv = 19;
+  r.ornamentSelfDmgLv = 20;
+  r.ornamentCritLv = 100;
+  r.dreamCoin = 3;
+  BootGame(r);
+  EXPECT_EQ(TextOf("ExpBarText"), "经验 182 / 379");
+  EXPECT_EQ(TextOf("OfflineAwayText"), "你离开了1天6小时");
+  EXPECT_EQ(TextOf("OfflineInfo"), "离线收益最多计算8小时");
+  EXPECT_EQ(TextOf("RuleHint"), "每次攻击消耗1点生命，阵亡后攻击和生命上限各+1");
+  Click("OfflineCloseButton");
+  Click("DreamOrnamentButton");
+  EXPECT_EQ(TextOf("DreamOrnamentCost"), "每次强化消耗1梦币");
+  EXPECT_EQ(TextOf("AtkRisk"), "必定成功（20级起有风险）");
+  EXPECT_EQ(TextOf("SelfDmgRisk"), "成功率70%，失败降5~10级");
+  EXPECT_EQ(TextOf("CritRisk"), "已达到最高等级");
+}
+
+TEST_F(FeedbackTest, TheExperienceBarReadsShortNumbersAndTheTopLevel) {
+  SaveData r = PlayedRecord(Now());
+  r.lv = 40;
+  r.exp = 582;
+  BootGame(r);
+  EXPECT_EQ(TextOf("ExpBarText"), "经验 582 / 3.04K");
+  record().lv = 100;
+  record().exp = 1500;
+  UIManager::instance->UpdateExp();
+  EXPECT_EQ(TextOf("ExpBarText"), "经验 1.50K（已满级）");
+}
+
+TEST_F(FeedbackTest, AFirstRunShowsTheHintUntilTheFirstAttackLands) {
+  BootGame(std::nullopt);
+  EXPECT_TRUE(Shown("FirstMinuteHint"));
+  EXPECT_EQ(TextOf("FirstMinuteHintText"), "点击屏幕攻击");
+  Seconds(30);
+  EXPECT_TRUE(Shown("FirstMinuteHint"));
+  TapBattle();
+  EXPECT_FALSE(Shown("FirstMinuteHint"));
+  RestartApp();
+
+  BootGame(std::nullopt);  // the same save, played: no hint again
+  Frames(2);
+  EXPECT_FALSE(Shown("FirstMinuteHint"));
+}
+
+TEST_F(FeedbackTest, AMissingOrBrokenTableStopsTheStartOnAnErrorPage) {
+  struct {
+    const char* what;
+    const char* stageTable;  // null: no file
+    const char* expected;
+  } cases[] = {
+      {"missing", nullptr, "ConfigJson/StageHP.json（缺失）"},
+      {"broken", "{\"stageList\":[", "ConfigJson/StageHP.json（已损坏）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteResources();
+    const fs::path table = resources->path() / "ConfigJson" / "StageHP.json";
+    if (c.stageTable) WriteText(table, c.stageTable);
+    else fs::remove(table);
+    ombrix::Screen::SetSize(1080, 1920);
+    RegisterGameScene();
+    ASSERT_TRUE(engine->Start(kGameSceneName));
+    Frames(1);
+    EXPECT_TRUE(Shown("StartupErrorCard"));
+    EXPECT_EQ(TextOf("StartupErrorTables"), c.expected);
+    // The page covers the battle and the feature row: a tap there reaches nothing of the game.
+    EXPECT_EQ(ombrix::EventSystem::RaycastAll({540, 120}).front()->gameObject()->name(), "StartupErrorPage");
+    EXPECT_FALSE(fs::exists(SavePath()));
+    Click("StartupQuitButton");
+    EXPECT_TRUE(ombrix::Application::isQuitRequested());
+    RestartApp();
+  }
+}
+
+}  // namespace
+}  // namespace dreamweave::testing
