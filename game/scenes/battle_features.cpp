@@ -273,7 +273,7 @@ void BuildOrnaments(GameObject* canvas, BattleFeatures& out) {
     Label(key + "Name", line, row.name, 44, {0, 0.5f}, {250, 55}, {440, 60}, kText, ombrix::TextAnchor::MiddleLeft, true);
     Label(key + "Effect", line, row.effect, 36, {0, 0.5f}, {250, 0}, {440, 50}, kMuted, ombrix::TextAnchor::MiddleLeft);
     *row.risk = Label(key + "Risk", line, "", 36, {0, 0.5f}, {250, -55}, {440, 50}, kWarm, ombrix::TextAnchor::MiddleLeft);
-    *row.level = Label(key + "LvText", line, "等级：0", 40, kCentre, {120, 0}, {200, 60});
+    *row.level = Label(key + "LvText", line, "等级：0", 40, kCentre, {100, 0}, {200, 60});
     auto click = row.click;
     // Without coins (or at the top level) the button is grey; a press still answers with the reason.
     *row.button = MakeButton(key + "UpgradeButton", line, "强化", {1, 0.5f}, {-110, 0}, {180, 100},

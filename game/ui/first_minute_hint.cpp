@@ -24,7 +24,7 @@ void FirstMinuteHint::Update() {
     return;
   }
   _time += ombrix::Time::deltaTime();
-  if (group) group->set_alpha(0.65f + 0.35f * std::cos(_time * 4.0f));
+  if (group) group->set_alpha(0.8f + 0.2f * std::cos(_time * 4.0f));  // never fainter than 60 %
 }
 
 }  // namespace dreamweave
