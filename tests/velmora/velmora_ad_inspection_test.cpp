@@ -41,7 +41,7 @@ class VelmoraAdInspectionTest : public VelmoraLayerTest {
 TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWithTimedEvents) {
   fake->SetReportMode(VelmoraFakeReportMode::Manual);
   Frames(3);
-  const double askedAt = ombrix::Time::timeAsDouble();
+  const double askedAt = ombrix::Time::unscaledTimeAsDouble();
   std::shared_ptr<VelmoraRewardVideoAd> ad;
   loader->LoadRewardVideoAd(Request(901), [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { ad = loaded; });
 
@@ -54,7 +54,7 @@ TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWit
   EXPECT_DOUBLE_EQ(loading.Ads[0].LoadTime, askedAt);
 
   Frames(2);
-  const double loadedAt = ombrix::Time::timeAsDouble();
+  const double loadedAt = ombrix::Time::unscaledTimeAsDouble();
   fake->CompletePending();
   ASSERT_TRUE(ad);
   auto ready = InspectVelmoraAdLayer();
@@ -69,7 +69,7 @@ TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWit
   const std::string id = ad->PlatformHandle()->DebugId();
   VelmoraFakePlatformBridge::SendEvent(id, "show");
   Frames(1);
-  const double shownAt = ombrix::Time::timeAsDouble();
+  const double shownAt = ombrix::Time::unscaledTimeAsDouble();
   VelmoraFakePlatformBridge::SendRewardEvent(id, true, 1, "coin");
   VelmoraFakePlatformBridge::SendEvent(id, "close");
   Frames(4);

@@ -23,8 +23,8 @@ struct AdInspectorAction {
 class AdInspector final : public ombrix::Component {
  public:
   static constexpr const char* ObjectName = "AdInspector";
-  // Above every canvas of the game, the demo and the simulated advert.
-  static constexpr int kSortingOrder = 30000;
+  // Above every canvas of the game and the demo, and above the desktop's simulated advert (30000).
+  static constexpr int kSortingOrder = 32000;
 
   // Creates the (closed) panel in the current scene with the given actions.
   static AdInspector* Install(std::vector<AdInspectorAction> actions = {});

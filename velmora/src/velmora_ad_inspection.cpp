@@ -69,7 +69,9 @@ Activity& State() {
   return activity;
 }
 
-double Now() { return ombrix::Time::timeAsDouble(); }
+// The run's own seconds: game time stops while a full-screen advert shows, and the events of that advert
+// are exactly what an inspector wants told apart.
+double Now() { return ombrix::Time::unscaledTimeAsDouble(); }
 
 std::string EventDetails(const VelmoraNativeEvent& event) {
   if (event.EventName != VelmoraNativeEventNames::Reward || !event.Data) return {};

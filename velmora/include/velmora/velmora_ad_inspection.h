@@ -38,7 +38,7 @@ std::string_view ToString(VelmoraAdInitState state);
 /// One native event delivered to an advert.
 struct VelmoraAdInspectionEvent {
   std::string Name;     // as the native side sent it ("show", "reward", ...)
-  double Time = 0;      // game seconds since the engine started (ombrix::Time), at delivery
+  double Time = 0;      // seconds since the engine started, at delivery (unscaled: runs on while game time is paused)
   std::string Details;  // "verified=True amount=1 name=coin" for a reward with details; otherwise ""
 };
 
@@ -48,7 +48,7 @@ struct VelmoraAdInspectionEntry {
   std::string SlotId;    // decimal, as `VelmoraAd::SlotId`
   VelmoraAdInspectionState State = VelmoraAdInspectionState::Loading;
   std::string HandleId;  // the bridge's id; "" while loading
-  double LoadTime = 0;   // game seconds: when the load was asked while loading, else when it succeeded
+  double LoadTime = 0;   // seconds as Time above: when the load was asked while loading, else when it succeeded
   std::vector<VelmoraAdInspectionEvent> Events;  // oldest first; the newest kMaxEventsPerAd are kept
   std::size_t EarlierEventsDropped = 0;          // events older than those kept
 };
@@ -59,7 +59,7 @@ struct VelmoraAdLoadFailureInspection {
   std::string SlotId;
   std::string Code;
   std::string Message;
-  double Time = 0;  // game seconds, when the failure arrived
+  double Time = 0;  // seconds as the events' Time, when the failure arrived
 };
 
 /// The layer at one moment.
