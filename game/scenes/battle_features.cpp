@@ -218,15 +218,21 @@ void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
                          ? FormatText("使用等级 {0}，获得梦币 {1}", used, DreamWeavePanel::CoinsForLevel(used))
                          : std::string("等级不足50级，无法织梦"));
   };
-  // Below level 50 the button is grey and a press only says why.
+  auto openConfirm = [panel, usedLevelText] {
+    usedLevelText();
+    panel->OnClickDreamWeaveBtn();
+  };
   ombrix::Button* start =
-      MakeButton("DreamWeaveStartButton", screen.card, "织梦", {0.5f, 0}, {0, 120}, {360, 120}, [panel, usedLevelText] {
-        usedLevelText();
-        panel->OnClickDreamWeaveBtn();
-      });
-  auto tellWhyNot = [panel] { ToastLabel::Post(panel->WhyNotWeave()); };
-  start->onRefusedClick.AddListener(tellWhyNot);
-  panel->btn->onRefusedClick.AddListener(tellWhyNot);
+      MakeButton("DreamWeaveStartButton", screen.card, "织梦", {0.5f, 0}, {0, 120}, {360, 120}, openConfirm);
+  // Below level 50 the button is grey and a press only says why; the level may have risen while the
+  // screen was open (automatic attacks go on), so a press looks again.
+  start->onRefusedClick.AddListener([panel, start, openConfirm] {
+    const std::string why = panel->WhyNotWeave();
+    start->set_interactable(why.empty());
+    if (why.empty()) openConfirm();
+    else ToastLabel::Post(why);
+  });
+  panel->btn->onRefusedClick.AddListener([panel] { ToastLabel::Post(panel->WhyNotWeave()); });
   auto refresh = [panel, start, usedLevelText] {
     usedLevelText();
     start->set_interactable(panel->WhyNotWeave().empty());

@@ -38,8 +38,8 @@ void ToastLabel::Post(const std::string& message) {
 }
 
 void ToastLabel::Show(const std::string& message) {
-  if (!label) return;
   std::string text = WithoutEmoji(message);
+  if (!label || text.empty()) return;
   if (!_entries.empty() && _entries.back().text == text) {
     _entries.back().left = seconds;
   } else {

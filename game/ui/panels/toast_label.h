@@ -24,7 +24,8 @@ class ToastLabel : public ombrix::Component {
   float seconds = 2.0f;
   std::size_t maxMessages = 3;  // older ones give way, so a burst of results never fills the screen
 
-  // Adds a message below the others; the same text as the newest one only restarts its time.
+  // Adds a message below the others; the same text as the newest one only restarts its time, and an
+  // empty one is ignored.
   void Show(const std::string& message);
   // The messages on screen, oldest first.
   std::vector<std::string> messages() const;

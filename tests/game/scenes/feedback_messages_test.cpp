@@ -139,6 +139,7 @@ TEST_F(FeedbackTest, TheToastStacksAFewMessagesAndClearsEachAfterItsTime) {
   toast->Show("二");  // the same again only restarts its time
   toast->Show("三");
   toast->Show("🎉四");
+  toast->Show("🎉");  // nothing left to show
   EXPECT_THAT(toast->messages(), ElementsAre("二", "三", "四"));
   EXPECT_EQ(TextOf("ToastText"), "二\n三\n四");
   Seconds(2.1);
@@ -171,6 +172,12 @@ TEST_F(FeedbackTest, ControlsThatCannotActAreGreyAndAPressOnlyTellsWhy) {
   EXPECT_FALSE(Shown("DreamWeaveConfirmPopup"));
   EXPECT_EQ(record().lv, 49);
   EXPECT_EQ(record().dreamWeaveCount, 0);
+  record().lv = 50;  // reached while the screen was open: the grey button looks again and acts
+  Click("DreamWeaveStartButton");
+  EXPECT_TRUE(Shown("DreamWeaveConfirmPopup"));
+  EXPECT_TRUE(ButtonOf("DreamWeaveStartButton")->interactable());
+  record().lv = 49;
+  Click("DreamWeaveCancelButton");
   Click("DreamWeaveCloseButton");
 
   Click("DreamOrnamentButton");

@@ -79,6 +79,29 @@ TEST_F(EventTest, CanvasGroupThatBlocksNoRaycastsLetsClicksThroughAndOneNotInter
   EXPECT_EQ(back, 1);
 }
 
+TEST_F(EventTest, AButtonThatIsNotInteractableAnswersAClickWithItsRefusalOnly) {
+  int clicks = 0, refusals = 0;
+  Button* button = MakeButton("Grey", {0, 0, 400, 400}, &clicks);
+  button->onRefusedClick.AddListener([&refusals] { ++refusals; });
+  Tap({100, 100});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(refusals, 0);
+  button->set_interactable(false);
+  Tap({100, 100});
+  EXPECT_TRUE(button->Press());  // automation and keyboard see the same
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(refusals, 2);
+  // A canvas group that takes interaction away, or an inactive button, stays silent.
+  auto* group = button->gameObject()->AddComponent<CanvasGroup>();
+  group->interactable = false;
+  Tap({100, 100});
+  EXPECT_FALSE(button->Press());
+  group->interactable = true;
+  button->gameObject()->SetActive(false);
+  EXPECT_FALSE(button->Press());
+  EXPECT_EQ(refusals, 2);
+}
+
 class ScrollTest : public EventTest {
  protected:
   void SetUp() override {
