@@ -5,6 +5,7 @@
 
 #include "game/format/text_format.h"
 #include "game/settings/deployment_settings.h"
+#include "game/ui/panels/toast_label.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
 #include "velmora/velmora.h"
@@ -119,6 +120,10 @@ void AdManager::LoadRewardAd(std::int32_t type) {
     return;
   }
   const std::size_t index = *IndexOf(type);
+  if (IsShowingAd(type)) {
+    ombrix::Log::Info(FormatText("激励广告type:{0}正在播放，播放结束后再加载", type));
+    return;
+  }
   CleanRewardAd(type);
 
   std::string userId = ombrix::Application::deviceUniqueIdentifier();
@@ -160,35 +165,68 @@ void AdManager::BindRewardEvent(const std::shared_ptr<VelmoraRewardVideoAd>& ad,
     if (auto self = alive.lock()) (*self)->OnRewardVerified(type, args.IsVerified());
   });
   ad->Shown.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 展示", type)); });
-  ad->Closed.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 关闭", type)); });
+  ad->Closed.Add([alive, type] {
+    ombrix::Log::Info(FormatText("激励广告{0} 关闭", type));
+    if (auto self = alive.lock()) (*self)->OnClosed(type);
+  });
   ad->Clicked.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 点击", type)); });
 }
 
 void AdManager::OnRewardVerified(std::int32_t type, bool verified) {
   ombrix::Log::Info(FormatText("激励广告{0} 奖励回调，验证:{1}", type, verified));
+  if (IsShowingAd(type)) _rewardEventThisShow = true;
   if (verified && _currentRewardCallback) {
     // Taken out before it runs, so that an action which shows another advert keeps that one's action.
     auto reward = std::move(_currentRewardCallback);
     _currentRewardCallback = nullptr;
     reward();
+  } else if (!verified) {
+    Notify(MSG_NOT_VERIFIED);
   }
-  // Verified or not, the spent advert is destroyed and the next one of the kind requested.
+  // Verified or not, the spent advert is destroyed and the next one of the kind requested (once it has
+  // left the screen, when it is the one showing).
   LoadRewardAd(type);
 }
 
+void AdManager::OnClosed(std::int32_t type) {
+  if (!IsShowingAd(type)) return;
+  _showingType = 0;
+  // Closed before its end: nothing is paid, and the action of this show does not wait for another one.
+  if (!_rewardEventThisShow) {
+    _currentRewardCallback = nullptr;
+    Notify(MSG_CLOSED_EARLY);
+  }
+  // A fresh advert of the kind for the next try; the spent one is destroyed.
+  LoadRewardAd(type);
+}
+
+void AdManager::Notify(const std::string& message) const {
+  if (toast) toast(message);
+  else ToastLabel::Post(message);
+}
+
 bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) {
+  if (IsShowingAd()) {
+    ombrix::Log::Warning(FormatText("广告type:{0}未展示：广告type:{1}正在播放", type, _showingType));
+    Notify(MSG_ANOTHER_SHOWING);
+    return false;
+  }
   const auto index = IndexOf(type);
-  const auto& ad = index ? _rewardAds[*index] : nullptr;
+  const auto ad = index ? _rewardAds[*index] : nullptr;
   if (!ad) {
     ombrix::Log::Warning(FormatText("广告type:{0}未加载，先加载", type));
     LoadRewardAd(type);
+    Notify(MSG_UNAVAILABLE);
     return false;
   }
   if (!ad->Show()) {
     ombrix::Log::Error(FormatText("广告type:{0}展示失败", type));
+    Notify(MSG_UNAVAILABLE);
     return false;
   }
   _currentRewardCallback = std::move(onReward);
+  _showingType = type;
+  _rewardEventThisShow = false;
   return true;
 }
 
@@ -205,6 +243,7 @@ void AdManager::CleanRewardAd(std::int32_t type) {
 }
 
 void AdManager::OnDestroy() {
+  _showingType = 0;
   CleanRewardAd(TYPE_PRAY);
   CleanRewardAd(TYPE_DOUBLE_EXP);
   CleanRewardAd(TYPE_REVIVE);

@@ -37,16 +37,28 @@ class AdManager : public ombrix::Component {
   AdManager();
   ~AdManager() override;
 
+  // Tells the player what became of an advert; none posts on the scene's toast (ToastLabel::Post).
+  std::function<void(const std::string&)> toast;
+
+  // What the player is told.
+  static constexpr const char* MSG_UNAVAILABLE = "广告暂时不可用，请稍后再试";
+  static constexpr const char* MSG_CLOSED_EARLY = "未看完广告，无法获得奖励";
+  static constexpr const char* MSG_ANOTHER_SHOWING = "广告正在播放，请看完后再试";
+  static constexpr const char* MSG_NOT_VERIFIED = "广告奖励未通过验证，未获得奖励";
+
   // Registers, then initialises the advertising layer in debug mode.
   void Init();
   // Builds the configuration and initialises the layer; on success makes the loader and preloads all
   // three kinds. A failure is logged once and never retried.
   void InitAdSdk(bool debug);
   void PreloadAllRewardAds();
-  // Drops the kind's held advert and requests a new one.
+  // Drops the kind's held advert and requests a new one. An advert of the kind that is on screen is
+  // left to play (its end reloads the kind), so that no watched advert is destroyed unpaid.
   void LoadRewardAd(std::int32_t type);
-  // Shows the kind's advert and remembers onReward for the next verified reward; a kind without an
-  // advert is requested instead and onReward is dropped. True when the advert was shown.
+  // Shows the kind's advert and remembers onReward for its verified reward; a kind without an advert is
+  // requested instead and onReward is dropped. While an advert is on screen every show is refused, so
+  // that no reward goes to another advert's action. The player is told of every failure. True when the
+  // advert was shown.
   bool ShowRewardAd(std::int32_t type, std::function<void()> onReward);
   bool ShowQiyuanAd(std::function<void()> rewardCallback) { return ShowRewardAd(TYPE_PRAY, std::move(rewardCallback)); }
   bool ShowDoubleExpAd(std::function<void()> rewardCallback) {
@@ -59,6 +71,12 @@ class AdManager : public ombrix::Component {
   std::shared_ptr<velmora::VelmoraRewardVideoAd> HeldAd(std::int32_t type) const;
   bool HasRewardCallback() const { return static_cast<bool>(_currentRewardCallback); }
   bool IsAdSdkReady() const { return _adNative != nullptr; }
+  // Between a successful show and the advert's close: the controls that start an advert are not
+  // pressable meanwhile.
+  bool IsShowingAd() const { return _showingType != 0; }
+  bool IsShowingAd(std::int32_t type) const { return _showingType == type; }
+  // Shows `message` to the player; the log has the technical lines already.
+  void Notify(const std::string& message) const;
 
  protected:
   void OnDestroy() override;
@@ -67,6 +85,7 @@ class AdManager : public ombrix::Component {
   void BindRewardEvent(const std::shared_ptr<velmora::VelmoraRewardVideoAd>& ad, std::int32_t type);
   void CleanRewardAd(std::int32_t type);
   void OnRewardVerified(std::int32_t type, bool verified);
+  void OnClosed(std::int32_t type);
   // The slot id of a kind as a positive 64-bit number, or none (unknown kind, empty or malformed).
   std::optional<std::int64_t> SlotOf(std::int32_t type) const;
   // Index 0..2 of a kind, or none.
@@ -78,6 +97,9 @@ class AdManager : public ombrix::Component {
   std::unique_ptr<velmora::VelmoraAdNative> _adNative;
   std::function<void()> _currentRewardCallback;
   std::string _platformClientId;
+  // The kind whose advert is on screen (0: none), and whether that show sent its reward event.
+  std::int32_t _showingType = 0;
+  bool _rewardEventThisShow = false;
 
   // Only the newest request of a kind may fill it: an older one that completes late is destroyed, so
   // that no loaded advert is left without an owner.

@@ -94,6 +94,11 @@ void OffLineManager::Claim(std::int64_t add, const char* pattern, const char* ho
 
 void OffLineManager::ClaimNormal() {
   if (_pendingOfflineExp <= 0) return;
+  // While the doubling advert plays its reward is still due: a single claim now would spend the offer.
+  if (auto* ads = AdManager::Instance(); ads && ads->IsShowingAd(AdManager::TYPE_DOUBLE_EXP)) {
+    ombrix::Log::Info("双倍领取的广告正在播放，不能单倍领取");
+    return;
+  }
   Claim(_pendingOfflineExp, "离线领取，一共升了 {0} 级，当前等级:{1}", "离线收益");
 }
 

@@ -31,10 +31,12 @@ OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
   popup->txtOfflineExp = Label("OfflineExpText", card.card, "", 52, kCentre, {0, 30}, {820, 90}, kWarm,
                                ombrix::TextAnchor::MiddleCenter, true);
   popup->txtDoubleExp = Label("OfflineDoubleText", card.card, "", 40, kCentre, {0, -70}, {820, 70}, kText);
-  MakeButton("OfflineClaimButton", card.card, "领取", {0.5f, 0}, {-200, 120}, {320, 120},
-             [manager] { manager->ClaimNormal(); }, kMuted);
-  MakeButton("OfflineDoubleButton", card.card, "双倍领取", {0.5f, 0}, {200, 120}, {360, 120},
-             [manager] { manager->OnClick_DoubleOfflineExp(); }, kWarm);
+  popup->claimButtons = {
+      CloseButtonOf(card, "OfflineCloseButton"),
+      MakeButton("OfflineClaimButton", card.card, "领取", {0.5f, 0}, {-200, 120}, {320, 120},
+                 [manager] { manager->ClaimNormal(); }, kMuted),
+      MakeButton("OfflineDoubleButton", card.card, "双倍领取", {0.5f, 0}, {200, 120}, {360, 120},
+                 [manager] { manager->OnClick_DoubleOfflineExp(); }, kWarm)};
   manager->offlinePanel = card.root;
   return popup;
 }
@@ -47,7 +49,8 @@ QiyuanPanel* BuildQiyuanPanel(GameObject* canvas) {
         {0, 170}, {840, 140}, kText);
   panel->txtRemainCount = Label("QiyuanRemainCount", card.card, "", 44, kCentre, {0, 20}, {820, 70}, kText);
   panel->txtBuffTime = Label("QiyuanBuffTime", card.card, "", 44, kCentre, {0, -70}, {820, 70}, kWarm);
-  // At 0 left the button turns grey; a press still reaches OnClickPray, which tells why.
+  // At 0 left (or while an advert shows) the button turns grey; a press still reaches OnClickPray, which
+  // tells why.
   panel->btnPray = MakeButton("QiyuanPrayButton", card.card, "看广告祈愿", {0.5f, 0}, {0, 120}, {420, 120},
                               [panel] { panel->OnClickPray(); }, kWarm);
   panel->btnPray->onRefusedClick.AddListener([panel] { panel->OnClickPray(); });

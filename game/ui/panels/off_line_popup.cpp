@@ -3,7 +3,9 @@
 
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
+#include "game/managers/ad_manager.h"
 #include "game/managers/off_line_manager.h"
+#include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave {
@@ -20,6 +22,8 @@ void OffLinePopup::Update() {
                               : std::string("离线期间，你的角色仍在战斗"));
   if (txtOfflineExp) txtOfflineExp->set_text(FormatText("离线期间获得经验：{0}", pending));
   if (txtDoubleExp) txtDoubleExp->set_text(FormatText("观看广告可领取双倍：{0}", SaturatingAdd(pending, pending)));
+  const auto* ads = AdManager::Instance();
+  for (auto* button : claimButtons) button->set_interactable(!(ads && ads->IsShowingAd()));
 }
 
 }  // namespace dreamweave

@@ -2,9 +2,12 @@
 // the experience waiting from that time and what the doubling advert would give. A scene component on the popup's object (the offline manager's offlinePanel), which
 // the manager shows and hides. Main thread. Relies on OffLineManager.
 #pragma once
+#include <vector>
+
 #include "ombrix/core/component.h"
 
 namespace ombrix {
+class Button;
 class Text;
 }
 
@@ -16,9 +19,11 @@ class OffLinePopup : public ombrix::Component {
   ombrix::Text* txtAwayNote = nullptr;  // what earns while away, or that the cap was reached
   ombrix::Text* txtOfflineExp = nullptr;
   ombrix::Text* txtDoubleExp = nullptr;
+  // Not pressable while an advert is on screen: the doubling advert's reward is still due then.
+  std::vector<ombrix::Button*> claimButtons;
 
  protected:
-  // While shown: the amounts follow the manager's pending experience.
+  // While shown: the amounts follow the manager's pending experience, the claims the advert on screen.
   void Update() override;
 };
 

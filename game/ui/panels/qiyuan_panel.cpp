@@ -60,6 +60,8 @@ void QiyuanPanel::PrayReward() {
   record.prayBuffRemainTime = record.prayBuffRemainTime + BUFF_SECONDS_PER_AD;
   save->Save();
   ombrix::Log::Info("契约广告观看完成，buff时长+1h");
+  if (auto* ads = AdManager::Instance())
+    ads->Notify("契约buff +1小时，剩余 " + SecondToHMS(record.prayBuffRemainTime));
 }
 
 std::string QiyuanPanel::SecondToHMS(float second) {
@@ -77,7 +79,10 @@ void QiyuanPanel::Update() {
     txtRemainCount->set_text(
         FormatText("今日剩余契约次数：{0}/10", static_cast<std::int64_t>(GameManager::PRAY_AD_DAILY_LIMIT) -
                                                        record.prayAdTodayCount));
-  if (btnPray) btnPray->set_interactable(record.prayAdTodayCount < GameManager::PRAY_AD_DAILY_LIMIT);
+  // No second advert while one is on screen.
+  const auto* ads = AdManager::Instance();
+  if (btnPray)
+    btnPray->set_interactable(record.prayAdTodayCount < GameManager::PRAY_AD_DAILY_LIMIT && !(ads && ads->IsShowingAd()));
   if (txtBuffTime)
     txtBuffTime->set_text(record.prayBuffRemainTime > 0 ? "契约buff剩余：" + SecondToHMS(record.prayBuffRemainTime)
                                                         : std::string("当前无祈愿buff"));

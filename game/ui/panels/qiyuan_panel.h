@@ -19,7 +19,7 @@ class QiyuanPanel : public ombrix::Component {
 
   ombrix::Text* txtRemainCount = nullptr;
   ombrix::Text* txtBuffTime = nullptr;
-  ombrix::Button* btnPray = nullptr;  // optional: shown disabled once today's adverts are used up
+  ombrix::Button* btnPray = nullptr;  // optional: disabled once today's adverts are used up or while an advert shows
 
   // Requests a fresh pray advert, shows the panel and runs the day check.
   void OpenPanel_OnClick();
@@ -33,7 +33,7 @@ class QiyuanPanel : public ombrix::Component {
   static void PrayReward();
 
  protected:
-  // While open: both labels and the pray button's state follow the record.
+  // While open: both labels and the pray button's state follow the record and the advert on screen.
   void Update() override;
 };
 

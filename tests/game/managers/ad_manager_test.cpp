@@ -23,8 +23,14 @@ class AdManagerTest : public RewardWorld {
     for (const auto& call : velmora.fake->LoadCalls()) n += call.request->SpaceId() == kSlots[type - 1];
     return n;
   }
+  // Boots the scene with the player's messages recorded.
+  void BootTold() {
+    Boot();
+    ads->toast = [this](const std::string& message) { told.push_back(message); };
+  }
   int rewards = 0;
   std::function<void()> countReward = [this] { ++rewards; };
+  std::vector<std::string> told;
 };
 
 TEST_F(AdManagerTest, StartUpConfiguresTheLayerAndPreloadsOneAdvertOfEachKind) {
@@ -75,7 +81,9 @@ TEST_F(AdManagerTest, OnlyAVerifiedRewardRunsTheActionAndEveryRewardEventReloads
   EXPECT_TRUE(ads->HasRewardCallback());  // kept for the next verified reward
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(first));
   EXPECT_EQ(LoadsOf(1), 2);
-  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 奖励回调，验证:False", "激励广告type:1 加载成功"));
+  // The advert on screen is left to end; its close reloads the kind.
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 奖励回调，验证:False", "激励广告type:1正在播放，播放结束后再加载",
+                                     "激励广告1 关闭", "激励广告type:1 加载成功"));
 
   ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
   Reward(1, true);
@@ -89,25 +97,55 @@ TEST_F(AdManagerTest, OnlyAVerifiedRewardRunsTheActionAndEveryRewardEventReloads
   EXPECT_EQ(LoadsOf(1), 4);
 }
 
-TEST_F(AdManagerTest, TheLaterShowsActionReplacesTheEarlierOneAcrossKinds) {
-  Boot();
+// One remembered action serves every kind, so a second show while an advert is on screen would hand the
+// first advert's reward to the second action: it is refused, and the player told.
+TEST_F(AdManagerTest, WhileAnAdvertIsOnScreenEveryOtherShowIsRefusedAndItsRewardStaysItsOwn) {
+  BootTold();
   int pray = 0, doubled = 0;
   ASSERT_TRUE(ads->ShowRewardAd(1, [&] { ++pray; }));
-  ASSERT_TRUE(ads->ShowRewardAd(2, [&] { ++doubled; }));
+  EXPECT_TRUE(ads->IsShowingAd());
+  for (int type : {2, 1}) EXPECT_FALSE(ads->ShowRewardAd(type, [&] { ++doubled; })) << type;
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_ANOTHER_SHOWING, AdManager::MSG_ANOTHER_SHOWING));
   Reward(1, true);
-  EXPECT_EQ(pray, 0);
-  EXPECT_EQ(doubled, 1);
+  EXPECT_EQ(pray, 1);
+  EXPECT_EQ(doubled, 0);
+  EXPECT_FALSE(ads->IsShowingAd());
+  EXPECT_TRUE(ads->ShowRewardAd(2, [&] { ++doubled; }));
 }
 
-TEST_F(AdManagerTest, AdvertEventsAreLogged) {
-  Boot();
+TEST_F(AdManagerTest, AnAdvertClosedBeforeItsEndPaysNothingSaysSoAndIsReplaced) {
+  BootTold();
   ASSERT_TRUE(ads->ShowRewardAd(3, countReward));
   const std::string id = HeldId(3);
   TakeLog();
-  for (const char* event : {"show", "click", "close"}) velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, event);
+  for (const char* event : {"show", "click", "skip", "close"})
+    velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, event);
   Frames(1);
-  EXPECT_THAT(TakeLog(), ElementsAre("激励广告3 展示", "激励广告3 点击", "激励广告3 关闭"));
-  EXPECT_EQ(HeldId(3), id);  // a close changes nothing
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告3 展示", "激励广告3 点击", "激励广告3 关闭", "激励广告type:3 加载成功"));
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
+  EXPECT_FALSE(ads->HasRewardCallback());
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(id));
+  EXPECT_NE(HeldId(3), "");  // a fresh advert for the next try
+  EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(AdManagerTest, TheAdvertOnScreenIsNeverDestroyedByAReloadOfItsKind) {
+  Boot();
+  ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
+  const std::string shown = HeldId(1);
+  ads->LoadRewardAd(1);  // the pray panel opened again meanwhile
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Not(Contains(shown)));
+  Reward(1, true);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(shown));
+}
+
+TEST_F(AdManagerTest, EveryShowThatCannotHappenTellsThePlayer) {
+  BootTold();
+  EXPECT_FALSE(ads->ShowRewardAd(5, countReward));
+  velmora.fake->SetShowResult(false);
+  EXPECT_FALSE(ads->ShowRewardAd(2, countReward));
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_UNAVAILABLE, AdManager::MSG_UNAVAILABLE));
 }
 
 TEST_F(AdManagerTest, AShowBeforeTheLayerIsReadyRequestsAndDropsTheAction) {

@@ -20,6 +20,12 @@
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/ui/event_system.h"
+#include "java/host/simulated_ad_overlay.h"
+#include "ombrix/core/input.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
 #include "velmora_android_test_support.h"
 
 namespace dreamweave::testing {
@@ -104,6 +110,146 @@ TEST_F(RewardAdvertsJvmTest, TheDoubledOfflineClaimAndAVerifiedPrayAdvertPayThro
   engine.RemoveStage(stage);
   ombrix::Destroy(ads->gameObject());  // its adverts are destroyed with it, inside the test's JVM checks
   engine.RunFrames(1);
+}
+
+// The same game with its adverts on screen as the desktop program shows them (the simulated library's
+// overlay, closed by the player), driven only by presses queued as the window queues them.
+class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
+ protected:
+  static constexpr double kAdvertSeconds = 1.0;
+
+  void SetUp() override {
+    RewardAdvertsJvmTest::SetUp();
+    SimControl::SetAdDurationMillis(static_cast<std::int64_t>(kAdvertSeconds * 1000));
+    SimControl::SetCloseAtEnd(false);
+    ombrix::SimulatedAdOverlay::Create();
+  }
+  void TearDown() override {
+    if (stage_) TestEngine().RemoveStage(stage_);
+    if (auto* ads = AdManager::Instance()) ombrix::Destroy(ads->gameObject());
+    TestEngine().RunFrames(1);
+    RewardAdvertsJvmTest::TearDown();
+  }
+
+  // Starts the game scene on a record two hours away from stage 5 (112 experience pending).
+  void Boot() {
+    SaveData r;
+    r.attackValue = 25;
+    r.healthValue = 10;
+    r.lv = 1;
+    r.enemyLevel = 5;
+    r.enemyHp = r.enemyMaxHp = 1'000'000;
+    r.saveVersion = 1;
+    r.lastOfflineTimeStamp = ombrix::WallClock::UnixSeconds() - 7200;
+    r.prayAdLastDate = 20261222;
+    WriteText(data.path() / "SaveData.json", SerializeSaveData(SaveDataWrapper{r}));
+    stage_ = SimControl::FollowEngineClock(TestEngine());
+    ASSERT_TRUE(ombrix::SceneManager::LoadScene(kGameSceneName));
+    TestEngine().RunFrames(10);
+    ASSERT_TRUE(AdManager::Instance() && OffLineManager::Instance());
+  }
+
+  // A press and release at the centre of the named object, in screen pixels.
+  void TapOn(const std::string& name) {
+    ombrix::GameObject* object = ombrix::GameObject::Find(name);
+    ASSERT_TRUE(object) << name;
+    const ombrix::Rect r = object->GetComponent<ombrix::RectTransform>()->worldRect();
+    const float scale = ombrix::RootCanvasOf(object)->scaleFactor();
+    TapAt({(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale});
+  }
+  void TapAt(ombrix::Vector2 at) {
+    ombrix::Input::QueuePointerDown(at);
+    ombrix::Input::QueuePointerUp(at);
+    TestEngine().RunFrames(2);
+  }
+  bool AdvertOnScreen() const { return ombrix::GameObject::Find(ombrix::SimulatedAdOverlay::kCardName) != nullptr; }
+  // The messages on the toast, one a line.
+  std::string Toast() const {
+    auto* face = ombrix::GameObject::Find("ToastText");
+    return face ? face->GetComponent<ombrix::Text>()->text() : "";
+  }
+  // Opens the pray panel and presses its advert control.
+  void Pray() {
+    TapOn("OfflineClaimButton");  // the popup of the time away goes first
+    TapOn("PrayButton");
+    TestEngine().RunFrames(10);  // the panel's fresh pray advert arrives
+    TapOn("QiyuanPrayButton");
+    TestEngine().RunFrames(3);
+    ASSERT_TRUE(AdvertOnScreen());
+  }
+
+  int stage_ = 0;
+};
+
+TEST_F(RewardAdvertsOnScreenTest, TapsOnTheGameDuringAnAdvertChangeNothingInTheSave) {
+  Boot();
+  Pray();
+  const std::string before = ReadText(data.path() / "SaveData.json");
+  for (ombrix::Vector2 at : {ombrix::Vector2{540, 960}, {300, 1100}, {540, 150}, {900, 1500}}) TapAt(at);
+  TestEngine().RunSeconds(kAdvertSeconds / 2);
+  EXPECT_EQ(ReadText(data.path() / "SaveData.json"), before);
+  EXPECT_TRUE(AdvertOnScreen());
+}
+
+TEST_F(RewardAdvertsOnScreenTest, ARewardVideoClosedEarlyPaysNothingAndSaysSo) {
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(kAdvertSeconds / 3);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  EXPECT_FALSE(AdvertOnScreen());
+  EXPECT_EQ(record().prayAdTodayCount, 0);
+  EXPECT_EQ(record().prayBuffRemainTime, 0);
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY));
+}
+
+TEST_F(RewardAdvertsOnScreenTest, ARewardVideoWatchedToItsEndPaysOnce) {
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(kAdvertSeconds + 0.2);
+  EXPECT_TRUE(AdvertOnScreen()) << "the player closes it";
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  EXPECT_FALSE(AdvertOnScreen());
+  EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff +1小时"));
+  TestEngine().RunSeconds(2);
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  EXPECT_GT(record().prayBuffRemainTime, 3590.0f);
+}
+
+TEST_F(RewardAdvertsOnScreenTest, ThePrayPanelOpenedAgainDuringItsAdvertLeavesItRunningAndPaid) {
+  Boot();
+  Pray();
+  // The panel opened again (a script can press its opener under the advert): its fresh advert request
+  // leaves the one on screen alone, and its pray control is not pressable.
+  ASSERT_TRUE(ombrix::GameObject::Find("PrayButton")->GetComponent<ombrix::Button>()->Press());
+  TestEngine().RunFrames(3);
+  EXPECT_FALSE(ombrix::GameObject::Find("QiyuanPrayButton")->GetComponent<ombrix::Button>()->IsInteractable());
+  EXPECT_TRUE(AdvertOnScreen());
+  TestEngine().RunSeconds(kAdvertSeconds + 0.2);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+}
+
+TEST_F(RewardAdvertsOnScreenTest, TheOfflineClaimDuringTheDoublingAdvertNeitherPaysTwiceNorLosesTheDouble) {
+  Boot();
+  const auto doubled = ConfigManager::Instance()->AddPlayerExp(1, 0, 224);
+  TapOn("OfflineDoubleButton");
+  ASSERT_TRUE(AdvertOnScreen());
+  TapOn("OfflineClaimButton");           // under the advert: the advert takes it
+  OffLineManager::Instance()->ClaimNormal();  // and the claim itself waits for the advert
+  EXPECT_EQ(record().exp, 0);
+  EXPECT_EQ(OffLineManager::Instance()->PendingOfflineExp(), 112);
+  TestEngine().RunSeconds(kAdvertSeconds + 0.2);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  EXPECT_EQ(record().lv, doubled.newLevel);
+  EXPECT_EQ(record().exp, doubled.newExp);
+  EXPECT_THAT(Toast(), ::testing::HasSubstr("获得经验 224"));
+  OffLineManager::Instance()->ClaimNormal();
+  EXPECT_EQ(record().exp, doubled.newExp);
 }
 
 }  // namespace

@@ -130,9 +130,19 @@ class RewardWorld : public GameTest {
     auto ad = ads->HeldAd(type);
     return ad ? ad->PlatformHandle()->DebugId() : "";
   }
-  // The fake native side plays the held advert of a kind to its reward event (delivered next frame).
+  // The fake native side plays the held advert of a kind to its end: its reward event, then its close
+  // (delivered next frame).
   void Reward(std::int32_t type, bool verified) {
-    velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(HeldId(type), verified, 1);
+    const std::string id = HeldId(type);
+    velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(id, verified, 1);
+    velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "close");
+    Frames(1);
+  }
+  // The player closes the held advert of a kind before its end: skip, close and no reward.
+  void CloseEarly(std::int32_t type) {
+    const std::string id = HeldId(type);
+    velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "skip");
+    velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "close");
     Frames(1);
   }
   bool Logged(const std::vector<std::string>& lines, const std::string& line) const {
