@@ -1,7 +1,9 @@
 // A temporary path of the running test's own: ctest runs every case in its own process, in parallel, so a
-// fixed name would let one case delete another's files.
+// fixed name would let one case delete another's files. The process id keeps apart the same case run at
+// once from two builds on one machine.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@ inline std::filesystem::path UniqueTempPath(const std::string& prefix) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = prefix;
   if (test) name += std::string("-") + test->test_suite_name() + "." + test->name();
+  name += "-" + std::to_string(::getpid());
   for (char& c : name)
     if (c == '/') c = '_';  // parameterised names
   return std::filesystem::temp_directory_path() / name;
