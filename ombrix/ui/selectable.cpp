@@ -115,14 +115,16 @@ void Selectable::OnDeselect() {
   ApplyState();
 }
 
-bool Button::Press() {
-  if (IsInteractable()) {
-    onClick.Invoke();
-    return true;
-  }
+bool Button::AnswersClick() const {
+  if (IsInteractable()) return true;
   const bool refusedByItself = !interactable() && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
-  if (!refusedByItself || onRefusedClick.listenerCount() == 0) return false;
-  onRefusedClick.Invoke();
+  return refusedByItself && onRefusedClick.listenerCount() > 0;
+}
+
+bool Button::Press() {
+  if (!AnswersClick()) return false;
+  if (IsInteractable()) onClick.Invoke();
+  else onRefusedClick.Invoke();
   return true;
 }
 void Button::OnPointerClick(PointerEventData&) { Press(); }

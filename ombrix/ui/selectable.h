@@ -73,8 +73,10 @@ class Button : public Selectable, public IPointerClickHandler {
   // canvas groups block interaction, stays silent.
   UiEvent<> onRefusedClick;
   void OnPointerClick(PointerEventData&) override;
-  // What a click does, for automation and keyboard; false when it did nothing (not interactable, and
-  // no refusal to show).
+  // Whether a click would do anything: the button is interactable, or refuses with a reason to show.
+  // Automation asks this rather than IsInteractable, so a script can press a grey button as a player can.
+  bool AnswersClick() const;
+  // What a click does, for automation and keyboard; false when it did nothing (AnswersClick false).
   bool Press();
 };
 

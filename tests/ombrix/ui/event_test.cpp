@@ -88,6 +88,7 @@ TEST_F(EventTest, AButtonThatIsNotInteractableAnswersAClickWithItsRefusalOnly) {
   EXPECT_EQ(refusals, 0);
   button->set_interactable(false);
   Tap({100, 100});
+  EXPECT_TRUE(button->AnswersClick());
   EXPECT_TRUE(button->Press());  // automation and keyboard see the same
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(refusals, 2);
@@ -95,6 +96,7 @@ TEST_F(EventTest, AButtonThatIsNotInteractableAnswersAClickWithItsRefusalOnly) {
   auto* group = button->gameObject()->AddComponent<CanvasGroup>();
   group->interactable = false;
   Tap({100, 100});
+  EXPECT_FALSE(button->AnswersClick());
   EXPECT_FALSE(button->Press());
   group->interactable = true;
   button->gameObject()->SetActive(false);
