@@ -6,19 +6,15 @@
 
 #include <functional>
 
-#include "game/scenes/game_scene.h"
 #include "game/ui/first_minute_hint.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/toast_label.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_manager.h"
-#include "managers/reward_world.h"
 #include "ombrix/core/application.h"
-#include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
-#include "ombrix/core/screen.h"
-#include "ombrix/ui/event_system.h"
 #include "ombrix/ui/selectable.h"
+#include "scenes/game_scene_world.h"
 
 namespace dreamweave::testing {
 namespace {
@@ -26,26 +22,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class FeedbackTest : public RewardWorld {
- public:  // the table's actions call these through a reference
-  using RewardWorld::Reward;
-  // The game scene on the shipped tables from a prepared record (none: a first run).
-  void BootGame(const std::optional<SaveData>& r) {
-    WriteResources();
-    if (r) WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{*r}));
-    ombrix::Screen::SetSize(1080, 1920);
-    ombrix::InstallUiAutomation();
-    RegisterGameScene();
-    ASSERT_TRUE(engine->Start(kGameSceneName));
-    save = SaveManager::Inst();
-    ads = AdManager::Instance();
-    Frames(1);
-  }
-  void Click(const std::string& name) {
-    auto error = ombrix::AutomationTargets::Click(name);
-    ASSERT_FALSE(error) << *error;
-    Frames(1);
-  }
+class FeedbackTest : public GameSceneWorld {
+ public:
   // A tap on the open battle, held long enough for the attack to land.
   void TapBattle() {
     ombrix::Input::QueuePointerDown({540, 1100});
@@ -65,7 +43,6 @@ class FeedbackTest : public RewardWorld {
     auto* object = ombrix::GameObject::Find(name);
     return object ? object->GetComponent<ombrix::Button>() : nullptr;
   }
-  bool Shown(const std::string& name) { return ombrix::GameObject::Find(name) != nullptr; }
   void Seconds(double s) { engine->RunSeconds(s); }
 };
 

@@ -5,38 +5,12 @@
 
 #include <gmock/gmock.h>
 
-#include "game/scenes/game_scene.h"
-#include "managers/reward_world.h"
-#include "ombrix/core/automation_targets.h"
-#include "ombrix/core/screen.h"
-#include "ombrix/ui/event_system.h"
+#include "scenes/game_scene_world.h"
 
 namespace dreamweave::testing {
 namespace {
 
-class RewardFeaturesTest : public RewardWorld {
- protected:
-  void BootGame(const SaveData& r) {
-    WriteResources();
-    WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{r}));
-    ombrix::Screen::SetSize(1080, 1920);
-    ombrix::InstallUiAutomation();
-    RegisterGameScene();
-    ASSERT_TRUE(engine->Start(kGameSceneName));
-    save = SaveManager::Inst();
-    ads = AdManager::Instance();
-    offline = OffLineManager::Instance();
-    ASSERT_TRUE(save && ads && offline);
-    popup = offline->offlinePanel;
-    Frames(1);
-  }
-  void Click(const std::string& name) {
-    auto error = ombrix::AutomationTargets::Click(name);
-    ASSERT_FALSE(error) << *error;
-    Frames(1);
-  }
-  bool Shown(const std::string& name) { return ombrix::GameObject::Find(name) != nullptr; }
-};
+using RewardFeaturesTest = GameSceneWorld;
 
 TEST_F(RewardFeaturesTest, ThePrayButtonOpensThePanelAndAVerifiedAdvertAddsAnHour) {
   BootGame(PlayedRecord(Now()));
