@@ -56,7 +56,7 @@ class SimulatedAdLibrary {
   static bool PressClose(const std::string& handleId);
   static bool PressAdvert(const std::string& handleId);
   /// What is on screen as JSON: {"now", "fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
-  /// rewarded, closable} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
+  /// rewarded, closable, and a reward video's rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
   static std::string ScreenState();
   /// The version text the library reports; nullopt makes it report none.
   static void SetSdkVersion(const std::optional<std::string>& version);

@@ -115,9 +115,12 @@ Color KindColor(const std::string& kind) {
 }
 
 // The line under the picture: what the player gets and when the advert may close.
-std::string HintOf(const std::string& kind, bool rewarded, bool closable, std::int64_t secondsLeft) {
-  if (kind == "reward_video")
-    return rewarded ? "奖励已获得，可关闭广告" : "观看完整视频可获得奖励，提前关闭将无法获得奖励";
+std::string HintOf(const std::string& kind, const std::string& reward, bool rewarded, bool closable,
+                   std::int64_t secondsLeft) {
+  if (kind == "reward_video") {
+    if (rewarded) return "奖励已获得，可关闭广告";
+    return reward.empty() ? "看完视频可获得奖励，提前关闭将无法获得奖励" : "看完视频可获得「" + reward + "」，提前关闭将无法获得";
+  }
   if (kind == "splash") return std::to_string(secondsLeft) + " 秒后自动关闭";
   return closable ? "可关闭广告" : "广告即将可关闭";
 }
@@ -226,7 +229,10 @@ void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
   kind_->set_text(KindName(kind));
   picture_->set_color(KindColor(kind));
   countdown_->set_text(secondsLeft > 0 ? std::to_string(secondsLeft) + " 秒" : "结束");
-  hint_->set_text(HintOf(kind, rewarded, closable, secondsLeft));
+  std::string reward = Field<std::string>(*full, "rewardName", "");
+  if (const auto amount = Field<std::int64_t>(*full, "rewardAmount", 0); !reward.empty() && amount > 1)
+    reward += " ×" + std::to_string(amount);
+  hint_->set_text(HintOf(kind, reward, rewarded, closable, secondsLeft));
   progress_->set_fillAmount(static_cast<float>(elapsed) / static_cast<float>(duration));
   close_->gameObject()->SetActive(closable);
   // Leaving a splash or an unfinished reward video early skips it.

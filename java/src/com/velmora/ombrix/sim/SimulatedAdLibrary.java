@@ -355,8 +355,9 @@ public final class SimulatedAdLibrary {
         return true;
     }
 
-    /** What is on screen, for the side that draws it: {"now", "fullScreen": the topmost full-screen advert {handle, kind, slot,
-     *  durationMillis, elapsedMillis, rewarded, closable} when one shows, "banners": [{handle, slot, width,
+    /** What is on screen, for the side that draws it: {"now", "fullScreen": the topmost full-screen advert
+     *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, closable, and a reward video's
+     *  rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width,
      *  height, baseline, offset}]}. */
     synchronized String screenState() {
         long now = scheduler.now();
@@ -372,6 +373,10 @@ public final class SimulatedAdLibrary {
                 full.put("durationMillis", top.durationMillis);
                 full.put("elapsedMillis", Math.max(0, now - top.shownAt));
                 full.put("rewarded", top.rewarded);
+                if (top.rewardVideo()) {
+                    full.put("rewardName", top.rewardName);
+                    full.put("rewardAmount", top.rewardAmount);
+                }
                 full.put("closable", closableLocked(top, now));
                 state.put("fullScreen", full);
             }
