@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "app/simulation_settings.h"
 #include "build_info.h"
 #include "game/settings/deployment_settings.h"
-#include "java/host/simulated_ad_library.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/host/host_session.h"
@@ -60,15 +60,21 @@ int main(int argc, char** argv) {
   }
   dreamweave::RegisterScenes();
   if (options->help) {
-    std::printf("%s", ombrix::HostHelp(dreamweave::SceneHelp(), {}).c_str());
+    std::printf("%s", ombrix::HostHelp(dreamweave::SceneHelp(), {dreamweave::SimulationSettings::Help()}).c_str());
     return ombrix::kExitOk;
   }
   if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
   const std::string exeDir = ExecutableDir(argv[0]);
   ombrix::Resources::SetRoot(ombrix::Resources::Locate(exeDir));
   options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
+  auto simulation = dreamweave::SimulationSettings::Resolve(
+      *options, options->dataDir.empty() ? ombrix::DefaultDataDir() : options->dataDir, &error);
+  if (!simulation) {
+    std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
+    return ombrix::kExitUsage;
+  }
   // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock.
-  ombrix::SimulatedAdLibrary::InstallAtStartup();
+  simulation->InstallAtStartup();
   std::unique_ptr<ombrix::IHostWindow> window;
   if (!options->headless && HasDisplay()) {
     window = ombrix::CreateDesktopWindow(*options, &error);

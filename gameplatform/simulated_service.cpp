@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gameplatform/compliance.h"
+#include "gameplatform/platform_dialog.h"
 #include "gameplatform/platform_sdk.h"
 #include "gameplatform/service_backend.h"
 #include "ombrix/core/component.h"
@@ -118,6 +119,26 @@ void Advance(double seconds) {
 
 void ServiceClock::Update() { Advance(ombrix::Time::deltaTime()); }
 
+// The refusals the platform explains in a dialog of its own before the app hears of them.
+std::optional<PlatformDialogKind> DialogFor(std::int32_t code) {
+  switch (code) {
+    case ComplianceCode::VERIFICATION_CLOSED: return PlatformDialogKind::IdentityVerification;
+    case ComplianceCode::OUTSIDE_PLAY_HOURS: return PlatformDialogKind::OutsidePlayHours;
+    case ComplianceCode::PLAY_TIME_USED_UP: return PlatformDialogKind::PlayTimeUsedUp;
+    case ComplianceCode::BELOW_AGE_RATING: return PlatformDialogKind::BelowAgeRating;
+    default: return std::nullopt;
+  }
+}
+
+// A player's refusal reaches the app once the player has answered the platform's dialog about it.
+AnswerHandler ThroughDialog(std::int32_t code, AnswerHandler handler) {
+  auto kind = DialogFor(code);
+  if (!kind) return handler;
+  return [kind = *kind, handler](const Answer& answer) {
+    PlatformDialog::Show(kind, [handler, answer] { handler(answer); });
+  };
+}
+
 }  // namespace
 
 bool backend::SubmitInit(const CoreOptions& core, const ModuleOptionsList& modules, AnswerHandler handler) {
@@ -131,15 +152,18 @@ bool backend::SubmitInit(const CoreOptions& core, const ModuleOptionsList& modul
 
 bool backend::SubmitComplianceStart(const std::string& userId, bool moduleReady, AnswerHandler handler) {
   Service& service = State();
+  // A forced result is the raw answer with no player behind it, so no dialog comes before it.
+  const bool fromPlayer = moduleReady && !service.forcedCompliance;
   Answer answer = !moduleReady ? Answer{ComplianceCode::REQUEST_FAILED, "compliance module not initialised"}
                   : service.forcedCompliance ? *service.forcedCompliance
                                              : PlayerAnswer(service.player);
-  if (!Queue(service.latency, answer, handler)) return false;
+  if (!Queue(service.latency, answer, fromPlayer ? ThroughDialog(answer.code, handler) : handler)) return false;
   ++service.complianceCount;
   service.lastUserId = userId;
   // A minor who passed is stopped once the day's play time is spent, without a new request.
-  if (moduleReady && !service.forcedCompliance && service.player == SimulatedPlayer::MinorWithinPlayTime)
-    Queue(service.latency + service.minorPlayTime, PlayerAnswer(SimulatedPlayer::MinorPlayTimeUsedUp), handler);
+  if (fromPlayer && service.player == SimulatedPlayer::MinorWithinPlayTime)
+    Queue(service.latency + service.minorPlayTime, PlayerAnswer(SimulatedPlayer::MinorPlayTimeUsedUp),
+          ThroughDialog(ComplianceCode::PLAY_TIME_USED_UP, handler));
   return true;
 }
 

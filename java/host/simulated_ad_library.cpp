@@ -45,8 +45,8 @@ bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
   return true;
 }
 
-void SimulatedAdLibrary::InstallAtStartup() {
-  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [] {
+void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
+  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [configure] {
     std::string error;
     if (!Start(Engine::Current(), &error)) {
       Log::Error("Simulated advertising library not started: " + error);
@@ -56,6 +56,11 @@ void SimulatedAdLibrary::InstallAtStartup() {
     SetAdDurationMillis(kDesktopAdDurationMillis);
     SetCloseAtEnd(false);
     SimulatedAdOverlay::Create();
+    try {
+      if (configure) configure();
+    } catch (const std::exception& failure) {
+      Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
+    }
   });
 }
 
@@ -106,6 +111,13 @@ void SimulatedAdLibrary::SetSlotNoFill(std::int64_t spaceId) {
 void SimulatedAdLibrary::SetSlotFailure(std::int64_t spaceId, const std::optional<std::string>& code,
                                         const std::optional<std::string>& message) {
   Control().CallStatic<void>("setSlotFailure", "(JLjava/lang/String;Ljava/lang/String;)V", spaceId, MaybeString(code),
+                             MaybeString(message));
+}
+void SimulatedAdLibrary::SetDefaultSlotFill() { Control().CallStatic<void>("setDefaultSlotFill", "()V"); }
+void SimulatedAdLibrary::SetDefaultSlotNoFill() { Control().CallStatic<void>("setDefaultSlotNoFill", "()V"); }
+void SimulatedAdLibrary::SetDefaultSlotFailure(const std::optional<std::string>& code,
+                                               const std::optional<std::string>& message) {
+  Control().CallStatic<void>("setDefaultSlotFailure", "(Ljava/lang/String;Ljava/lang/String;)V", MaybeString(code),
                              MaybeString(message));
 }
 void SimulatedAdLibrary::AnswerNextLoadWith(const std::optional<std::string>& handleId) {

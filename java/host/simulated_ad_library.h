@@ -3,6 +3,7 @@
 // Relies on ombrix/java (a JVM, created here when none exists) and the engine's frame clock.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,9 @@ class SimulatedAdLibrary {
   /// For desktop programs: registers a start-up hook that runs Start(Engine::Current()) before the first
   /// scene loads, logging an error when no JVM can be made (the advertising layer then reports every
   /// Java call as failed). Once started, adverts last kDesktopAdDurationMillis and wait for the player
-  /// to close them, and the SimulatedAdOverlay draws them. Call once in main(), before the engine starts.
-  static void InstallAtStartup();
+  /// to close them, and the SimulatedAdOverlay draws them; `configure` then runs (a Java failure in it
+  /// is logged). Call once in main(), before the engine starts.
+  static void InstallAtStartup(std::function<void()> configure = {});
   /// Switches the library to a manual clock that the engine advances by its unscaled frame time (an advert
   /// plays on while it pauses the game) once per frame
   /// (in the input stage, before behaviours update), so a headless run with a fixed step is
@@ -65,6 +67,10 @@ class SimulatedAdLibrary {
   /// Loads of the slot fail with this code and message (either may be null).
   static void SetSlotFailure(std::int64_t spaceId, const std::optional<std::string>& code,
                              const std::optional<std::string>& message);
+  /// How slots without an outcome of their own answer (every slot fills by default).
+  static void SetDefaultSlotFill();
+  static void SetDefaultSlotNoFill();
+  static void SetDefaultSlotFailure(const std::optional<std::string>& code, const std::optional<std::string>& message);
   /// The next load answers this handle id (null, empty or repeated) instead of a fresh one.
   static void AnswerNextLoadWith(const std::optional<std::string>& handleId);
   /// The next call of `method` (any method when nullopt) throws IllegalStateException(message).

@@ -95,6 +95,12 @@ const OptionRow kOptions[] = {
      }},
     {"--tz", "ZONE", "local time zone of this run, an IANA name (default: the machine's)",
      [](HostOptions& o, const std::string& v) { return TimeZone(v, o.timeZone); }},
+    {"--ads", "SPEC", "what the simulated advertising library answers (see Simulated services)",
+     [](HostOptions& o, const std::string& v) { return Text("--ads", v, o.ads); }},
+    {"--platform", "SPEC", "what the simulated game platform answers (see Simulated services)",
+     [](HostOptions& o, const std::string& v) { return Text("--platform", v, o.platform); }},
+    {"--settings", "FILE", "simulated services from a JSON file (default simulation.json in the data folder)",
+     [](HostOptions& o, const std::string& v) { return Text("--settings", v, o.settingsFile); }},
     {"--version", "", "print the version and the build, then exit",
      [](HostOptions& o, const std::string&) -> Error { return o.version = true, std::nullopt; }},
     {"--help", "", "print this help, then exit (also -h)",
@@ -166,7 +172,8 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   out += "\nExit status:\n";
   for (const auto& status : ExitStatuses()) AppendColumns(out, std::to_string(status.code), status.meaning, 6);
   out += "\nExample:\n"
-         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n";
+         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n"
+         "  dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none,latency=0.2\n";
   return out;
 }
 

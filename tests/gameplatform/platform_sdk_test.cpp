@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "gameplatform/compliance.h"
+#include "gameplatform/platform_dialog.h"
 #include "gameplatform/simulated_service.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/time.h"
+#include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
 
 namespace gameplatform {
 namespace {
@@ -68,6 +71,15 @@ class PlatformSdkTest : public ::testing::Test {
     Compliance::Start(userId);
     engine->RunSeconds(1);
     return results;
+  }
+
+  static std::string DialogTitle() {
+    auto* title = ombrix::GameObject::Find("GamePlatformTitle");
+    return title ? title->GetComponent<ombrix::Text>()->text() : "<no dialog>";
+  }
+  static bool PressDialogButton() {
+    auto* button = ombrix::GameObject::Find(PlatformDialog::BUTTON);
+    return button && button->GetComponent<ombrix::Button>()->Press();
   }
 
   std::shared_ptr<ombrix::MemorySink> sink = std::make_shared<ombrix::MemorySink>();
@@ -142,28 +154,44 @@ TEST_F(PlatformSdkTest, ASecondInitWhileOneIsUnderWayIsIgnored) {
             std::vector<std::string>{"[GamePlatform] init already under way; this call is ignored"});
 }
 
-TEST_F(PlatformSdkTest, ComplianceResultsByPlayer) {
+// A refusal reaches the app only after the player has answered the platform's own dialog about it.
+TEST_F(PlatformSdkTest, ComplianceResultsByPlayerComeAfterThePlatformsDialog) {
   InitAndWait(Core());
   struct Case {
     SimulatedPlayer player;
     std::int32_t code;
+    const char* dialogTitle;  // null: answered without a dialog
   } cases[] = {
-      {SimulatedPlayer::Adult, ComplianceCode::PASSED},
-      {SimulatedPlayer::MinorOutsidePlayHours, ComplianceCode::OUTSIDE_PLAY_HOURS},
-      {SimulatedPlayer::MinorPlayTimeUsedUp, ComplianceCode::PLAY_TIME_USED_UP},
-      {SimulatedPlayer::BelowAgeRating, ComplianceCode::BELOW_AGE_RATING},
-      {SimulatedPlayer::ClosesVerification, ComplianceCode::VERIFICATION_CLOSED},
-      {SimulatedPlayer::Unreachable, ComplianceCode::REQUEST_FAILED},
+      {SimulatedPlayer::Adult, ComplianceCode::PASSED, nullptr},
+      {SimulatedPlayer::MinorOutsidePlayHours, ComplianceCode::OUTSIDE_PLAY_HOURS, "防沉迷提示"},
+      {SimulatedPlayer::MinorPlayTimeUsedUp, ComplianceCode::PLAY_TIME_USED_UP, "防沉迷提示"},
+      {SimulatedPlayer::BelowAgeRating, ComplianceCode::BELOW_AGE_RATING, "适龄提示"},
+      {SimulatedPlayer::ClosesVerification, ComplianceCode::VERIFICATION_CLOSED, "实名认证"},
+      {SimulatedPlayer::Unreachable, ComplianceCode::REQUEST_FAILED, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     SimulatedService::SetPlayer(c.player);
     auto results = CheckCompliance("user-7");
+    if (c.dialogTitle) {
+      EXPECT_TRUE(results.empty());
+      EXPECT_EQ(DialogTitle(), c.dialogTitle);
+      engine->RunSeconds(30);  // the dialog waits for the player however long it takes
+      EXPECT_TRUE(results.empty());
+      ASSERT_TRUE(PressDialogButton());
+      EXPECT_TRUE(results.empty());  // told at the start of the next frame, not inside the press
+      engine->RunFrames(1);
+      EXPECT_EQ(ombrix::GameObject::Find(PlatformDialog::ROOT), nullptr);
+    } else {
+      EXPECT_EQ(ombrix::GameObject::Find(PlatformDialog::ROOT), nullptr);
+    }
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].first, c.code);
     EXPECT_FALSE(results[0].second.empty());
   }
   EXPECT_EQ(SimulatedService::LastUserId(), "user-7");
+  SimulatedService::SetComplianceResult(ComplianceCode::BELOW_AGE_RATING, "forced");  // raw: no dialog
+  EXPECT_EQ(CheckCompliance(), (std::vector<std::pair<std::int32_t, std::string>>{{1100, "forced"}}));
   SimulatedService::SetComplianceResult(9001, "something new");
   EXPECT_EQ(CheckCompliance(), (std::vector<std::pair<std::int32_t, std::string>>{{9001, "something new"}}));
 }
@@ -187,6 +215,9 @@ TEST_F(PlatformSdkTest, AMinorWhoPassedIsStoppedWhenThePlayTimeRunsOut) {
   engine->RunSeconds(28);
   EXPECT_EQ(results.size(), 1u);
   engine->RunSeconds(2);
+  EXPECT_EQ(DialogTitle(), "防沉迷提示");
+  ASSERT_TRUE(PressDialogButton());
+  engine->RunFrames(1);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[1].first, ComplianceCode::PLAY_TIME_USED_UP);
 }

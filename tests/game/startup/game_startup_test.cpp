@@ -1,6 +1,7 @@
 // The start scene's gate on the fixed-step clock, driven through the consent card's buttons: consent
 // given, refused and not repeated; initialisation failures; every compliance outcome; the device id
-// handed to the check; a play-time limit after the game scene opened; no client id or token in the log.
+// handed to the check; a play-time limit after the game scene opened; no client id or token in the log;
+// and every simulated platform outcome from its text through the platform's dialog to the gate's end.
 #include "game/startup/game_startup.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "game/startup/privacy_popup.h"
 #include "game_test_support.h"
 #include "gameplatform/compliance.h"
+#include "gameplatform/platform_dialog.h"
+#include "gameplatform/simulated_platform_settings.h"
 #include "gameplatform/simulated_service.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/ui/selectable.h"
@@ -204,10 +207,85 @@ TEST_F(GameStartupTest, AMinorsPlayTimeRunningOutDuringTheGameQuits) {
   ASSERT_TRUE(InGameScene());
   EXPECT_FALSE(ombrix::Application::isQuitRequested());
   engine->RunSeconds(5);
+  EXPECT_FALSE(ombrix::Application::isQuitRequested());  // not before the player has read the notice
+  ASSERT_TRUE(Click(gameplatform::PlatformDialog::BUTTON));
+  engine->RunFrames(1);
   EXPECT_TRUE(ombrix::Application::isQuitRequested());
   EXPECT_TRUE(sink->Contains("平台合规回调 code:1001, msg:minor's play time for today is used up"));
   EXPECT_TRUE(sink->Contains("未成年游戏时长限制"));
   EXPECT_EQ(engine->activeSceneName(), GameStartup::GAME_SCENE);
+}
+
+struct Outcome {
+  const char* text;         // as after --platform
+  const char* dialogTitle;  // the platform's dialog before the app hears; null for none
+  const char* logLine;      // the start scene's line for the outcome
+  bool inGame;              // the game scene is open at the end
+  bool quits;
+  double playSeconds = 0;   // game time before the dialog (a minor who starts within play time)
+};
+
+void PrintTo(const Outcome& o, std::ostream* out) { *out << o.text; }
+
+const Outcome kOutcomes[] = {
+    {"adult", nullptr, "✅ 合规校验完成，可以进入游戏，初始化广告SDK", true, false},
+    {"minor-in-time,playtime=5", "防沉迷提示", "未成年游戏时长限制", true, true, 5},
+    {"minor-out-of-time", "防沉迷提示", "未成年游戏时长限制", false, true},
+    {"minor-out-of-hours", "防沉迷提示", "平台合规回调 code:1000, msg:minors may play only in the allowed hours",
+     false, true},
+    {"below-age", "适龄提示", "年龄不满足最低适龄", false, true},
+    {"closes-verification", "实名认证", "玩家关闭实名弹窗，退出游戏", false, true},
+    {"unreachable", nullptr, "❌合规请求失败！检查开发者后台配置", false, false},
+    {"init-fail=1001", nullptr, "应用信息与开发者后台配置不一致：检查包名、MD5签名、clientId/clientToken", false, false},
+    {"code=9001", nullptr, "其他回调码：9001", false, false},
+};
+
+// Every --platform outcome from its text to what the player meets: the platform's dialog (when it has
+// one), then the start scene's log line and its end (the game, a quit, or the start scene staying).
+class PlatformOutcomeTest : public GameStartupTest, public ::testing::WithParamInterface<Outcome> {
+ protected:
+  static std::string DialogTitle() {
+    auto* title = ombrix::GameObject::Find("GamePlatformTitle");
+    return title ? title->GetComponent<ombrix::Text>()->text() : "<no dialog>";
+  }
+};
+
+TEST_P(PlatformOutcomeTest, ReachesItsDialogLogLineAndEnd) {
+  const Outcome& o = GetParam();
+  std::string error;
+  auto settings = gameplatform::SimulatedPlatformSettings::Parse(o.text, &error);
+  ASSERT_TRUE(settings) << error;
+  settings->Apply();
+  ASSERT_TRUE(Click(kPrivacyAcceptButton));
+  engine->RunSeconds(1 + o.playSeconds);
+  if (o.dialogTitle) {
+    EXPECT_EQ(DialogTitle(), o.dialogTitle);
+    EXPECT_FALSE(ombrix::Application::isQuitRequested());  // never gone before the player has read why
+    ASSERT_TRUE(Click(gameplatform::PlatformDialog::BUTTON));
+    engine->RunFrames(1);
+  } else {
+    EXPECT_EQ(ombrix::GameObject::Find(gameplatform::PlatformDialog::ROOT), nullptr);
+  }
+  EXPECT_TRUE(sink->Contains(o.logLine));
+  EXPECT_EQ(ombrix::Application::isQuitRequested(), o.quits);
+  EXPECT_EQ(InGameScene(), o.inGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAcceptedValue, PlatformOutcomeTest, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<Outcome>& info) {
+                           std::string name;
+                           for (const char* c = info.param.text; *c && *c != ','; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+TEST(SimulatedPlatformSettingsTest, BadTextsAreRefusedWithTheAcceptedValues) {
+  for (const char* text : {"teen", "adult,below-age", "init-fail=x", "latency=-1", "playtime=1e9", "colour=red", ""}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(gameplatform::SimulatedPlatformSettings::Parse(text, &error));
+    EXPECT_NE(error.find("accepted: one of adult, minor-in-time,"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -38,17 +38,19 @@ public final class SimulatedAdControl {
     /** The version text getSdkVersion answers; null makes it answer null. */
     public static void setSdkVersion(String version) { lib().setSdkVersion(version); }
 
-    public static void setSlotFill(long spaceId) {
-        lib().setSlot(spaceId, new SimulatedAdLibrary.SlotOutcome(true, null, null));
-    }
-
-    public static void setSlotNoFill(long spaceId) {
-        lib().setSlot(spaceId, new SimulatedAdLibrary.SlotOutcome(false, "no_fill", "No ad available"));
-    }
+    public static void setSlotFill(long spaceId) { lib().setSlot(spaceId, SimulatedAdLibrary.FILL); }
+    public static void setSlotNoFill(long spaceId) { lib().setSlot(spaceId, SimulatedAdLibrary.NO_FILL); }
 
     /** Loads of the slot fail with this code and message (either may be null). */
     public static void setSlotFailure(long spaceId, String code, String message) {
         lib().setSlot(spaceId, new SimulatedAdLibrary.SlotOutcome(false, code, message));
+    }
+
+    /** How slots without an outcome of their own answer (every slot fills by default). */
+    public static void setDefaultSlotFill() { lib().setDefaultSlot(SimulatedAdLibrary.FILL); }
+    public static void setDefaultSlotNoFill() { lib().setDefaultSlot(SimulatedAdLibrary.NO_FILL); }
+    public static void setDefaultSlotFailure(String code, String message) {
+        lib().setDefaultSlot(new SimulatedAdLibrary.SlotOutcome(false, code, message));
     }
 
     /** The next load answers this handle id (null, empty or an id already used) and starts no load when empty. */

@@ -22,8 +22,6 @@ public final class SimulatedAdLibrary {
     static final String RECEIVER_METHOD = "OnNativeEvent";
     static final String DEFAULT_VERSION = "velmora-sim 3.2.0";
 
-    private static final SimulatedAdLibrary INSTANCE = new SimulatedAdLibrary();
-
     /** How a slot answers a load. */
     static final class SlotOutcome {
         final boolean fill;
@@ -36,6 +34,11 @@ public final class SimulatedAdLibrary {
             this.message = message;
         }
     }
+
+    static final SlotOutcome FILL = new SlotOutcome(true, null, null);
+    static final SlotOutcome NO_FILL = new SlotOutcome(false, "no_fill", "No ad available");
+    // After the outcomes above: static fields start in the order written, and the constructor uses them.
+    private static final SimulatedAdLibrary INSTANCE = new SimulatedAdLibrary();
 
     private enum AdState { LOADING, READY, FAILED, SHOWN, DESTROYED }
 
@@ -71,6 +74,7 @@ public final class SimulatedAdLibrary {
     private final AtomicLong nextHandle = new AtomicLong(1);
     private final Map<String, SimAd> ads = new HashMap<>();
     private final Map<Long, SlotOutcome> slots = new HashMap<>();
+    private SlotOutcome defaultSlot;  // slots without an outcome of their own
     private final Map<String, Integer> calls = new HashMap<>();
     private final Map<String, Integer> events = new HashMap<>();
 
@@ -116,6 +120,7 @@ public final class SimulatedAdLibrary {
     private void resetLocked() {
         ads.clear();
         slots.clear();
+        defaultSlot = FILL;
         calls.clear();
         events.clear();
         initialized = false;
@@ -149,6 +154,7 @@ public final class SimulatedAdLibrary {
     synchronized void setInterstitialCloseDelay(long millis) { interstitialCloseDelayMillis = Math.max(0, millis); }
     synchronized void setSdkVersion(String version) { sdkVersion = version; }
     synchronized void setSlot(long spaceId, SlotOutcome outcome) { slots.put(spaceId, outcome); }
+    synchronized void setDefaultSlot(SlotOutcome outcome) { defaultSlot = outcome; }
 
     synchronized void answerNextLoadWith(String handleId) {
         forceNextHandle = true;
@@ -240,7 +246,7 @@ public final class SimulatedAdLibrary {
         ads.put(handleId, ad);
         SlotOutcome outcome = !initialized ? new SlotOutcome(false, "not_initialized", "SDK is not initialized")
                 : spaceId <= 0 ? new SlotOutcome(false, "invalid_space_id", "Missing or invalid space_id")
-                : slots.getOrDefault(spaceId, new SlotOutcome(true, null, null));
+                : slots.getOrDefault(spaceId, defaultSlot);
         scheduler.schedule(handleId, loadLatencyMillis, () -> deliverOutcome(ad, outcome, listener));
         return handleId;
     }

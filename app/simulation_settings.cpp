@@ -1,0 +1,95 @@
+// Command line over settings file, per service; both parsed before anything starts, so a bad value
+// stops the program at once with exit status 2.
+#include "app/simulation_settings.h"
+
+#include <filesystem>
+
+#include "java/host/simulated_ad_library.h"
+#include "ombrix/core/engine.h"
+#include "ombrix/core/json_safe.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/resources.h"
+
+namespace dreamweave {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fills the texts not given on the command line from the file. False with error set.
+bool ReadFile(const fs::path& path, bool mustExist, SimulationSettings& out, std::string* error) {
+  std::error_code ec;
+  if (!mustExist && !fs::exists(path, ec)) return true;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path.string() + ": " + why;
+    return false;
+  };
+  auto text = ombrix::ReadFileText(path);
+  if (!text) return fail("cannot read the settings file");
+  std::string why;
+  auto json = ombrix::ParseJson(*text, &why);
+  if (!json || !json->is_object())
+    return fail("not a JSON object (" + (why.empty() ? "wrong kind" : why) + R"(): {"ads": "fill=none", "platform": "below-age"})");
+  for (const auto& [key, value] : json->items()) {
+    auto string = ombrix::AsString(value);
+    if ((key != "ads" && key != "platform") || !string)
+      return fail("'" + key + R"(' is not one of the settings "ads" and "platform", each a text as after --ads and --platform)");
+    std::string& slot = key == "ads" ? out.adsText : out.platformText;
+    if (slot.empty()) slot = *string;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<SimulationSettings> SimulationSettings::Resolve(const ombrix::HostOptions& options,
+                                                              const std::string& dataDir, std::string* error) {
+  SimulationSettings settings;
+  settings.adsText = options.ads;
+  settings.platformText = options.platform;
+  const bool named = !options.settingsFile.empty();
+  const fs::path file = named ? fs::path(options.settingsFile) : fs::path(dataDir) / FILE_NAME;
+  if (!ReadFile(file, named, settings, error)) return std::nullopt;
+  if (!settings.adsText.empty()) {
+    auto ads = ombrix::SimulatedAdSettings::Parse(settings.adsText, error);
+    if (!ads) return std::nullopt;
+    settings.ads = *ads;
+  }
+  if (!settings.platformText.empty()) {
+    auto platform = gameplatform::SimulatedPlatformSettings::Parse(settings.platformText, error);
+    if (!platform) return std::nullopt;
+    settings.platform = *platform;
+  }
+  return settings;
+}
+
+void SimulationSettings::InstallAtStartup() const {
+  ombrix::SimulatedAdLibrary::InstallAtStartup([ads = ads, text = adsText] {
+    ads.Apply();
+    if (!text.empty()) ombrix::Log::Info("Simulated advertising library: " + text);
+  });
+  ombrix::StartupHooks::Register(ombrix::StartupPhase::BeforeSceneLoad, "dreamweave.simulated_platform",
+                                 [platform = platform, text = platformText] {
+                                   platform.Apply();
+                                   if (!text.empty()) ombrix::Log::Info("Simulated game platform: " + text);
+                                 });
+}
+
+ombrix::HelpSection SimulationSettings::Help() {
+  auto indent = [](const std::string& lines) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < lines.size()) {
+      std::size_t end = lines.find('\n', at);
+      out += "    " + lines.substr(at, end - at) + "\n";
+      at = end == std::string::npos ? lines.size() : end + 1;
+    }
+    return out;
+  };
+  return {"Simulated services",
+          "  --ads SETTING,SETTING...\n" + indent(ombrix::SimulatedAdSettings::Help()) +
+              "  --platform OUTCOME[,SETTING...]\n" + indent(gameplatform::SimulatedPlatformSettings::Help()) +
+              "  The same texts in a settings file for the window: --settings FILE, else simulation.json in the data\n"
+              "  folder when there is one: {\"ads\": \"fill=none\", \"platform\": \"below-age\"}. The command line wins.\n"};
+}
+
+}  // namespace dreamweave

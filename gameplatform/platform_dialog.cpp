@@ -1,0 +1,166 @@
+// The dialogs' look is the platform's, not the game's: a light card with the platform's orange, over a
+// dimmed app, on a canvas sorted above every canvas of the app. Sizes in canvas units of 1080 x 1920.
+#include "gameplatform/platform_dialog.h"
+
+#include <string>
+
+#include "ombrix/core/engine.h"
+#include "ombrix/core/log.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
+
+namespace gameplatform {
+namespace {
+
+using ombrix::Color;
+using ombrix::GameObject;
+using ombrix::Vector2;
+
+constexpr Color kCard{0.97f, 0.97f, 0.98f, 1};
+constexpr Color kInk{0.16f, 0.18f, 0.22f, 1};
+constexpr Color kFaint{0.50f, 0.53f, 0.58f, 1};
+constexpr Color kOrange{1.0f, 0.52f, 0.12f, 1};
+constexpr Color kField{0.90f, 0.91f, 0.93f, 1};
+constexpr int kSortAboveTheApp = 10000;
+
+struct DialogText {
+  const char* title;
+  const char* body;
+  const char* button;
+  const char* logName;
+};
+
+DialogText TextOf(PlatformDialogKind kind) {
+  switch (kind) {
+    case PlatformDialogKind::IdentityVerification:
+      return {"实名认证",
+              "根据国家相关规定，游戏用户须使用有效身份证件完成实名认证。未完成实名认证将无法进入游戏。",
+              "关闭", "identity verification"};
+    case PlatformDialogKind::OutsidePlayHours:
+      return {"防沉迷提示",
+              "你的账号为未成年人账号，当前不在允许游戏的时段（周五、周六、周日及法定节假日 20:00–21:00）。"
+              "游戏即将退出，请合理安排游戏时间。",
+              "退出游戏", "minor outside the play hours"};
+    case PlatformDialogKind::PlayTimeUsedUp:
+      return {"防沉迷提示",
+              "你的账号为未成年人账号，今日游戏时长已用完。根据防沉迷规定，游戏即将退出，请注意休息。",
+              "退出游戏", "minor's play time used up"};
+    case PlatformDialogKind::BelowAgeRating:
+      return {"适龄提示", "你的年龄未达到本游戏的最低适龄要求，无法进入游戏。游戏即将退出。", "退出游戏",
+              "below the age rating"};
+  }
+  return {"", "", "", ""};
+}
+
+ombrix::RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size) {
+  auto* rect = ombrix::EnsureRectTransform(object);
+  rect->set_anchorMin(anchor);
+  rect->set_anchorMax(anchor);
+  rect->set_anchoredPosition(offset);
+  rect->set_sizeDelta(size);
+  return rect;
+}
+
+ombrix::Image* Box(const std::string& name, GameObject* parent, Vector2 offset, Vector2 size, Color color,
+                   float radius, bool raycast = false) {
+  GameObject* object = ombrix::CreateUiObject(name, parent);
+  Place(object, {0.5f, 0.5f}, offset, size);
+  auto* image = object->AddComponent<ombrix::Image>();
+  image->set_shape(ombrix::Image::Shape::RoundedRectangle);
+  image->set_cornerRadius(radius);
+  image->set_color(color);
+  image->set_raycastTarget(raycast);
+  return image;
+}
+
+ombrix::Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 offset,
+                    Vector2 box, Color color, ombrix::TextAnchor align = ombrix::TextAnchor::MiddleCenter,
+                    bool bold = false) {
+  GameObject* object = ombrix::CreateUiObject(name, parent);
+  Place(object, {0.5f, 0.5f}, offset, box);
+  auto* label = object->AddComponent<ombrix::Text>();
+  label->set_text(text);
+  label->set_fontSize(size);
+  label->set_color(color);
+  label->set_alignment(align);
+  label->set_fontStyle(bold ? ombrix::FontStyle::Bold : ombrix::FontStyle::Normal);
+  label->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
+  label->set_verticalOverflow(ombrix::VerticalWrapMode::Overflow);
+  label->set_lineSpacing(1.25f);
+  label->set_raycastTarget(false);
+  return label;
+}
+
+GameObject* BuildCanvas() {
+  GameObject* root = ombrix::CreateUiObject(PlatformDialog::ROOT, nullptr);
+  root->AddComponent<ombrix::Canvas>()->sortingOrder = kSortAboveTheApp;
+  auto* scaler = root->AddComponent<ombrix::CanvasScaler>();
+  scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+  root->AddComponent<ombrix::GraphicRaycaster>();
+  if (!ombrix::EventSystem::current()) {
+    auto* events = GameObject::Create("EventSystem");
+    events->AddComponent<ombrix::EventSystem>();
+    events->AddComponent<ombrix::StandaloneInputModule>();
+  }
+  // Takes every tap, so nothing of the app can be pressed while the platform asks.
+  GameObject* dim = ombrix::CreateUiObject("GamePlatformDialogDim", root);
+  ombrix::EnsureRectTransform(dim)->Stretch();
+  auto* shade = dim->AddComponent<ombrix::Image>();
+  shade->set_color({0, 0, 0, 0.6f});
+  shade->set_raycastTarget(true);
+  return root;
+}
+
+// Name and identity number fields as the real prompt has them; the simulated platform verifies nobody,
+// so they only show what the player is asked for.
+void AddIdentityFields(GameObject* card) {
+  const char* placeholders[] = {"请输入真实姓名", "请输入身份证号码"};
+  for (int i = 0; i < 2; ++i) {
+    auto* field = Box("GamePlatformField" + std::to_string(i), card, {0, -40.0f - 140.0f * i}, {760, 110}, kField, 20);
+    Label("GamePlatformFieldHint" + std::to_string(i), field->gameObject(), placeholders[i], 38, {0, 0}, {700, 110},
+          kFaint, ombrix::TextAnchor::MiddleLeft);
+  }
+}
+
+}  // namespace
+
+void PlatformDialog::Show(PlatformDialogKind kind, std::function<void()> onAnswered) {
+  if (GameObject* old = GameObject::Find(ROOT)) ombrix::Destroy(old);
+  const DialogText text = TextOf(kind);
+  const bool verification = kind == PlatformDialogKind::IdentityVerification;
+  GameObject* root = BuildCanvas();
+  const Vector2 cardSize{920, verification ? 1060.0f : 720.0f};
+  GameObject* card = Box("GamePlatformCard", root, {0, 0}, cardSize, kCard, 36, true)->gameObject();
+  const float top = cardSize.y / 2;
+  Label("GamePlatformBrand", card, "游戏平台 · 实名与防沉迷", 30, {0, top - 60}, {820, 50}, kFaint);
+  Label("GamePlatformTitle", card, text.title, 60, {0, top - 140}, {820, 90}, kInk, ombrix::TextAnchor::MiddleCenter,
+        true);
+  Box("GamePlatformRule", card, {0, top - 200}, {160, 8}, kOrange, 4);
+  Label("GamePlatformBody", card, text.body, 38, {0, top - 370}, {780, 280}, kInk,
+        ombrix::TextAnchor::UpperLeft);
+  if (verification) AddIdentityFields(card);
+
+  auto* face = Box(BUTTON, card, {0, -top + 110}, {560, 120}, verification ? kFaint : kOrange, 36, true);
+  auto* button = face->gameObject()->AddComponent<ombrix::Button>();
+  button->set_targetGraphic(face);
+  Label(std::string(BUTTON) + "Label", face->gameObject(), text.button, 46, {0, 0}, {560, 120}, kCard,
+        ombrix::TextAnchor::MiddleCenter, true);
+  ombrix::Ref<GameObject> self(root);
+  const std::string name = text.logName;
+  button->onClick.AddListener([self, name, onAnswered] {
+    GameObject* dialog = self.get();
+    if (!dialog || dialog->isDestroyRequested()) return;  // a second press in the same frame
+    ombrix::Destroy(dialog);
+    ombrix::Log::Info("[GamePlatform] dialog answered: " + name);
+    if (auto* engine = ombrix::Engine::Current()) engine->mainContext().Post(onAnswered);
+  });
+  ombrix::Log::Info("[GamePlatform] dialog shown: " + name + "; waiting for the player to press " + BUTTON);
+}
+
+}  // namespace gameplatform
