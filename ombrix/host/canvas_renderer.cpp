@@ -21,6 +21,9 @@ Uint32 ToArgb(Color c, float alpha) {
 // How many commands ahead of the last match a command is looked for in last frame's list: enough for
 // a panel's worth of commands that went away, few enough that a changed command costs little.
 constexpr std::size_t kMatchWindow = 64;
+// A backdrop worth keeping: enough leading commands, unchanged for this many frames in a row.
+constexpr std::size_t kMinimumBackdrop = 4;
+constexpr int kStableFrames = 3;
 // Damage areas kept apart at most; more are merged into the ones they grow least.
 constexpr std::size_t kMaxAreas = 16;
 // Two areas this close in cost (pixels redrawn for nothing) are cheaper as one.
@@ -75,15 +78,17 @@ bool IsPlainFill(const DrawCommand& cmd) {
   return cmd.shape == Image::Shape::Rectangle || (cmd.shape == Image::Shape::RoundedRectangle && cmd.radius < 1);
 }
 
-// Where a line's picture goes in its box: aligned by the command's column, centred vertically; an
-// outlined picture reaches outline pixels further on every side.
+// Where a line's inked picture goes: the whole picture aligned in the line's box by the command's
+// column and centred vertically (an outlined picture reaches outline pixels further on every side),
+// then its inked part within it.
 SDL_Rect LineRect(const DrawCommand& cmd, const DrawCommand::Line& line, const TextCache::Entry& e, int outline) {
   const int column = static_cast<int>(cmd.alignment) % 3;  // 0 left, 1 centre, 2 right
   float x = line.box.x - float(outline);
   if (column == 1) x = line.box.x + (line.box.w - float(e.width)) / 2;
   if (column == 2) x = line.box.x + line.box.w - float(e.width) + float(outline);
   float y = line.box.y + (line.box.h - float(e.height)) / 2;
-  return {static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), e.width, e.height};
+  return {static_cast<int>(std::round(x)) + e.inked.x, static_cast<int>(std::round(y)) + e.inked.y, e.inked.w,
+          e.inked.h};
 }
 
 }  // namespace
@@ -91,6 +96,10 @@ SDL_Rect LineRect(const DrawCommand& cmd, const DrawCommand::Line& line, const T
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
   if (fonts_) cache_ = std::make_unique<TextCache>(*fonts_);
+}
+
+CanvasRenderer::~CanvasRenderer() {
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
 
 std::int64_t CanvasRenderer::damagedPixels() const {
@@ -112,7 +121,8 @@ void CanvasRenderer::Draw(DrawList list) {
   } else {
     FindDamage(now);
   }
-  for (const auto& area : damage_) Redraw(now, area);
+  KeepBackdrop(now, full);
+  for (const auto& area : damage_) Redraw(now, now.size(), area);
   SDL_RenderSetClipRect(renderer_, nullptr);
   previous_ = std::move(now);
   if (cache_) cache_->EndFrame();
@@ -143,15 +153,53 @@ void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
     if (!matched[k]) damage.Add(previous_[k].footprint);
 }
 
-// Clears the area and draws, in order, every command reaching into it, each clipped to the part of its
-// footprint inside the area.
-void CanvasRenderer::Redraw(const std::vector<Drawn>& now, const SDL_Rect& area) {
-  const SDL_Color page = ToSdl(kPageColor);
+// The backdrop (the commands that lead the list unchanged, frame after frame: sky, hills, ground) is
+// kept drawn in a texture, so that an area redrawn over it starts from one opaque copy instead of
+// blending every layer again. Dropped as soon as one of its commands changes.
+void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
+  std::size_t same = 0;
+  if (!full)
+    while (same < now.size() && same < previous_.size() && now[same].command == previous_[same].command) ++same;
+  if (same < backdrop_count_) backdrop_count_ = 0;
+  stable_frames_ = same == stable_prefix_ ? stable_frames_ + 1 : 0;
+  stable_prefix_ = same;
+  if (damage_tracking_ && same >= kMinimumBackdrop && same != backdrop_count_ && stable_frames_ >= kStableFrames)
+    BakeBackdrop(now, same);
+}
+
+void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t count) {
+  backdrop_count_ = 0;
+  int w = 0, h = 0;
+  if (backdrop_) SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h);
+  if (!backdrop_ || w != width_ || h != height_) {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    // In the target's own format, so that the copy is exactly what drawing on the target gives.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGB888);
+    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!backdrop_) return;
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return;
+  Redraw(now, count, SDL_Rect{0, 0, width_, height_});
+  SDL_SetRenderTarget(renderer_, nullptr);
+  backdrop_count_ = count;
+}
+
+// Starts the area from the backdrop, or clears it, and draws, in order, every further command of the
+// first end reaching into it, each clipped to the part of its footprint inside the area.
+void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area) {
   SDL_RenderSetClipRect(renderer_, &area);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
-  SDL_RenderFillRect(renderer_, &area);
-  for (const auto& d : now) {
+  if (backdrop_count_ > 0) {
+    SDL_RenderCopy(renderer_, backdrop_, &area, &area);
+  } else {
+    const SDL_Color page = ToSdl(kPageColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  for (std::size_t i = backdrop_count_; i < end; ++i) {
+    const Drawn& d = now[i];
     SDL_Rect clip;
     if (!SDL_IntersectRect(&d.footprint, &area, &clip)) continue;
     SDL_RenderSetClipRect(renderer_, &clip);
@@ -250,11 +298,11 @@ void CanvasRenderer::DrawText(const DrawCommand& cmd) {
   if (opacity == 0) return;
   for (const auto& line : cmd.lines) {
     if (line.text.empty()) continue;
-    const auto& entry = cache_->Get(renderer_, line.text, look);
-    if (!entry.texture) continue;
-    SDL_SetTextureAlphaMod(entry.texture, opacity);
+    auto& entry = cache_->Get(renderer_, line.text, look);
+    SDL_Texture* picture = opacity == 255 ? entry.texture : cache_->Faded(renderer_, entry, opacity);
+    if (!picture) continue;
     const SDL_Rect dst = LineRect(cmd, line, entry, look.outline);
-    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+    SDL_RenderCopy(renderer_, picture, nullptr, &dst);
   }
 }
 

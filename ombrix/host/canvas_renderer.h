@@ -3,7 +3,8 @@
 // It tracks damage: each frame's commands are matched in order against the last frame's, and only the
 // area that unmatched commands covered or cover now is cleared and redrawn (every command that reaches
 // into it, clipped to it), so a small moving shape costs its own area, not the screen's, and the result
-// is the same pixels as a full redraw. This relies on the target keeping its pixels between frames (a
+// is the same pixels as a full redraw. The commands that lead the list unchanged (the backdrop) are kept
+// drawn in a texture that redrawn areas start from. This relies on the target keeping its pixels between frames (a
 // software renderer's surface does); after anything else touched them, call Invalidate. Main thread;
 // bound to one SDL renderer, which it does not own (it owns its caches' textures).
 #pragma once
@@ -23,6 +24,7 @@ class CanvasRenderer {
  public:
   // fonts may be null (the game's font could not be opened): then texts are not drawn.
   CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts);
+  ~CanvasRenderer();
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
@@ -37,6 +39,8 @@ class CanvasRenderer {
   // comparison a frame.
   bool DrawIfChanged(bool force = false);
 
+  // Leading commands the last Draw took from the kept backdrop (0: none).
+  std::size_t backdropCommands() const { return backdrop_count_; }
   // The areas the last Draw redrew, disjoint (the whole screen when it drew in full).
   const std::vector<SDL_Rect>& damage() const { return damage_; }
   std::int64_t damagedPixels() const;
@@ -52,7 +56,9 @@ class CanvasRenderer {
   };
   SDL_Rect Footprint(const DrawCommand& cmd);
   void FindDamage(std::vector<Drawn>& now);
-  void Redraw(const std::vector<Drawn>& now, const SDL_Rect& area);
+  void KeepBackdrop(const std::vector<Drawn>& now, bool full);
+  void BakeBackdrop(const std::vector<Drawn>& now, std::size_t count);
+  void Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area);
   void DrawShape(const DrawCommand& cmd);
   void DrawText(const DrawCommand& cmd);
   TextLook LookOf(const DrawCommand& cmd, Uint8* opacity) const;
@@ -64,6 +70,10 @@ class CanvasRenderer {
   ShapeCache shapes_;
   std::vector<Drawn> previous_;  // what the target shows
   std::vector<SDL_Rect> damage_;
+  SDL_Texture* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn
+  std::size_t backdrop_count_ = 0;
+  std::size_t stable_prefix_ = 0;
+  int stable_frames_ = 0;
   int width_ = 0, height_ = 0;
   bool damage_tracking_ = true;
   std::uint64_t drawn_version_ = 0;

@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace ombrix {
@@ -76,9 +78,18 @@ TTF_Font* FontSet::Get(FontStyle style, int pixelSize, int outline) {
   return face.font;
 }
 
+namespace {
+
+void Release(const TextCache::Entry& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  if (entry.faded) SDL_DestroyTexture(entry.faded);
+  SDL_FreeSurface(entry.picture);
+}
+
+}  // namespace
+
 TextCache::~TextCache() {
-  for (auto& [key, entry] : entries_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : entries_) Release(entry);
 }
 
 namespace {
@@ -117,6 +128,29 @@ SDL_Surface* Compose(SDL_Surface* fillMask, SDL_Surface* haloMask, const TextLoo
   return out;
 }
 
+// The smallest part of the picture holding every pixel that is not fully transparent (a line's
+// picture is as tall as the face's line, mostly empty above and below the glyphs): copying less is
+// faster, and a moving label damages less. Null when the picture is blank.
+SDL_Surface* CropToInk(SDL_Surface* picture, SDL_Rect* inked) {
+  int x0 = picture->w, y0 = picture->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < picture->w; ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) return nullptr;
+  *inked = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, inked->w, inked->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int y = 0; y < inked->h; ++y)
+    std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
+                static_cast<const Uint8*>(picture->pixels) + (y + y0) * picture->pitch + x0 * 4,
+                std::size_t(inked->w) * 4);
+  return out;
+}
+
 // A line's coverage in one face, white; null on a font failure.
 SDL_Surface* RenderMask(FontSet& fonts, const std::string& text, const TextLook& look, int outline) {
   TTF_Font* font = fonts.Get(look.style, look.pixelSize, outline);
@@ -125,7 +159,7 @@ SDL_Surface* RenderMask(FontSet& fonts, const std::string& text, const TextLook&
 
 }  // namespace
 
-const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look) {
+TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look) {
   std::string key = fmt::format("{}|{}|{}|{:x}|{:x}|{}", look.pixelSize, FaceKey(look.style, 0), look.outline,
                                 look.fill, look.outline > 0 ? look.halo : 0, text);
   auto [it, inserted] = entries_.try_emplace(std::move(key));
@@ -134,18 +168,46 @@ const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string
   if (!inserted || text.empty()) return entry;
   SDL_Surface* fill = RenderMask(fonts_, text, look, 0);
   SDL_Surface* halo = look.outline > 0 ? RenderMask(fonts_, text, look, look.outline) : nullptr;
-  SDL_Surface* picture = fill && (halo || look.outline <= 0) ? Compose(fill, halo, look) : nullptr;
+  SDL_Surface* composed = fill && (halo || look.outline <= 0) ? Compose(fill, halo, look) : nullptr;
+  SDL_Surface* picture = composed ? CropToInk(composed, &entry.inked) : nullptr;
   if (picture) {
     entry.texture = SDL_CreateTextureFromSurface(renderer, picture);
-    entry.width = picture->w;
-    entry.height = picture->h;
+    entry.width = composed->w;
+    entry.height = composed->h;
     if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.picture = picture;
     ++rasterised_;
   }
-  SDL_FreeSurface(picture);
+  SDL_FreeSurface(composed);
   SDL_FreeSurface(halo);
   SDL_FreeSurface(fill);
   return entry;
+}
+
+SDL_Texture* TextCache::Faded(SDL_Renderer* renderer, Entry& entry, Uint8 opacity) {
+  if (!entry.picture) return nullptr;
+  if (entry.faded && entry.fadedOpacity == opacity) return entry.faded;
+  if (!entry.faded) {
+    entry.faded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    entry.picture->w, entry.picture->h);
+    if (!entry.faded) return nullptr;
+    SDL_SetTextureBlendMode(entry.faded, SDL_BLENDMODE_BLEND);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(entry.faded, nullptr, &pixels, &pitch) != 0) return nullptr;
+  const SDL_Surface* from = entry.picture;
+  for (int y = 0; y < from->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+    for (int x = 0; x < from->w; ++x) {
+      const Uint32 alpha = ((in[x] >> 24) * opacity + 127) / 255;
+      out[x] = alpha << 24 | (in[x] & 0xFFFFFF);
+    }
+  }
+  SDL_UnlockTexture(entry.faded);
+  entry.fadedOpacity = opacity;
+  return entry.faded;
 }
 
 void TextCache::EndFrame() {
@@ -153,7 +215,7 @@ void TextCache::EndFrame() {
   if (entries_.size() <= kCacheSoftLimit) return;
   std::erase_if(entries_, [this](auto& pair) {
     if (frame_ - pair.second.lastUsed < kUnusedFrames) return false;
-    if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
+    Release(pair.second);
     return true;
   });
 }

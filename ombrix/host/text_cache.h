@@ -61,12 +61,20 @@ class TextCache {
 
   struct Entry {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the line's whole picture, by which it is aligned
+    SDL_Rect inked{};           // the part of it with any ink, which is all the texture holds
     std::uint64_t lastUsed = 0;
+    SDL_Surface* picture = nullptr;  // the texture's pixels, kept to make faded copies from
+    SDL_Texture* faded = nullptr;    // the picture at fadedOpacity
+    Uint8 fadedOpacity = 255;
   };
   // The picture of one line in its look (outline included: it is outline pixels larger on every
   // side than the fill); null texture for an empty line or a font failure.
-  const Entry& Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look);
+  Entry& Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look);
+  // The entry's picture with its opacity scaled, for a plain copy: SDL's software copy with an opacity
+  // of its own is several times slower than one with per-pixel alpha alone. Made again whenever the
+  // opacity differs from the last one asked for this entry (a fading label asks once a frame).
+  SDL_Texture* Faded(SDL_Renderer* renderer, Entry& entry, Uint8 opacity);
   // Drops pictures unused for a while once the cache has grown; called once per drawn frame.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }

@@ -9,6 +9,7 @@
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/ui_changes.h"
 
 namespace ombrix {
 namespace {
@@ -125,7 +126,13 @@ void EventSystem::Process() {
   Vector2 position = pointer.position;
   if (pointer.down) ProcessPress(position);
   if (pressed_) ProcessMove(position);
-  ProcessHover(position);
+  // What is under a pointer that stayed put changes only when the UI did: a still frame skips the
+  // hit test.
+  const HoverState now{position, UiChanges::layoutVersion(), UiChanges::visualVersion()};
+  if (!(now == hover_state_)) {
+    hover_state_ = now;
+    ProcessHover(position);
+  }
   if (pointer.up && pressed_) ProcessRelease(position);
   ProcessScrollAndKeys();
 }

@@ -3,6 +3,7 @@
 // handles each. The event system reads the engine's input in the Input stage; a move past the drag
 // threshold starts a drag, which goes to the handler found from the pressed object. Main thread.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,15 @@ class EventSystem : public Component {
   void ProcessHover(Vector2 position);
   void ProcessScrollAndKeys();
 
+  // The pointer and the UI's versions at the last hover hit test.
+  struct HoverState {
+    Vector2 position{};
+    std::uint64_t layout = 0, visual = 0;
+    friend bool operator==(const HoverState&, const HoverState&) = default;
+  };
+
   PointerEventData data_;
+  HoverState hover_state_;
   bool pressed_ = false;
   Vector2 last_position_{};
   Ref<GameObject> press_;

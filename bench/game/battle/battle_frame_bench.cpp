@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/game/fight_record.h"
 #include "game/data/save_data_json.h"
 #include "game/scenes/game_scene.h"
 #include "ombrix/core/application.h"
@@ -19,35 +20,16 @@
 #include "ombrix/core/random.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
-#include "ombrix/core/wall_clock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A run well into the game: level 30, stage 33, a long buff so that it never runs out during the run.
-dreamweave::SaveData FightRecord() {
-  dreamweave::SaveData r;
-  r.dieCount = 89;
-  r.attackValue = 25;
-  r.healthValue = 99;
-  r.lv = 30;
-  r.exp = 500;
-  r.enemyLevel = 33;
-  r.enemyHp = r.enemyMaxHp = 1'000'000'000;
-  r.prayBuffRemainTime = 3600;
-  // Today's day already checked, so the start-up's pray day check keeps the buff.
-  const auto today = ombrix::WallClock::LocalNow();
-  r.prayAdLastDate = today.year * 10000 + today.month * 100 + today.day;
-  r.saveVersion = 1;
-  return r;
-}
-
 void BM_GameFrameDuringBuffedFight(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / ("dreamweave-battle-bench-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
-  std::ofstream(folder / "SaveData.json") << dreamweave::SerializeSaveData({FightRecord()});
+  std::ofstream(folder / "SaveData.json") << dreamweave::SerializeSaveData({dreamweave::bench::FightRecord()});
   ombrix::Application::SetPersistentDataPath(folder.string());
   ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);
   ombrix::Screen::SetSize(1080, 1920);

@@ -1,113 +1,262 @@
-// The battle screen's frame with the real renderer (SDL software renderer on an offscreen RGB888
-// surface, the Noto face, cached text): a frame drawn in full, a frame while damage numbers fly, and
-// a frame in which nothing changed (which the host does not redraw).
+// The battle screen's frames with the real renderer (SDL's software renderer on an offscreen RGB888
+// surface, the Noto face), each benchmark pairing the path it measures with its baseline inside the
+// same iterations, so that the ratio holds however busy the machine is:
+//   - a fight frame (logic, layout, drawing) with damage tracking against the same frame drawn in full;
+//   - damage numbers in flight against the same frames without them (the cost of one number);
+//   - a fight frame over hundreds of extra still labels against the same frame without them;
+//   - a frame in which nothing changed against one in which the HUD's health bar and label changed.
+// Times are the thread's CPU time (one core). Run with --benchmark_repetitions to get min/median/max.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
-#include <SDL_ttf.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
-#include "game/scenes/game_scene.h"
+#include "bench/game/fight_record.h"
+#include "game/battle/enemy_controller.h"
+#include "game/battle/player_attack.h"
+#include "game/data/save_data_json.h"
 #include "game/managers/game_manager.h"
+#include "game/scenes/game_scene.h"
 #include "game/ui/ui_manager.h"
 #include "ombrix/anim/animator.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/random.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/host/canvas_renderer.h"
 #include "ombrix/host/offscreen_renderer.h"
 #include "ombrix/ui/canvas.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/text.h"
 
 namespace {
 
 using namespace ombrix;
+namespace fs = std::filesystem;
 
-// The game scene on a screen of the given size, drawn once so that every text is cached.
+constexpr double kFrameAt60Us = 1e6 / 60.0;
+
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// A software renderer on its own offscreen surface.
+struct Target {
+  Target(int width, int height, bool tracked) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string error;
+    canvas = std::make_unique<CanvasRenderer>(renderer, FontSet::Open(GameFontFiles::Find(), &error));
+    canvas->set_damageTracking(tracked);
+  }
+  ~Target() {
+    canvas.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void Draw(DrawList list) {
+    canvas->Draw(std::move(list));
+    SDL_RenderFlush(renderer);
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<CanvasRenderer> canvas;
+};
+
+// The game scene from the fight record on a screen of the given size, run into the fight and drawn
+// once so that its texts are cached.
 struct BattleBench {
-  explicit BattleBench(int width, int height) {
+  BattleBench(int width, int height) {
     Log::ClearSinks();
-    dataDir = std::filesystem::temp_directory_path() / "dreamweave-battle-bench";
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = fs::temp_directory_path() / ("dreamweave-battle-screen-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "SaveData.json") << dreamweave::SerializeSaveData({dreamweave::bench::FightRecord()});
     Application::SetPersistentDataPath(dataDir.string());
     Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);
     Screen::SetSize(width, height);
+    Random::InitState(1);
     std::string error;
     StartSdlText(&error);
     InstallFontMeasurer(&error);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    canvas = std::make_unique<CanvasRenderer>(renderer, FontSet::Open(GameFontFiles::Find(), &error));
+    tracked = std::make_unique<Target>(width, height, true);
     dreamweave::RegisterGameScene();
     engine = std::make_unique<Engine>();
     engine->Start(dreamweave::kGameSceneName);
     ui = dreamweave::GameManager::Instance->UIManager;
-    ui->UpdateEnemyHp(2000, 1500);
-    ui->UpdatePlayerHp();
-    ui->UpdateExp();
-    engine->Step();
-    canvas->DrawIfChanged(true);
+    for (int i = 0; i < 120; ++i) Frame();
   }
   ~BattleBench() {
     engine.reset();
-    canvas.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    std::filesystem::remove_all(dataDir);
+    tracked.reset();
+    fs::remove_all(dataDir);
+    Log::ResetSinks();
   }
-  std::filesystem::path dataDir;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<CanvasRenderer> canvas;
+  // One frame of the loop, drawn with damage tracking; answers its CPU microseconds.
+  double Frame() {
+    const double start = ThreadMicros();
+    engine->Step();
+    drew = tracked->canvas->DrawIfChanged();
+    SDL_RenderFlush(tracked->renderer);
+    return ThreadMicros() - start;
+  }
+  // Stops what moves by itself: the fight's attacks and the characters' sway.
+  void HoldStill() {
+    for (auto* object : engine->Objects()) {
+      if (auto* animator = object->GetComponent<Animator>()) animator->set_enabled(false);
+      if (auto* attack = object->GetComponent<dreamweave::PlayerAttack>()) attack->set_enabled(false);
+      if (auto* enemy = object->GetComponent<dreamweave::EnemyController>()) enemy->set_enabled(false);
+    }
+    for (int i = 0; i < 150; ++i) Frame();  // numbers in the air finish
+  }
+  void SpawnNumbers(int count) {
+    for (int i = 0; i < count; ++i) ui->ShowEnemyrHp(float(25 + i));
+  }
+
+  fs::path dataDir;
+  std::unique_ptr<Target> tracked;
   std::unique_ptr<Engine> engine;
   dreamweave::UIManager* ui = nullptr;
+  bool drew = false;  // whether the last frame drew
 };
 
-// Layout is current; the whole picture is drawn (clear, every shape, cached texts), as on the first
-// frame or after a change behind everything.
-void BM_BattleFrameRendered(benchmark::State& state) {
-  BattleBench bench(int(state.range(0)), int(state.range(1)));
-  bench.canvas->set_damageTracking(false);
-  for (auto _ : state) {
-    bench.canvas->DrawIfChanged(true);
-    SDL_RenderFlush(bench.renderer);
-  }
+// Min, median and max over the repetitions, beside the mean.
+void WithSpread(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
-BENCHMARK(BM_BattleFrameRendered)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
-// A frame of the loop while two damage numbers a second rise and fade: engine step, layout, redraw.
-void BM_BattleFrameWithFlyingNumbers(benchmark::State& state) {
+// A fight frame at the window's size: the buff counting down, attacks on their rhythm, two more
+// damage numbers a second, the sway. The same list is drawn tracked and in full.
+void BM_FightFrame(benchmark::State& state) {
   BattleBench bench(int(state.range(0)), int(state.range(1)));
-  int frame = 0;
+  Target full(int(state.range(0)), int(state.range(1)), false);
+  double logic = 0, trackedDraw = 0, fullDraw = 0, damaged = 0;
+  std::int64_t frames = 0;
   for (auto _ : state) {
-    if (frame++ % 30 == 0) {
-      bench.ui->ShowEnemyrHp(25);
-      bench.ui->ShowPlayerHp(1);
+    if (frames++ % 30 == 0) bench.SpawnNumbers(1);
+    double t0 = ThreadMicros();
+    bench.engine->Step();
+    DrawList list = BuildDrawList();
+    double t1 = ThreadMicros();
+    DrawList copy = list;
+    double t2 = ThreadMicros();
+    bench.tracked->Draw(std::move(copy));
+    double t3 = ThreadMicros();
+    full.Draw(std::move(list));
+    double t4 = ThreadMicros();
+    logic += t1 - t0;
+    trackedDraw += t3 - t2;
+    fullDraw += t4 - t3;
+    damaged += double(bench.tracked->canvas->damagedPixels());
+  }
+  const double n = double(frames);
+  const double tracked = (logic + trackedDraw) / n, fullFrame = (logic + fullDraw) / n;
+  state.counters["logic_us"] = logic / n;
+  state.counters["tracked_frame_us"] = tracked;
+  state.counters["full_frame_us"] = fullFrame;
+  state.counters["tracked_pct_of_60fps"] = tracked / kFrameAt60Us * 100;
+  state.counters["full_pct_of_60fps"] = fullFrame / kFrameAt60Us * 100;
+  state.counters["redrawn_pct_of_screen"] = damaged / n / double(state.range(0) * state.range(1)) * 100;
+}
+BENCHMARK(BM_FightFrame)->Args({540, 960})->Iterations(600)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+
+// Numbers in flight over a still fight (the sway goes on): the frames of one number's life with count
+// numbers rising and fading, against the same frames with none.
+void BM_DamageNumbers(benchmark::State& state) {
+  BattleBench bench(540, 960);
+  for (auto* object : bench.engine->Objects()) {
+    if (auto* attack = object->GetComponent<dreamweave::PlayerAttack>()) attack->set_enabled(false);
+    if (auto* enemy = object->GetComponent<dreamweave::EnemyController>()) enemy->set_enabled(false);
+  }
+  for (int i = 0; i < 150; ++i) bench.Frame();
+  const int count = int(state.range(0));
+  constexpr int kLife = 72;  // 1.2 s at 60 frames a second
+  double with = 0, without = 0;
+  for (auto _ : state) {
+    bench.SpawnNumbers(count);
+    for (int i = 0; i < kLife; ++i) with += bench.Frame();
+    for (int i = 0; i < 2 * kLife; ++i) bench.Frame();  // the last ones go
+    for (int i = 0; i < kLife; ++i) without += bench.Frame();
+  }
+  const double frames = double(state.iterations()) * kLife;
+  state.counters["frame_without_us"] = without / frames;
+  state.counters["frame_with_us"] = with / frames;
+  state.counters["per_number_us"] = (with - without) / frames / count;
+}
+BENCHMARK(BM_DamageNumbers)->Arg(10)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond)->Apply(WithSpread);
+
+// The fight frame with extra outlined labels standing still over the battle, against the same frames
+// with those labels hidden: still labels cost nothing, whatever their number.
+void BM_FightFrameOverStillLabels(benchmark::State& state) {
+  BattleBench bench(540, 960);
+  GameObject* layer = CreateUiObject("StillLabels", Canvas::AllCanvases().front()->gameObject());
+  layer->GetComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* label = CreateUiObject("StillLabel" + std::to_string(i), layer);
+    auto* rt = label->GetComponent<RectTransform>();
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_anchoredPosition({float(40 + (i % 8) * 125), float(300 + (i / 8) * 60 % 1400)});
+    rt->set_sizeDelta({120, 50});
+    auto* text = label->AddComponent<Text>();
+    text->set_text(std::to_string(1000 + i));
+    text->set_fontSize(36);
+    label->AddComponent<Outline>();
+  }
+  double with = 0, without = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (frames++ % 30 == 0) bench.SpawnNumbers(1);
+    layer->SetActive(false);
+    for (int i = 0; i < 2; ++i) bench.Frame();  // the labels' going is not part of the fight
+    without += bench.Frame();
+    layer->SetActive(true);
+    for (int i = 0; i < 2; ++i) bench.Frame();
+    with += bench.Frame();
+  }
+  state.counters["frame_without_us"] = without / double(frames);
+  state.counters["frame_with_us"] = with / double(frames);
+  state.counters["with_pct_of_without"] = with / without * 100;
+}
+BENCHMARK(BM_FightFrameOverStillLabels)->Arg(200)->Iterations(300)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+
+// Frames in which nothing changed (fight and sway held still) against a frame in which the enemy's
+// health bar and its label changed. The still frames are timed as one run of frames after each change,
+// since reading the clock costs about as much as such a frame.
+void BM_StillFrame(benchmark::State& state) {
+  BattleBench bench(540, 960);
+  bench.HoldStill();
+  constexpr int kStillRun = 30;
+  double still = 0, hud = 0;
+  std::int64_t changes = 0, stillRedrawn = 0;
+  float hp = 1500;
+  for (auto _ : state) {
+    bench.ui->UpdateEnemyHp(2000, hp -= 1);
+    hud += bench.Frame();
+    const double start = ThreadMicros();
+    for (int i = 0; i < kStillRun; ++i) {
+      bench.engine->Step();
+      stillRedrawn += bench.tracked->canvas->DrawIfChanged() ? 1 : 0;
     }
-    bench.engine->Step();
-    bench.canvas->DrawIfChanged();
-    SDL_RenderFlush(bench.renderer);
+    still += ThreadMicros() - start;
+    ++changes;
   }
+  const double stillFrame = still / double(changes * kStillRun), hudFrame = hud / double(changes);
+  state.counters["still_frame_us"] = stillFrame;
+  state.counters["hud_frame_us"] = hudFrame;
+  state.counters["still_pct_of_hud"] = stillFrame / hudFrame * 100;
+  state.counters["still_frames_redrawn"] = double(stillRedrawn);
 }
-BENCHMARK(BM_BattleFrameWithFlyingNumbers)->Args({540, 960})->Unit(benchmark::kMicrosecond);
-
-// A frame in which nothing changed: the engine step and the check that skips drawing. The characters'
-// idle sway is stopped, since it changes the picture every frame.
-void BM_BattleFrameUnchanged(benchmark::State& state) {
-  BattleBench bench(int(state.range(0)), int(state.range(1)));
-  for (auto* object : bench.engine->Objects())
-    if (auto* animator = object->GetComponent<Animator>()) animator->set_enabled(false);
-  bench.engine->Step();
-  bench.canvas->DrawIfChanged();
-  std::int64_t drawn = 0;
-  for (auto _ : state) {
-    bench.engine->Step();
-    drawn += bench.canvas->DrawIfChanged() ? 1 : 0;
-  }
-  state.counters["redrawn"] = double(drawn);
-}
-BENCHMARK(BM_BattleFrameUnchanged)->Args({540, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillFrame)->Iterations(300)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 }  // namespace

@@ -108,6 +108,14 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
   tracked.Draw();
   const std::int64_t screen = 270 * 480;
   EXPECT_EQ(tracked.canvas->damagedPixels(), screen);  // the first frame is drawn in full
+  for (int frame = 1; frame < 6; ++frame) {  // the mover is last: what is under it becomes the backdrop
+    mover->rectTransform()->set_anchoredPosition({100.f + 10 * float(frame), 300});
+    Canvas::ForceUpdateCanvases();
+    tracked.Draw();
+    full.Draw();
+    EXPECT_TRUE(SamePixels(tracked, full));
+  }
+  EXPECT_EQ(tracked.canvas->backdropCommands(), 7u);  // glow, card, four stars and the label
   auto* label = canvas->FindChild("Label")->GetComponent<Text>();
   auto* star = canvas->FindChild("Star2")->GetComponent<Image>();
   struct Step {
@@ -116,7 +124,7 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
     std::int64_t maxPixels;
   } steps[] = {
       {"nothing", [] {}, 0},
-      {"a small shape moves over the others", [&] { mover->rectTransform()->set_anchoredPosition({130, 320}); }, 80 * 80},
+      {"a small shape moves over the others", [&] { mover->rectTransform()->set_anchoredPosition({160, 320}); }, 80 * 80},
       {"it moves again and fades", [&] { mover->rectTransform()->set_anchoredPosition({160, 1200}); mover->set_color({0.91f, 0.23f, 0.29f, 0.5f}); }, 2 * 80 * 80},
       {"a label's text changes", [&] { label->set_text("阶段：13"); }, 270 * 40},
       {"an outline is added", [&] { label->gameObject()->AddComponent<Outline>(); }, 270 * 40},
@@ -135,6 +143,7 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
     EXPECT_TRUE(SamePixels(tracked, full));
     EXPECT_LE(tracked.canvas->damagedPixels(), step.maxPixels);
   }
+  EXPECT_EQ(tracked.canvas->backdropCommands(), 0u);  // the glow behind everything changed
   ASSERT_NE(tracked.canvas->textCache(), nullptr);
   // Three looks of the label, each rasterised once: the fade kept the outlined picture.
   EXPECT_EQ(tracked.canvas->textCache()->rasterisedCount(), 3u);

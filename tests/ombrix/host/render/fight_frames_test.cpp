@@ -88,7 +88,7 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
     Target tracked(true), full(false);
     Engine engine;
     engine.Start(dreamweave::kGameSceneName);
-    std::int64_t partial = 0, numbersSeen = 0;
+    std::int64_t partial = 0, numbersSeen = 0, overBackdrop = 0;
     for (int frame = 0; frame < 200; ++frame) {
       if (frame == 70) {
         EXPECT_EQ(AutomationTargets::Click("SettingButton"), std::nullopt);
@@ -105,9 +105,11 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
       SDL_RenderFlush(full.renderer);
       ASSERT_EQ(FirstDifferentRow(tracked, full), -1) << "frame " << frame;
       if (tracked.canvas->damagedPixels() < kWidth * kHeight / 2) ++partial;
+      if (tracked.canvas->backdropCommands() > 0) ++overBackdrop;
     }
     EXPECT_GT(numbersSeen, 100);
-    EXPECT_GT(partial, 150);  // most frames of a fight redraw a small part of the screen
+    EXPECT_GT(partial, 150);
+    EXPECT_GT(overBackdrop, 150);  // most frames of a fight redraw a small part of the screen
   }
   Log::ResetSinks();
   fs::remove_all(data);
