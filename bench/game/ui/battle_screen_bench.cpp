@@ -34,6 +34,7 @@
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
+#include "tests/support/offscreen_target.h"
 
 namespace {
 
@@ -48,28 +49,7 @@ double ThreadMicros() {
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-// A software renderer on its own offscreen surface.
-struct Target {
-  Target(int width, int height, bool tracked) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    std::string error;
-    canvas = std::make_unique<CanvasRenderer>(renderer, FontSet::Open(GameFontFiles::Find(), &error));
-    canvas->set_damageTracking(tracked);
-  }
-  ~Target() {
-    canvas.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  void Draw(DrawList list) {
-    canvas->Draw(std::move(list));
-    SDL_RenderFlush(renderer);
-  }
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<CanvasRenderer> canvas;
-};
+using Target = dreamweave::testing::OffscreenTarget;
 
 // The game scene from the fight record on a screen of the given size, run into the fight and drawn
 // once so that its texts are cached.

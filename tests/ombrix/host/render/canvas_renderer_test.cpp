@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <filesystem>
 
@@ -18,40 +17,19 @@
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
+#include "tests/support/offscreen_target.h"
 #include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
 namespace {
 
-struct Target {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<CanvasRenderer> canvas;
-  Target(int w, int h) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    std::string error;
-    canvas = std::make_unique<CanvasRenderer>(renderer, FontSet::Open(GameFontFiles::Find(), &error));
-  }
-  ~Target() {
-    canvas.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  void Draw() {
-    canvas->Draw(BuildDrawList());
-    SDL_RenderFlush(renderer);
-  }
-  Uint32 Pixel(int x, int y) const { return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF; }
+// The picture of the current canvases on a fresh target.
+struct Target : dreamweave::testing::OffscreenTarget {
+  using OffscreenTarget::OffscreenTarget;
+  void Draw() { OffscreenTarget::Draw(BuildDrawList()); }
 };
 
-bool SamePixels(const Target& a, const Target& b) {
-  for (int y = 0; y < a.surface->h; ++y)
-    if (std::memcmp(static_cast<char*>(a.surface->pixels) + y * a.surface->pitch,
-                    static_cast<char*>(b.surface->pixels) + y * b.surface->pitch, std::size_t(a.surface->w) * 4) != 0)
-      return false;
-  return true;
-}
+bool SamePixels(const Target& a, const Target& b) { return a.FirstDifferentRow(b) == -1; }
 
 class CanvasRendererTest : public ::testing::Test {
  protected:

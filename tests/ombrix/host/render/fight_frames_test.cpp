@@ -1,10 +1,8 @@
 // The game's battle screen drawn frame by frame with damage tracking against a full redraw of the same
 // frame: a fight with damage numbers rising and fading, the pray buff counting down and a panel
 // opening over the dimmed battle and closing again must give the same pixels at every frame.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +19,7 @@
 #include "ombrix/host/canvas_renderer.h"
 #include "ombrix/host/offscreen_renderer.h"
 #include "ombrix/ui/canvas.h"
+#include "tests/support/offscreen_target.h"
 #include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
@@ -29,31 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
-
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  std::unique_ptr<CanvasRenderer> canvas;
-  explicit Target(bool tracked) {
-    std::string error;
-    canvas = std::make_unique<CanvasRenderer>(renderer, FontSet::Open(GameFontFiles::Find(), &error));
-    canvas->set_damageTracking(tracked);
-  }
-  ~Target() {
-    canvas.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-};
-
-// The first differing row, or -1.
-int FirstDifferentRow(const Target& a, const Target& b) {
-  for (int y = 0; y < kHeight; ++y)
-    if (std::memcmp(static_cast<char*>(a.surface->pixels) + y * a.surface->pitch,
-                    static_cast<char*>(b.surface->pixels) + y * b.surface->pitch, std::size_t(kWidth) * 4) != 0)
-      return y;
-  return -1;
-}
 
 // A run well into the game with an hour of pray buff left, checked today so that it is kept.
 dreamweave::SaveData BuffedFight() {
@@ -85,7 +59,7 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
   Log::ClearSinks();
   dreamweave::RegisterGameScene();
   {
-    Target tracked(true), full(false);
+    dreamweave::testing::OffscreenTarget tracked(kWidth, kHeight, true), full(kWidth, kHeight, false);
     Engine engine;
     engine.Start(dreamweave::kGameSceneName);
     std::int64_t partial = 0, numbersSeen = 0, overBackdrop = 0;
@@ -99,11 +73,9 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
       engine.Step();
       DrawList list = BuildDrawList();
       for (const auto& cmd : list.commands) numbersSeen += cmd.outline ? 1 : 0;  // damage numbers are outlined
-      tracked.canvas->Draw(list);
-      full.canvas->Draw(std::move(list));
-      SDL_RenderFlush(tracked.renderer);
-      SDL_RenderFlush(full.renderer);
-      ASSERT_EQ(FirstDifferentRow(tracked, full), -1) << "frame " << frame;
+      tracked.Draw(list);
+      full.Draw(std::move(list));
+      ASSERT_EQ(tracked.FirstDifferentRow(full), -1) << "frame " << frame;
       if (tracked.canvas->damagedPixels() < kWidth * kHeight / 2) ++partial;
       if (tracked.canvas->backdropCommands() > 0) ++overBackdrop;
     }
