@@ -57,7 +57,7 @@ class SimulatedAdLibrary {
   /// advert is not on screen or its close is not offered yet), and a tap on a shown advert ("click").
   static bool PressClose(const std::string& handleId);
   static bool PressAdvert(const std::string& handleId);
-  /// What is on screen as JSON: {"now", "fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
+  /// What is on screen as JSON: {"fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
   /// rewarded, closable, and a reward video's rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
   static std::string ScreenState();
   /// The version text the library reports; nullopt makes it report none.

@@ -32,7 +32,7 @@ class SimulatedAdOverlay : public Component {
 
  protected:
   void Awake() override;
-  // Follows the library's screen state once a frame.
+  // Follows the library's screen state once a frame (one Java call; nothing more while it is unchanged).
   void Update() override;
   void OnDestroy() override;
 

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include "ombrix/core/input.h"
+
 namespace ombrix {
 namespace {
 
@@ -26,7 +28,8 @@ std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 
 }  // namespace
 
-bool Keyboard::GetKeyDown(KeyCode key) { return State().down.test(Index(key)); }
+// Captured with the pointer: nothing the app reads reaches it while something modal covers it.
+bool Keyboard::GetKeyDown(KeyCode key) { return !Input::isCaptured() && State().down.test(Index(key)); }
 
 void Keyboard::QueueKeyDown(KeyCode key) {
   std::lock_guard lock(State().mutex);

@@ -12,7 +12,7 @@ enum class KeyCode { F2 };
 
 class Keyboard {
  public:
-  // Whether the key went down this frame.
+  // Whether the key went down this frame; never while the app's input is captured (Input::SetCaptured).
   static bool GetKeyDown(KeyCode key);
 
   // Host side: a press for the next frame. Any thread.

@@ -7,6 +7,7 @@
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
@@ -93,6 +94,9 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   TapAt({540, 960});
   EXPECT_FALSE(ombrix::Input::GetMouseButtonUp(0));
   EXPECT_TRUE(ombrix::Input::RawPointer().up);
+  ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::F2);
+  Frames(1);
+  EXPECT_FALSE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2));
   Frames(2);
   EXPECT_EQ(appClicks_, 0);
   EXPECT_EQ(SimControl::EventCount("click"), 1);
@@ -110,6 +114,9 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_EQ(ombrix::Time::timeScale(), 1.0f);
   TapAt({540, 960});
   EXPECT_EQ(appClicks_, 1);
+  ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::F2);
+  Frames(1);
+  EXPECT_TRUE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2));
   ad->Destroy();
 }
 

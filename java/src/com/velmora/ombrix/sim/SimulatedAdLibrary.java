@@ -361,7 +361,7 @@ public final class SimulatedAdLibrary {
         return true;
     }
 
-    /** What is on screen, for the side that draws it: {"now", "fullScreen": the topmost full-screen advert
+    /** What is on screen, for the side that draws it (the same text while nothing changes): {"fullScreen": the topmost full-screen advert
      *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, closable, and a reward video's
      *  rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width,
      *  height, baseline, offset}]}. */
@@ -369,7 +369,6 @@ public final class SimulatedAdLibrary {
         long now = scheduler.now();
         try {
             JSONObject state = new JSONObject();
-            state.put("now", now);
             if (!onScreen.isEmpty()) {
                 SimAd top = onScreen.get(onScreen.size() - 1);
                 JSONObject full = new JSONObject();
