@@ -12,6 +12,8 @@
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/host/host_session.h"
+#include "ombrix/host/shutdown_signal.h"
+#include "ombrix/java/java_desktop_vm.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void ExplainEndlessHeadlessRun(const ombrix::HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ombrix::InstallShutdownSignalHandlers();
   std::string error;
   auto options = ombrix::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {
@@ -81,5 +84,11 @@ int main(int argc, char** argv) {
     if (!window) std::fprintf(stderr, "dreamweave: %s; running headless\n", error.c_str());
   }
   if (!window) ExplainEndlessHeadlessRun(*options);
-  return ombrix::RunSession(*options, window.get(), exeDir);
+  const int status = ombrix::RunSession(*options, window.get(), exeDir);
+  // The session has ended the game (last save, objects destroyed, log closed); the window and the JVM go
+  // after it. What static destruction frees later (the advertising layer's bridge) finds no JVM and lets
+  // its references go without a call.
+  window.reset();
+  ombrix::DestroyDesktopJavaVm();
+  return status;
 }

@@ -19,6 +19,7 @@
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/host/automation_script.h"
 #include "ombrix/host/offscreen_renderer.h"
+#include "ombrix/host/shutdown_signal.h"
 
 namespace ombrix {
 namespace {
@@ -165,6 +166,10 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
 
   auto step = [&] {
     if (window && !window->PumpEvents()) Application::Quit();
+    if (const int signal = ReceivedShutdownSignal(); signal && !Application::isQuitRequested()) {
+      Log::Info(std::string("Host: ") + ShutdownSignalName(signal) + " received, ending the run");
+      Application::Quit();
+    }
     if (Application::isQuitRequested()) return false;
     engine.Step();
     if (window) window->Present();

@@ -74,7 +74,9 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
     if (i > 0) classPath += ':';
     classPath += options.classPath[i];
   }
-  std::vector<std::string> texts{classPath};
+  // -Xrs: SIGINT and SIGTERM belong to the host, which ends its frame loop and shuts down in order; the
+  // JVM's own handlers would call exit() from a JVM thread while the program still runs.
+  std::vector<std::string> texts{classPath, "-Xrs"};
   if (options.checkJni) texts.emplace_back("-Xcheck:jni");
   texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
 
@@ -101,6 +103,10 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
     return false;
   }
   return true;
+}
+
+void DestroyDesktopJavaVm() {
+  if (JavaVM* vm = JavaVirtualMachine::Uninstall()) vm->DestroyJavaVM();
 }
 
 std::int64_t JvmWarningCount() {

@@ -22,6 +22,10 @@ std::vector<std::string> DefaultDesktopClassPath();
 // `error` set when the JVM could not be made.
 bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error = nullptr);
 
+// Destroys the JVM that CreateDesktopJavaVm made, after the program's own shutdown, on the thread that
+// created it: it waits for the JVM's non-daemon threads and stops the rest. Nothing when there is none.
+void DestroyDesktopJavaVm();
+
 // Lines of the JVM's output that report a JNI problem ("WARNING ..." or "FATAL ERROR ...") so far.
 std::int64_t JvmWarningCount();
 // Everything the JVM printed through its output hook so far (it is also passed on to stdout).

@@ -15,6 +15,8 @@ std::int64_t JavaLiveLocalRefCount();
 namespace java_detail {
 std::atomic<std::int64_t>& LiveLocalRefs();
 JNIEnv* CurrentEnv();  // the calling thread's env, attaching it if needed
+// The same, or null when there is no VM or the thread cannot be attached (as while the VM shuts down).
+JNIEnv* CurrentEnvIfAvailable() noexcept;
 }  // namespace java_detail
 
 // A local reference owned for the rest of the scope. Move-only. Null is allowed.
@@ -85,8 +87,12 @@ class JavaGlobalRef {
 
   T get() const { return ref_; }
   explicit operator bool() const { return ref_ != nullptr; }
-  void Reset() {
-    if (ref_) java_detail::CurrentEnv()->DeleteGlobalRef(std::exchange(ref_, nullptr));
+  // Never throws, so that it is safe in destructors: without a VM to give it back to, the reference is
+  // simply forgotten (the VM is gone or going, and its references with it).
+  void Reset() noexcept {
+    if (!ref_) return;
+    if (JNIEnv* env = java_detail::CurrentEnvIfAvailable()) env->DeleteGlobalRef(ref_);
+    ref_ = nullptr;
   }
 
  private:

@@ -42,6 +42,13 @@ JNIEnv* AttachThread(JavaVM* vm) {
 
 namespace java_detail {
 JNIEnv* CurrentEnv() { return JavaVirtualMachine::Env(); }
+JNIEnv* CurrentEnvIfAvailable() noexcept {
+  try {
+    return JavaVirtualMachine::Env();
+  } catch (...) {
+    return nullptr;
+  }
+}
 void CaptureGlueClassLoader(JNIEnv* env);
 }  // namespace java_detail
 
@@ -54,6 +61,8 @@ void JavaVirtualMachine::Install(JavaVM* vm) {
 }
 
 JavaVM* JavaVirtualMachine::Get() { return g_vm.load(); }
+
+JavaVM* JavaVirtualMachine::Uninstall() { return g_vm.exchange(nullptr); }
 
 JNIEnv* JavaVirtualMachine::Env() {
   JavaVM* vm = g_vm.load();

@@ -12,6 +12,9 @@ class JavaVirtualMachine {
   // Adopts `vm` as the process's VM and registers the interop's native methods (proxies, engine
   // messages) when their Java classes are on the class path. Call on a thread attached to `vm`.
   static void Install(JavaVM* vm);
+  // Forgets the VM and answers it (null when none was installed), for a host about to destroy it: from
+  // then on Env() throws and references are dropped without a JNI call. Any thread.
+  static JavaVM* Uninstall();
   // The VM, or null before Install. Any thread.
   static JavaVM* Get();
   static bool IsAvailable() { return Get() != nullptr; }
