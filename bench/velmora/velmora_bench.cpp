@@ -61,18 +61,22 @@ void BM_PumpDrainEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PumpDrainEmptyFrame);
 
+const std::string kShowPayload = R"({"handle":"bench-ad","eventName":"show","adType":"reward_video"})";
 const std::string kRewardPayload =
     R"({"handle":"bench-ad","eventName":"reward","adType":"reward_video",)"
     R"("data":{"rewardVerify":true,"rewardAmount":10,"rewardName":"coins","code":0,"message":"ok"}})";
 
-// Parse, look-up and delivery to a RewardVerified handler, on the main thread.
+// Parse, look-up and delivery of a show and its reward to a RewardVerified handler, on the main thread.
 void BM_RouteNativeEventEndToEnd(benchmark::State& state) {
   World();
   auto ad = velmora::VelmoraRewardVideoAd::Create(velmora::VelmoraAdSdk::GetBridge(),
                                                   velmora::VelmoraPlatformAdHandle::FromNative("bench-ad"), 1);
   long coins = 0;
   ad->RewardVerified.Add([&](const velmora::VelmoraRewardVerificationEventArgs& a) { coins += a.RewardAmount(); });
-  for (auto _ : state) velmora::VelmoraAdEventRouter::HandleNativeEvent(kRewardPayload);
+  for (auto _ : state) {
+    velmora::VelmoraAdEventRouter::HandleNativeEvent(kShowPayload);
+    velmora::VelmoraAdEventRouter::HandleNativeEvent(kRewardPayload);
+  }
   if (coins != 10 * static_cast<long>(state.iterations())) state.SkipWithError("events were lost");
   ad->Destroy();
 }

@@ -123,11 +123,13 @@ TEST_F(VelmoraAdEventRouterTest, RewardDataIsReadWithDefaultsForMissingOrMistype
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
+    VelmoraAdEventRouter::HandleNativeEvent(R"({"handle":"r","eventName":"show"})");  // one reward per show
     seen.clear();
     VelmoraAdEventRouter::HandleNativeEvent(VelmoraFakePlatformBridge::EventPayload("r", "reward", std::string(c.data)));
     if (*c.expected) EXPECT_THAT(seen, ElementsAre(c.expected));
     else EXPECT_THAT(seen, IsEmpty());
   }
+  VelmoraAdEventRouter::HandleNativeEvent(R"({"handle":"r","eventName":"show"})");
   seen.clear();
   VelmoraAdEventRouter::HandleNativeEvent(VelmoraFakePlatformBridge::EventPayload("r", "reward"));
   EXPECT_THAT(seen, IsEmpty());
@@ -167,6 +169,8 @@ TEST_F(VelmoraAdEventRouterTest, OwnerMayDestroyAndDropAdvertInsideItsRewardHand
     ad.reset();
     next = Make("paying");  // same id: replaces the entry while the first is still being handled
   });
+  VelmoraAdEventRouter::HandleNativeEvent(R"({"handle":"paying","eventName":"show"})");
+  seen.clear();
   VelmoraAdEventRouter::HandleNativeEvent(VelmoraFakePlatformBridge::EventPayload("paying", "reward", "{}"));
   EXPECT_EQ(ad, nullptr);
   EXPECT_TRUE(VelmoraAdEventRouter::HasEntry("paying"));

@@ -195,8 +195,9 @@ TEST_F(VelmoraAdTest, RewardEventRaisesRewardVerifiedThenListenerWithSameArgs) {
     EXPECT_EQ(args.Code(), 0);
     EXPECT_EQ(args.Message(), "");
   });
+  ad->HandleNativeEvent(Event("show"));
   ad->HandleNativeEvent(Event("reward", std::make_shared<VelmoraNativeEventData>(true, 1, std::nullopt, 0, std::nullopt)));
-  EXPECT_THAT(trace, ElementsAre("RewardVerified", "listener reward"));
+  EXPECT_THAT(trace, ElementsAre("listener show", "RewardVerified", "listener reward"));
   EXPECT_NE(seen, nullptr);
   EXPECT_EQ(seen, listener->rewardArgs);
 
@@ -205,6 +206,40 @@ TEST_F(VelmoraAdTest, RewardEventRaisesRewardVerifiedThenListenerWithSameArgs) {
   ad->SetInteractionListener(nullptr);
   ad->HandleNativeEvent(Event("show"));
   EXPECT_TRUE(trace.empty());
+}
+
+// A native side that sends rewards before the show or more than one per show must not pay more than once.
+TEST_F(VelmoraAdTest, AtMostOneRewardPerShowAndOnlyAfterIt) {
+  const std::string early = "[Velmora] Dropped a reward event that came before the advert was shown. Slot=123";
+  const std::string again = "[Velmora] Dropped a second reward event for one show of the advert. Slot=123";
+  struct Case {
+    std::vector<const char*> events;
+    int rewards;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {{"show", "reward", "close"}, 1, {}},
+      {{"reward", "show", "reward"}, 1, {early}},
+      {{"show", "reward", "reward", "close", "reward"}, 1, {again, again}},
+      {{"show", "reward", "show", "reward"}, 2, {}},  // shown twice: paid twice
+      {{"show", "show", "reward", "reward"}, 1, {again}},
+      {{"show", "click", "skip", "close"}, 0, {}},
+  };
+  auto data = std::make_shared<VelmoraNativeEventData>(true, 1, "gold", 0, "ok");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.events));
+    auto ad = Make<VelmoraRewardVideoAd>(123);
+    auto listener = std::make_shared<TraceListener>(trace);
+    ad->SetInteractionListener(listener);
+    int rewards = 0;
+    ad->RewardVerified.Add([&](const VelmoraRewardVerificationEventArgs&) { ++rewards; });
+    trace.clear();
+    sink->Clear();
+    for (const char* name : c.events) ad->HandleNativeEvent(Event(name, std::string(name) == "reward" ? data : nullptr));
+    EXPECT_EQ(rewards, c.rewards);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "listener reward"), c.rewards);
+    EXPECT_EQ(Lines(LogLevel::Warning), c.warnings);
+    ad->Destroy();
+  }
 }
 
 TEST_F(VelmoraAdTest, RewardEventOnOtherKindsDoesNothing) {
@@ -230,6 +265,7 @@ TEST_F(VelmoraAdTest, DeprecatedRewardAdBehavesAsRewardVideo) {
   EXPECT_TRUE(VelmoraAdEventRouter::HasEntry("old"));
   int rewards = 0;
   ad->RewardVerified.Add([&](const VelmoraRewardVerificationEventArgs& args) { rewards += args.RewardAmount(); });
+  ad->HandleNativeEvent(Event("show"));
   ad->HandleNativeEvent(Event("reward", std::make_shared<VelmoraNativeEventData>(false, 4, "", 1, "")));
   EXPECT_EQ(rewards, 4);
   EXPECT_FALSE(ad->IsLoaded());

@@ -2,6 +2,8 @@
 // sealed classes' factories.
 #include "velmora/velmora_reward_ad_base.h"
 
+#include "ombrix/core/log.h"
+
 #include "velmora/velmora_platform_bridge.h"
 #include "velmora/velmora_reward_video_ad.h"
 #include "velmora_native_event.h"
@@ -33,13 +35,31 @@ void VelmoraRewardAdBase::OnClosed() {
 }
 
 void VelmoraRewardAdBase::HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) {
+  if (nativeEvent.EventName == VelmoraNativeEventNames::Show) reward_ = RewardState::Owed;
   VelmoraAd::HandleNativeEvent(nativeEvent);
   if (nativeEvent.EventName != VelmoraNativeEventNames::Reward || !nativeEvent.Data) return;
+  if (!TakeOwedReward()) return;
   const auto& data = *nativeEvent.Data;
   VelmoraRewardVerificationEventArgs args(data.RewardVerify(), data.RewardAmount(), data.RewardName(), data.Code(),
                                           data.Message());
   RewardVerified.Raise(args);
   if (interactionListener) interactionListener->OnRewardVerify(args);
+}
+
+// A caller pays on RewardVerified, so the layer itself holds the line: one reward per show, after it.
+bool VelmoraRewardAdBase::TakeOwedReward() {
+  switch (reward_) {
+    case RewardState::Owed:
+      reward_ = RewardState::Paid;
+      return true;
+    case RewardState::NotShown:
+      ombrix::Log::Warning("[Velmora] Dropped a reward event that came before the advert was shown. Slot=" + SlotId());
+      return false;
+    case RewardState::Paid:
+      ombrix::Log::Warning("[Velmora] Dropped a second reward event for one show of the advert. Slot=" + SlotId());
+      return false;
+  }
+  return false;
 }
 
 std::shared_ptr<VelmoraRewardVideoAd> VelmoraRewardVideoAd::Create(std::shared_ptr<IVelmoraPlatformBridge> bridge,

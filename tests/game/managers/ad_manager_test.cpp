@@ -82,8 +82,9 @@ TEST_F(AdManagerTest, OnlyAVerifiedRewardRunsTheActionAndEveryRewardEventReloads
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(first));
   EXPECT_EQ(LoadsOf(1), 2);
   // The advert on screen is left to end; its close reloads the kind.
-  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 奖励回调，验证:False", "激励广告type:1正在播放，播放结束后再加载",
-                                     "激励广告1 关闭", "激励广告type:1 加载成功"));
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 展示", "激励广告1 奖励回调，验证:False",
+                                     "激励广告type:1正在播放，播放结束后再加载", "激励广告1 关闭",
+                                     "激励广告type:1 加载成功"));
 
   ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
   Reward(1, true);

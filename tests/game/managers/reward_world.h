@@ -130,10 +130,11 @@ class RewardWorld : public GameTest {
     auto ad = ads->HeldAd(type);
     return ad ? ad->PlatformHandle()->DebugId() : "";
   }
-  // The fake native side plays the held advert of a kind to its end: its reward event, then its close
-  // (delivered next frame).
+  // The fake native side plays the held advert of a kind to its end: its show, its reward event (the layer
+  // pays only after a show), then its close (delivered next frame).
   void Reward(std::int32_t type, bool verified) {
     const std::string id = HeldId(type);
+    velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "show");
     velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(id, verified, 1);
     velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "close");
     Frames(1);

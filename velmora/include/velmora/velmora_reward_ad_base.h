@@ -12,7 +12,8 @@ namespace velmora {
 class VelmoraRewardAdBase : public VelmoraAd {
  public:
   /// Raised on a native "reward" event that carries data, before the listener's OnRewardVerify, with the
-  /// same arguments object.
+  /// same arguments object. At most once per native "show" event and only after it: a reward event
+  /// before the advert was shown, or a second one for the same show, is logged as a warning and dropped.
   VelmoraEvent<const VelmoraRewardVerificationEventArgs&> RewardVerified;
 
   /// Replaces the listener; null clears it.
@@ -35,7 +36,11 @@ class VelmoraRewardAdBase : public VelmoraAd {
   void OnClosed() override;
 
  private:
+  enum class RewardState { NotShown, Owed, Paid };
+  bool TakeOwedReward();
+
   std::shared_ptr<IVelmoraRewardAdInteractionListener> interactionListener;
+  RewardState reward_ = RewardState::NotShown;
 };
 
 }  // namespace velmora
