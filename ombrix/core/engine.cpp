@@ -328,6 +328,13 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (const auto* builder = SceneManager::Find(name)) InvokeGuarded(*builder);
 }
 
+bool Engine::WhileRunning(const Engine* engine, const std::function<void()>& action) {
+  std::lock_guard lock(message_mutex_);
+  if (!engine || message_target_ != engine) return false;
+  action();
+  return true;
+}
+
 void Engine::SendMessage(std::string objectName, std::string method, std::string argument) {
   std::lock_guard lock(message_mutex_);
   Engine* engine = message_target_;

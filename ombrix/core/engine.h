@@ -63,6 +63,11 @@ class Engine {
 
   MainThreadContext& mainContext() { return context_; }
 
+  // Runs `action` while `engine` is the running engine, under the lock its destructor takes first, so
+  // the engine and its main context cannot go away during the action; false (action not run) when it is
+  // gone. Any thread. Keep the action short: a post, not a call back into the engine.
+  static bool WhileRunning(const Engine* engine, const std::function<void()>& action);
+
   // Queues a message for delivery on the main thread at the start of the next frame, to every
   // component of the named active object that registered method. Any thread. A warning entry when no
   // such object or receiver exists at delivery.
@@ -97,7 +102,7 @@ class Engine {
   void ForEachBehaviour(Fn&& fn);
 
   static inline std::atomic<Engine*> current_{nullptr};
-  // Guards posting messages against the engine going away on the main thread at the same moment.
+  // Guards posting from other threads against the engine going away on the main thread at that moment.
   static inline std::mutex message_mutex_;
   static inline Engine* message_target_ = nullptr;
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <stdexcept>
+#include <atomic>
 #include <thread>
 
 #include "ombrix/core/application.h"
@@ -175,6 +176,25 @@ TEST_F(DispatchTest, AfterTheEngineIsGoneWorkerDispatchesWaitInTheQueueInsteadOf
   FromWorker([] { test_hooks::EnsurePump(); });
   EXPECT_EQ(test_hooks::PendingActionCount(), 1u);
   EXPECT_FALSE(test_hooks::HasPump());
+}
+
+TEST_F(DispatchTest, WorkerDispatchesRacingTheEngineTeardownNeverPostIntoItsDestroyedContext) {
+  // Without one lock over "the engine still runs" and the post, a report can land in a freed context
+  // (AddressSanitizer and ThreadSanitizer catch it).
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<bool> started{false};
+    std::thread worker([&] {
+      for (int i = 0; i < 400; ++i) {
+        VelmoraAdSdk::DispatchToMainThread([] {});
+        started = true;
+      }
+    });
+    while (!started) std::this_thread::yield();
+    engine.reset();
+    worker.join();
+    StartFreshEngine();
+  }
+  EXPECT_EQ(test_hooks::PendingActionCount(), 0u);
 }
 
 class DispatchBeforeStartTest : public VelmoraLayerTest {

@@ -4,14 +4,27 @@
 #include "ombrix/core/scene_manager.h"
 
 namespace velmora::testing {
+namespace {
+
+// Owns the executable's engine and destroys it after the last test, before static destruction: the
+// game's objects (the save's writer thread among them) must stop while the log and the JVM still exist.
+class EngineEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { engine.reset(); }
+  std::unique_ptr<ombrix::Engine> engine;
+};
+
+const auto kEngineEnvironment = static_cast<EngineEnvironment*>(::testing::AddGlobalTestEnvironment(new EngineEnvironment()));
+
+}  // namespace
 
 ombrix::Engine& TestEngine() {
-  static ombrix::Engine* engine = [] {
+  auto& engine = kEngineEnvironment->engine;
+  if (!engine) {
     ombrix::SceneManager::Register("AndroidBridgeTest", [] {});
-    auto* made = new ombrix::Engine();
-    made->Start("AndroidBridgeTest");
-    return made;
-  }();
+    engine = std::make_unique<ombrix::Engine>();
+    engine->Start("AndroidBridgeTest");
+  }
   return *engine;
 }
 

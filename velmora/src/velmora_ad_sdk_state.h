@@ -58,8 +58,9 @@ struct VelmoraAdSdk::Internal {
 
   struct TestAccess;
   static State& Get();
-  // The captured main context while the engine that owns it still runs; null otherwise.
-  static ombrix::SynchronizationContext* LiveMainContext(State& state);
+  // Runs `use` with the captured main context while the engine that owns it still runs, so that the
+  // context cannot be destroyed meanwhile; false (not run) when there is none or its engine is gone.
+  static bool WithLiveMainContext(State& state, const std::function<void(ombrix::SynchronizationContext&)>& use);
   static std::unique_lock<std::mutex> LockPending(State& state);
   static void EnsureMainThreadPump() { VelmoraAdSdk::EnsureMainThreadPump(); }
   static void CaptureMainSynchronizationContext() { VelmoraAdSdk::CaptureMainSynchronizationContext(); }

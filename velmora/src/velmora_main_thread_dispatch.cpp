@@ -22,10 +22,17 @@ VelmoraAdSdk::Internal::State& VelmoraAdSdk::Internal::Get() {
   return state;
 }
 
-ombrix::SynchronizationContext* VelmoraAdSdk::Internal::LiveMainContext(State& state) {
+bool VelmoraAdSdk::Internal::WithLiveMainContext(State& state,
+                                                 const std::function<void(ombrix::SynchronizationContext&)>& use) {
   auto* context = state.mainContext.load();
-  if (context && ombrix::Engine::Current() != state.mainEngine.load()) return nullptr;
-  return context;
+  if (!context) return false;
+  const ombrix::Engine* owner = state.mainEngine.load();
+  if (!owner) {  // a context that no engine owns lives as long as whoever installed it
+    use(*context);
+    return true;
+  }
+  // The check that the owning engine still runs and the use are one step, under the engine's lock.
+  return ombrix::Engine::WhileRunning(owner, [&] { use(*context); });
 }
 
 std::unique_lock<std::mutex> VelmoraAdSdk::Internal::LockPending(State& state) {
@@ -67,7 +74,9 @@ void VelmoraAdSdk::EnsureMainThreadPump() {
     state.pump.store(object->AddComponent<MainThreadPump>());
     return;
   }
-  if (auto* context = Internal::LiveMainContext(state)) context->Post(state.ensurePumpCallback);
+  Internal::WithLiveMainContext(state, [&](ombrix::SynchronizationContext& context) {
+    context.Post(state.ensurePumpCallback);
+  });
 }
 
 void VelmoraAdSdk::DispatchToMainThread(std::function<void()> action) {
@@ -77,16 +86,16 @@ void VelmoraAdSdk::DispatchToMainThread(std::function<void()> action) {
     return;
   }
   auto& state = Internal::Get();
-  if (auto* context = Internal::LiveMainContext(state)) {
-    context->Post([action = std::move(action)] {
+  const bool posted = Internal::WithLiveMainContext(state, [&](ombrix::SynchronizationContext& context) {
+    context.Post([action = std::move(action)] {
       try {
         action();
       } catch (...) {
         Log::Exception(std::current_exception());
       }
     });
-    return;
-  }
+  });
+  if (posted) return;
   {
     auto lock = Internal::LockPending(state);
     state.pendingActions.push_back(std::move(action));
