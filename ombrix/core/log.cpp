@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ombrix/core/log_quote.h"
+
 namespace ombrix {
 namespace {
 
@@ -92,7 +94,8 @@ void MemorySink::Clear() {
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Exception(const std::exception& failure) { Write(LogLevel::Exception, failure.what()); }
+// A failure's text often carries outside text (a Java message, a parser's excerpt): quoted, not raw.
+void Log::Exception(const std::exception& failure) { Write(LogLevel::Exception, QuoteForLog(failure.what())); }
 void Log::Exception(std::string_view message) { Write(LogLevel::Exception, message); }
 
 void Log::Exception(const std::exception_ptr& failure) {

@@ -106,6 +106,19 @@ TEST_F(VelmoraAdEventRouterTest, TextThatIsNotJsonLogsOneWarningEndingWithLineFe
   }
 }
 
+TEST_F(VelmoraAdEventRouterTest, AHugeOrMultiLinePayloadIsQuotedCappedOnOneLine) {
+  // A faulty native side must neither flood the log nor forge lines in it.
+  const std::string huge = "{\"handle\":\"h1\",\n[Error] forged line\n" + std::string(3 << 20, 'x');
+  VelmoraAdEventRouter::HandleNativeEvent(huge);
+  auto warnings = Lines(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string& line = warnings[0];
+  EXPECT_LT(line.size(), 1024u);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);  // only the separator the format gives
+  EXPECT_NE(line.find("{\"handle\":\"h1\",\\n[Error] forged line\\nxxx"), std::string::npos) << line;
+  EXPECT_TRUE(line.ends_with("(" + std::to_string(huge.size()) + " bytes in all)")) << line.substr(line.size() - 40);
+}
+
 TEST_F(VelmoraAdEventRouterTest, RewardDataIsReadWithDefaultsForMissingOrMistypedKeys) {
   auto ad = Make("r");
   struct Case {

@@ -9,6 +9,7 @@
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/log_quote.h"
 #include "velmora/velmora_ad.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_ad_activity.h"
@@ -95,7 +96,7 @@ void VelmoraAdEventRouter::HandleNativeEvent(std::string_view payload) {
   std::string error;
   auto parsed = ombrix::ParseJson(payload, &error);
   if (!parsed) {
-    ombrix::Log::Warning("[Velmora] Failed to parse native ad event: " + error + "\n" + std::string(payload));
+    ombrix::Log::Warning("[Velmora] Failed to parse native ad event: " + error + "\n" + ombrix::QuoteForLog(payload));
     return;
   }
   if (!parsed->is_object()) return;

@@ -2,6 +2,7 @@
 #include "android_json_object.h"
 
 #include "ombrix/core/log.h"
+#include "ombrix/core/log_quote.h"
 #include "ombrix/java/java_class.h"
 
 namespace velmora {
@@ -42,10 +43,10 @@ void AndroidJsonObject::PutText(const std::string& key, std::string_view value) 
 
 namespace android_json {
 void LogEntryFailure(const std::string& key, const char* message) {
-  ombrix::Log::Warning("[Velmora][Android] Failed to add extra " + key + ": " + message);
+  ombrix::Log::Warning("[Velmora][Android] Failed to add extra " + key + ": " + ombrix::QuoteForLog(message));
 }
 void LogBuildFailure(const char* message) {
-  ombrix::Log::Warning(std::string("[Velmora][Android] Failed to build json object: ") + message);
+  ombrix::Log::Warning(std::string("[Velmora][Android] Failed to build json object: ") + ombrix::QuoteForLog(message));
 }
 }  // namespace android_json
 

@@ -3,6 +3,7 @@
 #include "android_velmora_bridge.h"
 
 #include "ombrix/core/log.h"
+#include "ombrix/core/log_quote.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_bridge_payload.h"
 
@@ -155,7 +156,7 @@ void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<
     std::lock_guard lock(loadCallbacksLock);
     loadCallbacks[*handleId] = listener;
   } catch (const std::exception& failure) {
-    Log::Warning(std::string("[Velmora][Android] LoadAd failed: ") + failure.what());
+    Log::Warning(std::string("[Velmora][Android] LoadAd failed: ") + ombrix::QuoteForLog(failure.what()));
     ReportFailure(onFailure, "android_exception", failure.what());
   }
 }
@@ -206,7 +207,7 @@ bool AndroidVelmoraBridge::ShowAdInternal(const VelmoraPlatformAdHandlePtr& hand
     JavaLocalRef<jobject> json = options ? BuildJsonObject(ToBridgePayload(*options)) : JavaLocalRef<jobject>();
     return BridgeClass().cls.CallStatic<bool>(BridgeClass().showAd, RequireHandle(handle), json);
   } catch (const std::exception& failure) {
-    Log::Warning(std::string("[Velmora][Android] ShowAd failed: ") + failure.what());
+    Log::Warning(std::string("[Velmora][Android] ShowAd failed: ") + ombrix::QuoteForLog(failure.what()));
     return false;
   }
 }
@@ -217,7 +218,7 @@ void AndroidVelmoraBridge::DestroyAdInternal(const VelmoraPlatformAdHandlePtr& h
   try {
     BridgeClass().cls.CallStatic<void>(BridgeClass().destroyAd, RequireHandle(handle));
   } catch (const std::exception& failure) {
-    Log::Warning(std::string("[Velmora][Android] DestroyAd failed: ") + failure.what());
+    Log::Warning(std::string("[Velmora][Android] DestroyAd failed: ") + ombrix::QuoteForLog(failure.what()));
   }
   RemoveLoadCallback(handle ? handle->DebugId() : std::string());
 }
@@ -227,7 +228,7 @@ bool AndroidVelmoraBridge::IsAdValid(const VelmoraPlatformAdHandlePtr& handle) {
   try {
     return BridgeClass().cls.CallStatic<bool>(BridgeClass().isAdValid, handle->DebugId());
   } catch (const std::exception& failure) {
-    Log::Warning(std::string("[Velmora][Android] IsAdValid failed: ") + failure.what());
+    Log::Warning(std::string("[Velmora][Android] IsAdValid failed: ") + ombrix::QuoteForLog(failure.what()));
     return false;
   }
 }
@@ -238,7 +239,7 @@ void AndroidVelmoraBridge::RequestPermissionIfNeeded() {
   try {
     BridgeClass().cls.CallStatic<void>(BridgeClass().requestPermissionIfNeeded);
   } catch (const std::exception& failure) {
-    Log::Warning(std::string("[Velmora][Android] requestPermissionIfNeeded failed: ") + failure.what());
+    Log::Warning(std::string("[Velmora][Android] requestPermissionIfNeeded failed: ") + ombrix::QuoteForLog(failure.what()));
   }
 }
 
@@ -246,7 +247,7 @@ std::optional<std::string> AndroidVelmoraBridge::GetSdkVersion() {
   try {
     return BridgeClass().cls.CallStatic<std::optional<std::string>>(BridgeClass().getSdkVersion).value_or("android-unknown");
   } catch (const std::exception& failure) {
-    Log::Warning(std::string("[Velmora][Android] getSdkVersion failed: ") + failure.what());
+    Log::Warning(std::string("[Velmora][Android] getSdkVersion failed: ") + ombrix::QuoteForLog(failure.what()));
     return "android-error";
   }
 }
