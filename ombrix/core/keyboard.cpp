@@ -28,8 +28,12 @@ std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 
 }  // namespace
 
-// Captured with the pointer: nothing the app reads reaches it while something modal covers it.
-bool Keyboard::GetKeyDown(KeyCode key) { return !Input::isCaptured() && State().down.test(Index(key)); }
+// Captured with the pointer: nothing the app reads reaches it while something modal covers it. The
+// debugging tools' keys are the exception, as their panels draw above everything, adverts included.
+bool Keyboard::GetKeyDown(KeyCode key) {
+  const bool toolKey = key == KeyCode::F2;
+  return (toolKey || !Input::isCaptured()) && State().down.test(Index(key));
+}
 
 void Keyboard::QueueKeyDown(KeyCode key) {
   std::lock_guard lock(State().mutex);

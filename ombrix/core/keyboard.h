@@ -12,7 +12,8 @@ enum class KeyCode { F2 };
 
 class Keyboard {
  public:
-  // Whether the key went down this frame; never while the app's input is captured (Input::SetCaptured).
+  // Whether the key went down this frame. While the app's input is captured (Input::SetCaptured) only
+  // the debugging tools' keys (F2) are seen.
   static bool GetKeyDown(KeyCode key);
 
   // Host side: a press for the next frame. Any thread.

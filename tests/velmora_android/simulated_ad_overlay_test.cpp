@@ -96,7 +96,7 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_TRUE(ombrix::Input::RawPointer().up);
   ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::F2);
   Frames(1);
-  EXPECT_FALSE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2));
+  EXPECT_TRUE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2)) << "the inspector's key is a tool's, above the advert";
   Frames(2);
   EXPECT_EQ(appClicks_, 0);
   EXPECT_EQ(SimControl::EventCount("click"), 1);
@@ -114,9 +114,6 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_EQ(ombrix::Time::timeScale(), 1.0f);
   TapAt({540, 960});
   EXPECT_EQ(appClicks_, 1);
-  ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::F2);
-  Frames(1);
-  EXPECT_TRUE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2));
   ad->Destroy();
 }
 
