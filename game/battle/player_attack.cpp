@@ -17,6 +17,7 @@
 #include "ombrix/core/input.h"
 #include "ombrix/core/random.h"
 #include "ombrix/core/time.h"
+#include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
@@ -72,16 +73,11 @@ float PlayerAttack::GetCurrentCritRate() const {
 }
 
 bool PlayerAttack::PressedThisFrame() const {
-  bool pressed = false;
-  ombrix::Vector2 where;
-  if (ombrix::Input::GetMouseButtonDown(0)) {
-    pressed = true;
-    where = ombrix::Input::mousePosition();
-  } else if (ombrix::Input::touchCount() > 0 && ombrix::Input::GetTouch(0).phase == ombrix::TouchPhase::Began) {
-    pressed = true;
-    where = ombrix::Input::GetTouch(0).position;
-  }
-  return pressed && (!isBattleTap || isBattleTap(where));
+  const bool pressed =
+      ombrix::Input::GetMouseButtonDown(0) ||
+      (ombrix::Input::touchCount() > 0 && ombrix::Input::GetTouch(0).phase == ombrix::TouchPhase::Began);
+  // A press the interface took (a control, a card) is the interface's: attacking costs health.
+  return pressed && !ombrix::EventSystem::PressTakenThisFrame();
 }
 
 void PlayerAttack::Update() {

@@ -5,13 +5,11 @@
 // Relies on SaveManager, GameManager, EnemyController, UIManager, SoundManager and the animator.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
-#include "ombrix/core/math.h"
 
 namespace ombrix {
 class Animator;
@@ -44,10 +42,6 @@ class PlayerAttack : public ombrix::Component {
   bool isDie = false;
   float _reviveTimer = 0;
   ombrix::Text* autoTime = nullptr;
-
-  // Decides whether a pointer press at this screen position counts as a tap on the battle (the scene
-  // leaves out presses on panels and buttons). Null: every press counts.
-  std::function<bool(ombrix::Vector2)> isBattleTap;
 
   static constexpr float HIT_VFX_LIFETIME = 1.0f;
   static constexpr float BUFF_REVIVE_TIME = 1.0f;

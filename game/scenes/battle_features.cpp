@@ -120,7 +120,6 @@ void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
   attack->reviveSliderParent = back;
   attack->reviveSlider = fill;
   attack->autoTime = Label("AutoTimeText", hud.canvas, "自动攻击时间：0秒", 36, kCentre, {at.x, at.y - 290}, {480, 54}, kWarm);
-  attack->isBattleTap = IsBattleTap;
   out.playerAttack = attack;
 }
 
@@ -174,12 +173,6 @@ void AddSound(BattleFeatures& out) {
   sound->audioBoom = boom;
   out.soundManager = sound;
 }
-
-}  // namespace
-
-bool IsBattleTap(Vector2 screenPoint) { return ombrix::EventSystem::RaycastAll(screenPoint).empty(); }
-
-namespace {
 
 // Over the battle's open sky, between the top card and the enemy's bar; under every panel.
 void BuildFirstMinuteHint(GameObject* canvas) {

@@ -52,8 +52,4 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud);
 // Sets the scene's references: the game's managers and combat components, and the enemy holder's enemy.
 void WireBattleFeatures(const BattleFeatures& features, const BattleHud& hud, GameManager* game, EnemyManager* enemies);
 
-// A press counts as a tap on the battle when nothing that takes input lies under it (no panel, dimming
-// layer, button or bar): the battle's figures and numbers are not raycast targets.
-bool IsBattleTap(ombrix::Vector2 screenPoint);
-
 }  // namespace dreamweave

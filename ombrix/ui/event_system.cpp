@@ -6,6 +6,7 @@
 
 #include "ombrix/core/engine.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/time.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
@@ -101,6 +102,10 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
   return ordered;
 }
 
+bool EventSystem::PressTakenThisFrame() {
+  return taken_press_frame_ == Time::frameCount() && Input::GetMouseButtonDown(0);
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* object) {
   GameObject* old = selected_.get();
   if (old == object) return;
@@ -144,6 +149,7 @@ void EventSystem::ProcessPress(Vector2 position) {
   auto hits = RaycastAll(position);
   GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
   data_.pointerEnter = data_.rawPointerPress = hit;
+  taken_press_frame_ = hit ? Time::frameCount() : -1;
 
   GameObject* press = OwnerInHierarchy<IPointerDownHandler>(hit);
   if (!press) press = OwnerInHierarchy<IPointerClickHandler>(hit);

@@ -77,6 +77,12 @@ class EventSystem : public Component {
   void Process();
   bool isPointerDown() const { return pressed_; }
 
+  // True when the pointer went down this frame on the interface: on a raycast target (a control, a
+  // card, a dimming layer). Decided when the press arrives, so the press stays the interface's whatever
+  // its handler then did (a close button that hid its own card leaves nothing under the pointer).
+  // Game code asks this rather than raycasting again later in the frame.
+  static bool PressTakenThisFrame();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -104,6 +110,7 @@ class EventSystem : public Component {
   Ref<GameObject> selected_;
   Ref<GameObject> hovered_;
   int stage_id_ = 0;
+  static inline std::int64_t taken_press_frame_ = -1;
 };
 
 // Marks the event system as reading the standalone (mouse, touch, keyboard) input.

@@ -7,7 +7,11 @@
 #include "battle_world.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/wall_clock.h"
+#include "ombrix/ui/canvas.h"
+#include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave::testing {
@@ -83,12 +87,35 @@ TEST_F(PlayerAttackTest, AutomaticAttacksStartEveryCooldownOfFrameTime) {
   for (std::size_t i = 1; i < hitFrames.size(); ++i) EXPECT_EQ(hitFrames[i] - hitFrames[i - 1], CooldownFrames(0.5f)) << i;
 }
 
-TEST_F(PlayerAttackTest, ATapOnAPanelIsNotABattleTap) {
+// A press on a control is the control's, even when the control hides itself (and with it everything
+// under the pointer) before the combat's update runs in the same frame; a press beside it attacks.
+TEST_F(PlayerAttackTest, APressTakenByTheInterfaceIsNotABattleTap) {
   BootSturdy();
-  player->isBattleTap = [](ombrix::Vector2 p) { return p.y < 1500; };
+  auto* canvas = ombrix::CreateUiObject("Canvas", nullptr);
+  canvas->AddComponent<ombrix::Canvas>();
+  canvas->AddComponent<ombrix::GraphicRaycaster>();
+  ombrix::GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
+  auto* close = ombrix::CreateUiObject("CloseButton", canvas);
+  auto* rect = close->GetComponent<ombrix::RectTransform>();
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({0, 0});
+  rect->set_pivot({0, 0});
+  rect->set_anchoredPosition({400, 1700});
+  rect->set_sizeDelta({200, 200});
+  close->AddComponent<ombrix::Image>();
+  auto* button = close->AddComponent<ombrix::Button>();
+  button->onClick.AddListener([close] { close->SetActive(false); });
+  Frames(1);
+
   ombrix::Input::QueuePointerDown({500, 1800});
+  ombrix::Input::QueuePointerUp({500, 1800});
   Frames(30);
+  EXPECT_FALSE(close->activeSelf());
   EXPECT_TRUE(hitFrames.empty());
+
+  ombrix::Input::QueuePointerDown({500, 1800});  // where the button was: the open battle now
+  Frames(30);
+  EXPECT_EQ(hitFrames.size(), 1u);
 }
 
 TEST_F(PlayerAttackTest, CriticalHitsFollowTheCritLevel) {
