@@ -26,6 +26,14 @@ std::optional<double> ParseSeconds(const std::string& text) {
   return value;
 }
 
+// A screen coordinate; negative ones parse so that the run can say they are off the screen.
+std::optional<float> ParseCoordinate(const std::string& text) {
+  float value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 std::string Trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return {};
@@ -55,7 +63,7 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
   if (c.verb == "wait") {
     if (count != 1 || !ParseSeconds(c.args[0])) return "wait needs a number of seconds (wait 2.5)";
   } else if (c.verb == "tap") {
-    if (count != 0 && (count != 2 || !ParseSeconds(c.args[0]) || !ParseSeconds(c.args[1])))
+    if (count != 0 && (count != 2 || !ParseCoordinate(c.args[0]) || !ParseCoordinate(c.args[1])))
       return "tap takes no position or an X and a Y (tap 540 960)";
   } else if (c.verb == "click") {
     if (count != 1) return "click needs one object name (click PrayButton)";
@@ -148,8 +156,14 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
       while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested())
         if (!frame()) return true;
     } else if (c.verb == "tap") {
-      Vector2 at{Screen::width() / 2.0f, Screen::height() / 2.0f};
-      if (c.args.size() == 2) at = {float(*ParseSeconds(c.args[0])), float(*ParseSeconds(c.args[1]))};
+      // Script positions read like a screenshot (top-left origin); the engine counts from the bottom.
+      Vector2 from_top{Screen::width() / 2.0f, Screen::height() / 2.0f};
+      if (c.args.size() == 2) from_top = {*ParseCoordinate(c.args[0]), *ParseCoordinate(c.args[1])};
+      if (from_top.x < 0 || from_top.y < 0 || from_top.x >= float(Screen::width()) ||
+          from_top.y >= float(Screen::height()))
+        return fail(c, "tap " + c.args[0] + " " + c.args[1] + " is off the " + std::to_string(Screen::width()) +
+                           "x" + std::to_string(Screen::height()) + " screen");
+      const Vector2 at{from_top.x, float(Screen::height()) - from_top.y};
       Input::QueuePointerDown(at);
       Input::QueuePointerUp(at);
       if (!frame()) return true;

@@ -1,7 +1,9 @@
 // Automation scripts: one command a line, run in order against the game clock.
 //   wait SECONDS        run frames for that much game time
-//   tap [X Y]           a primary pointer press and release (screen centre by default); takes one frame
-//   click NAME          press and release on the active UI object of that name; takes one frame
+//   tap [X Y]           a primary pointer press and release at pixel X, Y counted from the top-left corner
+//                       as in a screenshot (screen centre by default); off the screen is an error; one frame
+//   click NAME          a tap at the centre of the active UI object of that name, refused when something
+//                       covers it there or it is off the screen; takes one frame
 //   type NAME TEXT      set the text of the named input field (TEXT is the rest of the line)
 //   clock +SECONDS      move the wall clock forward
 //   clock ISO-8601      set the wall clock ("2026-12-22T08:00:00Z")

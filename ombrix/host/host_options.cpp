@@ -85,13 +85,13 @@ const OptionRow kOptions[] = {
        if (!ParseNumber(v, number)) return "--seed needs a whole number from 0 to 4294967295";
        return o.seed = number, std::nullopt;
      }},
-    {"--size", "WxH", "window size in pixels (default 540x960)",
+    {"--size", "WxH", "window size in pixels (default 540x960); headless, the screen's (default 1080x1920)",
      [](HostOptions& o, const std::string& v) -> Error {
        auto x = v.find('x');
        if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
            o.width < 100 || o.height < 100)
          return "--size needs WIDTHxHEIGHT, each at least 100 (--size 540x960)";
-       return std::nullopt;
+       return o.sizeGiven = true, std::nullopt;
      }},
     {"--tz", "ZONE", "local time zone of this run, an IANA name (default: the machine's)",
      [](HostOptions& o, const std::string& v) { return TimeZone(v, o.timeZone); }},

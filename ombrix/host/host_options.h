@@ -17,7 +17,8 @@ struct HostOptions {
   std::string script;
   std::string logFile;  // empty: dreamweave.log in the data folder
   std::optional<std::uint32_t> seed;
-  int width = 540, height = 960;  // window size
+  int width = 540, height = 960;  // the window's size, and the headless screen's when sizeGiven
+  bool sizeGiven = false;          // else headless runs use the 1080 x 1920 reference screen
   std::string timeZone;  // IANA name; empty: the machine's zone
   // The simulated services' settings as given (the program parses them; empty: not given).
   std::string ads, platform, settingsFile;

@@ -140,7 +140,10 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   Resources::SetRoot(Resources::Locate(executableDir));
   Random::InitState(options.seed ? *options.seed : std::random_device{}());
   Application::SetDeviceUniqueIdentifier(DesktopDeviceId());
-  if (!window) Screen::SetSize(1080, 1920);
+  if (!window) {
+    if (options.sizeGiven) Screen::SetSize(options.width, options.height);
+    else Screen::SetSize(1080, 1920);
+  }
   // Scripts move the wall clock, so a scripted run gets a clock of its own starting at the real time,
   // with the run's local time zone for local dates.
   auto manualClock = std::make_shared<ManualWallClock>(std::chrono::system_clock::now());

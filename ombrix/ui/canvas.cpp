@@ -117,6 +117,20 @@ Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint) {
   return screenPoint * (1.f / (scale > 0 ? scale : 1.f));
 }
 
+std::optional<Rect> ScreenRectOf(const GameObject* object) {
+  Canvas* canvas = RootCanvasOf(object);
+  auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!canvas || !rect) return std::nullopt;
+  std::vector<const RectTransform*> chain;  // the object up to its canvas
+  for (auto* o = object; o; o = o == canvas->gameObject() ? nullptr : o->parent())
+    if (auto* r = o->GetComponent<RectTransform>()) chain.push_back(r);
+  UiScaling scaling;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) scaling = scaling.Then(**it);
+  const Rect world = scaling.Apply(rect->worldRect());
+  const float scale = canvas->scaleFactor();
+  return Rect{world.x * scale, world.y * scale, world.width * scale, world.height * scale};
+}
+
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
                                                               Vector2* local) {
   if (!rect || !rect->gameObject() || !RootCanvasOf(rect->gameObject())) return false;

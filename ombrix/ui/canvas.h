@@ -4,6 +4,7 @@
 // Main thread.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ombrix/core/component.h"
@@ -75,6 +76,10 @@ Canvas* RootCanvasOf(const GameObject* object);
 Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint);
 
 class RectTransform;
+
+// The object's rectangle on the screen, pixels with a lower-left origin, as drawn and hit-tested (its
+// canvas's scale and the local scales on the way down); none when it is on no enabled canvas.
+std::optional<Rect> ScreenRectOf(const GameObject* object);
 
 // Conversions between screen pixels and a rect's own space.
 class RectTransformUtility {

@@ -56,6 +56,23 @@ void ScrollRect::SetContentPosition(Vector2 position) {
   onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target, bool centred) {
+  auto* content = content_.get();
+  if (!content) return;
+  const Rect view = ViewRect(), t = target.worldRect();
+  Vector2 delta{};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!(axis == 0 ? horizontal : vertical)) continue;
+    const float centre = MinOf(t, axis) + SizeOf(t, axis) / 2, low = MinOf(view, axis);
+    if (centred || centre < low || centre > low + SizeOf(view, axis))
+      SetAxis(delta, axis, low + SizeOf(view, axis) / 2 - centre);
+  }
+  if (delta == Vector2{}) return;
+  velocity_ = {};
+  Vector2 position = content->anchoredPosition() + delta;
+  SetContentPosition(position + CalculateOffset(position - content->anchoredPosition()));
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   auto* content = content_.get();
   if (!content || !isActiveAndEnabled()) return;

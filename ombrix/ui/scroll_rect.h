@@ -33,6 +33,10 @@ class ScrollRect : public Component,
   Vector2 velocity() const { return velocity_; }
   void set_velocity(Vector2 v) { velocity_ = v; }
   void StopMovement() { velocity_ = {}; }
+  // Moves the content, clamped at its ends, so that the target's centre comes to the middle of the
+  // viewport; unless centred is asked, nothing moves when the centre is in view already. What a
+  // player's drag would do before tapping something scrolled away (or under a header over the view).
+  void ScrollIntoView(const RectTransform& target, bool centred = false);
 
   // 1 shows the top, 0 the bottom.
   float verticalNormalizedPosition() const;

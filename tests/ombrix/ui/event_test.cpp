@@ -161,6 +161,17 @@ TEST_F(ScrollTest, MovementIsClampedAtBothEndsAndNormalizedPositionMapsThem) {
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1000);
 }
 
+TEST_F(ScrollTest, AutomationClickScrollsTheItemIntoSightFirst) {
+  EXPECT_EQ(AutomationTargets::Click("Item"), std::nullopt);  // in sight: nothing moves
+  engine.Step();
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+  MakeButton("Last", {0, 200, 1080, 200}, &clicks, content->gameObject());  // 1300 below the view's middle
+  EXPECT_EQ(AutomationTargets::Click("Last"), std::nullopt);
+  engine.Step();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 2000);  // as far as the content goes
+}
+
 TEST_F(ScrollTest, WheelMovesBySensitivityPerStep) {
   EventSystem::QueueScroll({500, 1000}, {0, -2});  // two steps down
   engine.Step();
@@ -237,15 +248,44 @@ TEST_F(EventTest, InputFieldTakesKeyboardWhileSelectedAndAutomationTypesAndClick
   EXPECT_EQ(ended.back(), "QUILLMOSS7");
   EXPECT_EQ(AutomationTargets::Type("Nowhere", "x"), "no active UI object named 'Nowhere'");
 
-  int clicks = 0;
-  MakeButton("Go", {0, 600, 100, 100}, &clicks);
-  EXPECT_EQ(AutomationTargets::Click("Go"), std::nullopt);
-  EXPECT_EQ(clicks, 1);
-  GameObject::Find("Go")->GetComponent<Button>()->set_interactable(false);
-  EXPECT_EQ(AutomationTargets::Click("Go"), "'Go' is not interactable");
   EXPECT_EQ(AutomationTargets::Click("CodeInput"), std::nullopt);
+  engine.Step();
+  EXPECT_TRUE(field->isFocused());
   box->gameObject()->SetActive(false);
   EXPECT_EQ(AutomationTargets::Click("CodeInput"), "no active UI object named 'CodeInput'");
+}
+
+// "click NAME" taps the centre of the object through the pointer, so the press is the interface's (no
+// battle tap) and whatever a player could not press there is refused with the reason.
+TEST_F(EventTest, AutomationClickTapsTheCentreOfTheObjectThroughThePointer) {
+  int go = 0, cover = 0, away = 0, off = 0;
+  MakeButton("Go", {0, 600, 100, 100}, &go);
+  MakeButton("Covered", {300, 600, 200, 200}, &cover);
+  MakeButton("Sheet", {350, 650, 100, 100}, &cover);  // drawn later: over the centre of Covered
+  MakeButton("Away", {500, 1000, 100, 100}, &away)->set_interactable(false);
+  MakeButton("Off", {1000, 100, 200, 100}, &off);  // centre at x 1100 on a 1080 screen
+  ImageBox("Plain", {700, 100, 100, 100});
+  struct {
+    const char* name;
+    std::optional<std::string> error;
+  } cases[] = {
+      {"Go", std::nullopt},
+      {"Covered", "'Covered' is covered by 'Sheet' at (400, 1220)"},
+      {"Away", "'Away' is not interactable"},
+      {"Off", "'Off' is off the screen: its centre (1100, 1770) lies outside the 1080x1920 screen"},
+      {"Plain", "'Plain' takes no clicks"},
+      {"Nowhere", "no active UI object named 'Nowhere'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = go;
+    EXPECT_EQ(AutomationTargets::Click(c.name), c.error);
+    EXPECT_EQ(go, before);  // nothing acts before the frame runs the pointer path
+    engine.Step();
+    EXPECT_EQ(EventSystem::PressTakenThisFrame(), !c.error);
+  }
+  EXPECT_EQ(go, 1);
+  EXPECT_EQ(cover + away + off, 0);
 }
 
 TEST_F(EventTest, ToggleFlipsAndShowsItsCheckMark) {
