@@ -196,8 +196,10 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
 const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
   static const std::vector<CommandHelp> commands = {
       {"wait SECONDS", "run frames for that much game time"},
-      {"tap [X Y]", "a primary pointer press and release (screen centre by default); takes one frame"},
-      {"click NAME", "press and release on the active UI object of that name; takes one frame"},
+      {"tap [X Y]", "a pointer press and release at pixel X, Y from the top-left corner, as in a screenshot "
+                    "(screen centre by default; off the screen is an error); takes one frame"},
+      {"click NAME", "a tap at the centre of the active UI object of that name, refused when it is covered there "
+                     "or off the screen; takes one frame"},
       {"type NAME TEXT", "set the text of the named input field (TEXT is the rest of the line)"},
       {"clock +SECONDS", "move the wall clock forward"},
       {"clock ISO-8601", "set the wall clock (2026-12-22T08:00:00Z, 2026-12-22T08:00:00+08:00; years 1678-2261)"},

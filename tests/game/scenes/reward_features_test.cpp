@@ -48,5 +48,38 @@ TEST_F(RewardFeaturesTest, ClosingTheOfflinePopupClaimsOnce) {
   EXPECT_EQ(FileRecord().exp, expected.newExp);
 }
 
+// Every control that hides its own card, pressed through the pointer as a player presses it: the press
+// is the control's, so the fight behind the card (enemy health, the player's health) is untouched.
+TEST_F(RewardFeaturesTest, ControlsThatCloseTheirCardAreNeverBattleTaps) {
+  struct {
+    const char* open;  // null: the offline popup, shown on return
+    const char* control;
+    const char* card;
+  } cases[] = {
+      {"GiftCodeButton", "GGCloseButton", "GGPanel"},
+      {"PrayButton", "QiyuanCloseButton", "QiyuanPanel"},
+      {"PrayButton", "QiyuanPrayButton", "QiyuanPanel"},
+      {"DreamWeaveButton", "DreamWeaveCloseButton", "DreamWeavePanel"},
+      {"DreamOrnamentButton", "DreamOrnamentCloseButton", "DreamOrnamentPanel"},
+      {"SettingButton", "SettingCloseButton", "SettingPanel"},
+      {nullptr, "OfflineClaimButton", "OffLinePanel"},
+      {nullptr, "OfflineCloseButton", "OffLinePanel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    Restart();
+    BootGame(PlayedRecord(c.open ? Now() : Now() - 7200));
+    if (c.open) Click(c.open);
+    ASSERT_TRUE(Shown(c.card));
+    const SaveData before = save->saveData();
+    Click(c.control);
+    Frames(30);  // past the attack's impact, had there been one
+    EXPECT_FALSE(Shown(c.card));
+    EXPECT_EQ(save->saveData().enemyHp, before.enemyHp);
+    EXPECT_EQ(save->saveData().healthValue, before.healthValue);
+    EXPECT_EQ(save->saveData().dieCount, before.dieCount);
+  }
+}
+
 }  // namespace
 }  // namespace dreamweave::testing

@@ -6,6 +6,7 @@
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/host/automation_script.h"
 
@@ -62,7 +63,12 @@ TEST(AutomationScriptParseTest, CommentsBlankLinesAndTypeKeepsTheRestOfTheLine) 
 class PressCounter : public Component {
  public:
   int presses = 0;
-  void Update() override { presses += Input::GetMouseButtonDown(0) ? 1 : 0; }
+  Vector2 at;  // where the last press went down, as the engine counts (from the bottom-left)
+  void Update() override {
+    if (!Input::GetMouseButtonDown(0)) return;
+    ++presses;
+    at = Input::mousePosition();
+  }
 };
 
 class AutomationScriptRunTest : public ::testing::Test {
@@ -95,6 +101,23 @@ TEST_F(AutomationScriptRunTest, ClockStepPastTheClockRangeIsALineError) {
   EXPECT_FALSE(Run("clock +86400\nclock +31536000\n", &error));
   EXPECT_EQ(error, "run.txt:2: clock +31536000 would move the wall clock past the years 1678 to 2261");
   EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2261-06-02T00:00:00Z"));
+}
+
+// Script positions read like a screenshot; points off the screen are refused at the line that has them.
+TEST_F(AutomationScriptRunTest, TapCountsFromTheTopLeftAndRefusesPointsOffTheScreen) {
+  Screen::SetSize(200, 100);
+  std::string error;
+  ASSERT_TRUE(Run("tap 10 20\n", &error)) << error;
+  EXPECT_EQ(counter->at, (Vector2{10, 80}));
+  ASSERT_TRUE(Run("tap\n", &error)) << error;
+  EXPECT_EQ(counter->at, (Vector2{100, 50}));
+  for (const char* off : {"tap 200 5", "tap 5 100", "tap -1 5"}) {
+    SCOPED_TRACE(off);
+    EXPECT_FALSE(Run(std::string("wait 0.1\n") + off + "\n", &error));
+    EXPECT_EQ(error, std::string("run.txt:2: ") + off + " is off the 200x100 screen");
+  }
+  EXPECT_EQ(counter->presses, 2);
+  Screen::SetSize(1080, 1920);
 }
 
 TEST_F(AutomationScriptRunTest, ClickAndTypeGoThroughTheUiHooks) {

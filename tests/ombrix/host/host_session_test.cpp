@@ -109,6 +109,24 @@ TEST_F(HostSessionTest, TimeZoneOptionSetsTheRunsLocalZoneAndIsUndoneAfterwards)
   EXPECT_NE(tz ? std::string(tz) : std::string(), "Asia/Tokyo");
 }
 
+// A PNG's width and height, from its header.
+std::pair<int, int> PngSize(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  return {word(16), word(20)};
+}
+
+TEST_F(HostSessionTest, HeadlessScreenshotsHaveTheSizeAskedForOrTheReferenceSize) {
+  std::ofstream(dir / "shot.txt") << "screenshot " << (dir / "shot.png").string() << "\n";
+  const std::string script = (dir / "shot.txt").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--size", "360x640", "--script", script}), kExitOk);
+  EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(360, 640));
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", script}), kExitOk);
+  EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(1080, 1920));
+}
+
 TEST_F(HostSessionTest, ScriptWithoutLengthEndsWithTheScript) {
   std::ofstream(dir / "run.txt") << "wait 0.5\n";
   ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "run.txt").string()}), kExitOk);
