@@ -77,7 +77,10 @@ AutomationTargets::Result Click(const std::string& name) {
   GameObject* owner = nullptr;
   if (!aim.hit || !FindHandlerInHierarchy<IPointerClickHandler>(aim.hit, &owner) || !IsWithin(object, owner))
     return "'" + name + "' takes no clicks";
-  if (auto* control = object->GetComponent<Selectable>(); control && !control->IsInteractable())
+  // A grey button that says why it cannot act answers a press; any other disabled control does nothing.
+  auto* control = object->GetComponent<Selectable>();
+  auto* button = dynamic_cast<Button*>(control);
+  if (control && !(button ? button->AnswersClick() : control->IsInteractable()))
     return "'" + name + "' is not interactable";
   Input::QueuePointerDown(aim.centre);
   Input::QueuePointerUp(aim.centre);
