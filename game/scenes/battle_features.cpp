@@ -116,7 +116,8 @@ void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
   Image* fill = Box("ReviveFill", back->gameObject(), kCentre, {0, 0}, {0, 0}, kAccent, Image::Shape::RoundedRectangle, 11);
   fill->rectTransform()->Stretch(4, 4, 4, 4);
   fill->set_type(Image::Type::Filled);
-  Label("ReviveText", back->gameObject(), "复活中…", 30, kCentre, {0, 42}, {260, 44}, kMuted);
+  // While dead the player learns what the death bought.
+  Label("ReviveText", back->gameObject(), "复活中…攻击+1，生命上限+1", 34, kCentre, {0, 46}, {520, 48}, kWarm);
   attack->reviveSliderParent = back;
   attack->reviveSlider = fill;
   attack->autoTime = Label("AutoTimeText", hud.canvas, "自动攻击时间：0秒", 36, kCentre, {at.x, at.y - 290}, {480, 54}, kWarm);

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Takes the screenshots of what the game tells the player (docs/screenshots/feedback/): the first-run
-# hint, a level up, a dream weave's result, the offline popup with the time away and its claim, the
-# pray button greyed at 0 left and its reason, the ornaments' risks, and the start-up error page of a
-# broken table. Each shot runs headless from a save prepared here.
+# hint, a level up, a death and what it adds, a dream weave's result, the offline popup with the time
+# away and its claim, the pray button greyed at 0 left and its reason, the ornaments' risks, and the
+# start-up error page of a broken table. Each shot runs headless from a save prepared here.
 # Usage: feedback_screens.sh [PROGRAM] [OUT] (default: the release, ci or debug build; docs/screenshots/feedback)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,6 +54,12 @@ shoot level_up "wait 0.3
 tap 540 1100
 wait 0.6
 screenshot level_up_message.png"
+
+save death healthValue=1 lv=3 enemyLevel=3 enemyHp=140 enemyMaxHp=140
+shoot death "wait 0.3
+tap 540 1100
+wait 1.2
+screenshot death_revive_gain.png"
 
 save weave lv=50 exp=1200 dieCount=120 healthValue=130 enemyLevel=54 enemyHp=200000 enemyMaxHp=238303
 shoot weave "click DreamWeaveButton
