@@ -35,7 +35,8 @@ enum class VelmoraAdInitState {
 /// "not initialised", "requested", "initialised" or "failed".
 std::string_view ToString(VelmoraAdInitState state);
 
-/// One native event delivered to an advert.
+/// One native event the router handed to an advert, whatever the advert made of it (an unknown name, or
+/// a reward it refused as a repeat, is listed too: this is what the native side sent).
 struct VelmoraAdInspectionEvent {
   std::string Name;     // as the native side sent it ("show", "reward", ...)
   double Time = 0;      // seconds since the engine started, at delivery (unscaled: runs on while game time is paused)
