@@ -49,14 +49,19 @@ std::optional<SimulationSettings> SimulationSettings::Resolve(const ombrix::Host
   const bool named = !options.settingsFile.empty();
   const fs::path file = named ? fs::path(options.settingsFile) : fs::path(dataDir) / FILE_NAME;
   if (!ReadFile(file, named, settings, error)) return std::nullopt;
+  // A bad text from the file names the file, so the player knows where to mend it.
+  auto refuse = [&](const std::string& given) -> std::optional<SimulationSettings> {
+    if (error && given.empty()) *error = file.string() + ": " + *error;
+    return std::nullopt;
+  };
   if (!settings.adsText.empty()) {
     auto ads = ombrix::SimulatedAdSettings::Parse(settings.adsText, error);
-    if (!ads) return std::nullopt;
+    if (!ads) return refuse(options.ads);
     settings.ads = *ads;
   }
   if (!settings.platformText.empty()) {
     auto platform = gameplatform::SimulatedPlatformSettings::Parse(settings.platformText, error);
-    if (!platform) return std::nullopt;
+    if (!platform) return refuse(options.platform);
     settings.platform = *platform;
   }
   return settings;

@@ -38,10 +38,10 @@ run platform_closes_verification Start platform_dialog.txt --platform closes-ver
 run platform_unreachable Start platform_plain.txt --platform unreachable
 run platform_init_fail_1001 Start platform_plain.txt --platform init-fail=1001
 run platform_code_9001 Start platform_plain.txt --platform code=9001
-run ads_fill_none Game ads_pray.txt --ads fill=none
-run ads_nofill_pray_slot Game ads_pray.txt --ads nofill=7310011
-run ads_fail_1001 Game ads_pray.txt --ads fail=1001
-run ads_not_verified Game ads_pray.txt --ads verified=no,length=5
-run ads_skipped Game ads_pray.txt --ads skip=yes,length=5
-run ads_slow_load Game ads_pray.txt --ads latency=3
+run ads_fill_none Game ads_failure.txt --ads fill=none
+run ads_nofill_pray_slot Game ads_failure.txt --ads nofill=7310011
+run ads_fail_1001 Game ads_failure.txt --ads fail=1001
+run ads_slow_load Game ads_failure.txt --ads latency=3
+run ads_not_verified Game ads_played.txt --ads verified=no,length=5
+run ads_skipped Game ads_skipped.txt --ads skip=yes,length=5
 echo "outcomes in $out"

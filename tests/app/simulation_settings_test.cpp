@@ -1,0 +1,71 @@
+// Where a run's simulated services come from: the command line over the settings file, the data
+// folder's simulation.json only when present, and a bad file or value named in the message.
+#include "app/simulation_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/unique_temp_path.h"
+
+namespace dreamweave {
+namespace {
+namespace fs = std::filesystem;
+
+class SimulationSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+  void WriteDataFile(const std::string& text) { std::ofstream(dir / SimulationSettings::FILE_NAME) << text; }
+
+  fs::path dir = testing::UniqueTempPath("dreamweave_simulation");
+  ombrix::HostOptions options;
+  std::string error;
+};
+
+TEST_F(SimulationSettingsTest, NoFileNoOptionsKeepsTheDefaults) {
+  auto settings = SimulationSettings::Resolve(options, dir.string(), &error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(settings->adsText, "");
+  EXPECT_EQ(settings->platform.player, gameplatform::SimulatedPlayer::Adult);
+}
+
+TEST_F(SimulationSettingsTest, TheDataFoldersFileFillsWhatTheCommandLineLeavesOut) {
+  WriteDataFile(R"({"ads": "fill=none", "platform": "below-age"})");
+  options.platform = "unreachable";
+  auto settings = SimulationSettings::Resolve(options, dir.string(), &error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(settings->ads.fillAll, false);
+  EXPECT_EQ(settings->platform.player, gameplatform::SimulatedPlayer::Unreachable);
+}
+
+TEST_F(SimulationSettingsTest, BadFilesAndValuesAreNamed) {
+  struct Case {
+    const char* fileText;  // null: no file
+    const char* ads;
+    const char* errorStart;
+  } cases[] = {
+      {"[1]", "", "simulation.json: not a JSON object"},
+      {R"({"ads": 3})", "", "simulation.json: 'ads' is not one of the settings"},
+      {R"({"sound": "on"})", "", "simulation.json: 'sound' is not one of the settings"},
+      {R"({"ads": "fill=some"})", "", "simulation.json: --ads: fill needs all or none, not 'some'; accepted:"},
+      {nullptr, "length=forever", "--ads: length needs seconds from 0 to 3600, not 'forever'; accepted:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errorStart);
+    fs::remove(dir / SimulationSettings::FILE_NAME);
+    if (c.fileText) WriteDataFile(c.fileText);
+    options.ads = c.ads;
+    EXPECT_FALSE(SimulationSettings::Resolve(options, dir.string(), &error));
+    const std::string expected = c.fileText ? (dir / c.errorStart).string() : c.errorStart;
+    EXPECT_EQ(error.substr(0, expected.size()), expected);
+  }
+  options = {};
+  options.settingsFile = (dir / "missing.json").string();
+  EXPECT_FALSE(SimulationSettings::Resolve(options, dir.string(), &error));
+  EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the settings file");
+}
+
+}  // namespace
+}  // namespace dreamweave
