@@ -7,6 +7,7 @@
 #include "game/ui/ui_kit.h"
 #include "game/ui/panels/off_line_popup.h"
 #include "game/ui/panels/qiyuan_panel.h"
+#include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/selectable.h"
 
 namespace dreamweave {
@@ -25,6 +26,9 @@ ombrix::Button* CloseButtonOf(const Card& card, const std::string& name) {
 OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
   Card card = MakeCard("OffLinePanel", canvas, "离线收益", {940, 820}, "OfflineCloseButton", nullptr);
   CloseButtonOf(card, "OfflineCloseButton")->onClick.AddListener([manager] { manager->ClaimNormal(); });
+  // The back key closes it as 关闭 does (a plain claim), but a stray tap beside the card must not give
+  // up the doubling advert for the player.
+  card.dismissal->closeOnBackdropTap = false;
   auto* popup = card.root->AddComponent<OffLinePopup>();
   popup->txtAwayTime = Label("OfflineAwayText", card.card, "", 46, kCentre, {0, 200}, {820, 70}, kText);
   popup->txtAwayNote = Label("OfflineInfo", card.card, "", 38, kCentre, {0, 130}, {820, 60}, kMuted);

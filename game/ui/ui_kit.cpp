@@ -1,6 +1,8 @@
 // The flat-look builders.
 #include "game/ui/ui_kit.h"
 
+#include "ombrix/ui/dismissible.h"
+
 namespace dreamweave::ui_kit {
 
 using ombrix::Color;
@@ -80,14 +82,15 @@ Card MakeCard(const std::string& name, GameObject* parent, const std::string& ti
               const std::string& closeName, std::function<void()> onClose, const std::string& closeCaption) {
   GameObject* root = ombrix::CreateUiObject(name, parent);
   ombrix::EnsureRectTransform(root)->Stretch();
-  Cover(name + "Dim", root, kDim, /*raycast=*/true);
+  auto* dismissal = Cover(name + "Dim", root, kDim, /*raycast=*/true)->gameObject()->AddComponent<ombrix::Dismissible>();
   GameObject* card = Box(name + "Card", root, {0.5f, 0.5f}, {0, 60}, size, kPanel,
                          ombrix::Image::Shape::RoundedRectangle, 36, true)->gameObject();
   Label(name + "Title", card, title, 64, {0.5f, 1}, {0, -80}, {size.x - 200, 100}, kAccent,
         ombrix::TextAnchor::MiddleCenter, true);
-  MakeButton(closeName, card, closeCaption, {1, 1}, {-110, -80}, {150, 90}, std::move(onClose), kMuted, 40);
+  dismissal->closeButton =
+      MakeButton(closeName, card, closeCaption, {1, 1}, {-110, -80}, {150, 90}, std::move(onClose), kMuted, 40);
   root->SetActive(false);
-  return {root, card};
+  return {root, card, dismissal};
 }
 
 }  // namespace dreamweave::ui_kit

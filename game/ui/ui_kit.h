@@ -12,6 +12,10 @@
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
+namespace ombrix {
+class Dismissible;
+}
+
 namespace dreamweave::ui_kit {
 
 inline constexpr ombrix::Color kPage{0.07f, 0.10f, 0.15f, 1};
@@ -44,10 +48,12 @@ ombrix::Button* MakeButton(const std::string& name, ombrix::GameObject* parent, 
                            std::function<void()> onClick, ombrix::Color color = kAccent, int fontSize = 44);
 
 // A panel over the battle: a dimming layer that takes every tap, a centred card with a title and a
-// close button (named closeName, calling onClose). Answers the panel's root (inactive) and the card.
+// close button (named closeName, calling onClose). The back key and a tap on the dimming layer press
+// the close button. Answers the panel's root (inactive) and the card.
 struct Card {
   ombrix::GameObject* root;
   ombrix::GameObject* card;
+  ombrix::Dismissible* dismissal;  // on the dimming layer: the back key and taps beside the card close it
 };
 Card MakeCard(const std::string& name, ombrix::GameObject* parent, const std::string& title, ombrix::Vector2 size,
               const std::string& closeName, std::function<void()> onClose, const std::string& closeCaption = "关闭");

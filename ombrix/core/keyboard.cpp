@@ -11,7 +11,7 @@
 namespace ombrix {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, KeyCode>, 1> kNames{{{"F2", KeyCode::F2}}};
+constexpr std::array<std::pair<std::string_view, KeyCode>, 2> kNames{{{"F2", KeyCode::F2}, {"Escape", KeyCode::Escape}}};
 constexpr std::size_t kKeyCount = kNames.size();
 
 struct KeyboardState {

@@ -1,4 +1,5 @@
-// Keys that act on the whole app rather than on the selected input field (debugging tools' hot keys).
+// Keys that act on the whole app rather than on the selected input field: the back key (Escape, which
+// Android's back key maps to) and the debugging tools' hot keys.
 // The host queues presses between frames; the engine applies them at the start of a frame, so "went
 // down this frame" holds for exactly one frame. Main thread, except the queueing.
 #pragma once
@@ -8,7 +9,7 @@
 
 namespace ombrix {
 
-enum class KeyCode { F2 };
+enum class KeyCode { F2, Escape };
 
 class Keyboard {
  public:

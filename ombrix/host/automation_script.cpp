@@ -205,6 +205,7 @@ const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
       {"clock ISO-8601", "set the wall clock (2026-12-22T08:00:00Z, 2026-12-22T08:00:00+08:00; years 1678-2261)"},
       {"screenshot FILE", "write the current frame as a PNG"},
       {"key F2", "press a hot key (F2 opens and closes the advert inspector); takes one frame"},
+      {"key Escape", "the back key (Escape, Android's back): closes the topmost panel or popup; takes one frame"},
       {"debug NAME", "run a debugging control of the program (the Game scene has save-info, has-save, delete-save)"},
       {"quit", "end the program"},
   };

@@ -8,7 +8,7 @@
 //   clock +SECONDS      move the wall clock forward
 //   clock ISO-8601      set the wall clock ("2026-12-22T08:00:00Z")
 //   screenshot FILE     write the current frame as a PNG
-//   key NAME            press a hot key (F2); takes one frame
+//   key NAME            press a hot key (F2) or the back key (Escape); takes one frame
 //   debug NAME          run one of the program's debugging controls (debug save-info)
 //   quit                end the program
 // "#" starts a comment; a leading UTF-8 byte-order mark is ignored. Errors name the line ("script.txt:3: ...").

@@ -162,7 +162,7 @@ class DesktopWindow final : public IHostWindow {
   static void QueueKey(SDL_Keycode key) {
     if (key == SDLK_BACKSPACE) EventSystem::QueueKey(EventSystem::Key::Backspace);
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) EventSystem::QueueKey(EventSystem::Key::Return);
-    else if (key == SDLK_ESCAPE) EventSystem::QueueKey(EventSystem::Key::Escape);
+    else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) Keyboard::QueueKeyDown(KeyCode::Escape);  // back
     else if (key == SDLK_F2) Keyboard::QueueKeyDown(KeyCode::F2);
   }
 

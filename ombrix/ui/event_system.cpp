@@ -6,8 +6,10 @@
 
 #include "ombrix/core/engine.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
 #include "ombrix/core/time.h"
 #include "ombrix/ui/canvas.h"
+#include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/ui_changes.h"
@@ -140,6 +142,13 @@ void EventSystem::Process() {
   }
   if (pointer.up && pressed_) ProcessRelease(position);
   ProcessScrollAndKeys();
+  if (Keyboard::GetKeyDown(KeyCode::Escape)) ProcessBack();
+}
+
+void EventSystem::ProcessBack() {
+  // The edit in progress ends, and the card it sits on (or whichever card is on top) closes.
+  Send<ITextInputHandler>(selected_.get(), [](ITextInputHandler& h) { h.OnKey(Key::Escape); });
+  Dismissible::DismissTopmost();
 }
 
 void EventSystem::ProcessPress(Vector2 position) {

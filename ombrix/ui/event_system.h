@@ -93,6 +93,7 @@ class EventSystem : public Component {
   void ProcessRelease(Vector2 position);
   void ProcessHover(Vector2 position);
   void ProcessScrollAndKeys();
+  void ProcessBack();
 
   // The pointer and the UI's versions at the last hover hit test.
   struct HoverState {

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
 #include "scenes/game_scene_world.h"
 
 namespace dreamweave::testing {
@@ -46,6 +48,36 @@ TEST_F(RewardFeaturesTest, ClosingTheOfflinePopupClaimsOnce) {
   EXPECT_FALSE(Shown("OffLinePanel"));
   EXPECT_EQ(FileRecord().lv, expected.newLevel);
   EXPECT_EQ(FileRecord().exp, expected.newExp);
+}
+
+// The back key closes the topmost card through its close control; a tap beside a card closes it too,
+// except the offline popup's, where it would give up the doubling advert. Neither is a battle tap.
+TEST_F(RewardFeaturesTest, TheBackKeyAndATapBesideACardCloseItWhereThatLosesNothing) {
+  BootGame(PlayedRecord(Now() - 7200, 5));
+  const auto claimed = ConfigManager::Instance()->AddPlayerExp(1, 0, 112);
+  const std::int64_t enemyHp = save->saveData().enemyHp;
+  auto tapBeside = [this] {  // above every card, on the dimming layer
+    ombrix::Input::QueuePointerDown({540, 1800});
+    ombrix::Input::QueuePointerUp({540, 1800});
+    Frames(30);
+  };
+  auto back = [this] {
+    ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+    Frames(1);
+  };
+  tapBeside();
+  EXPECT_TRUE(Shown("OffLinePanel"));
+  back();
+  EXPECT_FALSE(Shown("OffLinePanel"));
+  EXPECT_EQ(FileRecord().exp, claimed.newExp);  // as 关闭 claims
+  Click("GiftCodeButton");
+  tapBeside();
+  EXPECT_FALSE(Shown("GGPanel"));
+  Click("PrayButton");
+  back();
+  EXPECT_FALSE(Shown("QiyuanPanel"));
+  back();  // nothing left to close
+  EXPECT_EQ(save->saveData().enemyHp, enemyHp);
 }
 
 // Every control that hides its own card, pressed through the pointer as a player presses it: the press

@@ -57,7 +57,7 @@ TEST_F(SaveDebugControlsTest, MistakesFailWithTheFileAndLine) {
   } cases[] = {
       {"wait 1\ndebug\n", "debug.txt:2: debug needs one debugging control (accepted: delete-save, has-save, save-info)"},
       {"debug wipe-save\n", "debug.txt:1: debug needs one debugging control (accepted: delete-save, has-save, save-info)"},
-      {"key F3\n", "debug.txt:1: key needs one key name (accepted: F2)"},
+      {"key F3\n", "debug.txt:1: key needs one key name (accepted: F2, Escape)"},
       // Checked when it runs: this scene has no save manager.
       {"wait 0.1\n\ndebug has-save\n", "debug.txt:3: has-save needs the game's save: open the Game scene first"},
   };
