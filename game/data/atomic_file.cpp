@@ -4,20 +4,32 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
 namespace dreamweave {
 namespace {
 
+std::atomic<FileStepHook> stepHook{nullptr};
+
+// Marks the next system call of the save's file paths (see SetFileStepHook).
+void Step() {
+  if (auto hook = stepHook.load(std::memory_order_relaxed)) hook();
+}
+
 std::string Reason(const std::string& what, const std::filesystem::path& path, int code) {
   return what + " " + path.string() + ": " + std::system_category().message(code);
 }
 
 // The one place that pushes a file's data to the storage device.
-bool SyncToDisk(int fd) { return ::fsync(fd) == 0; }
+bool SyncToDisk(int fd) {
+  Step();
+  return ::fsync(fd) == 0;
+}
 
 bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+  Step();
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = Reason("open folder", folder, errno);
@@ -32,6 +44,7 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
 
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
+    Step();
     ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
@@ -44,6 +57,7 @@ bool WriteAll(int fd, std::string_view text) {
 
 bool WriteTemporary(const std::filesystem::path& temporary, std::string_view text, bool durable,
                     std::string* error) {
+  Step();
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     *error = Reason("create", temporary, errno);
@@ -56,6 +70,7 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view tex
     *error = Reason("sync", temporary, errno);
   }
   // close reports write errors that the file system deferred.
+  Step();
   if (::close(fd) != 0 && ok) {
     ok = false;
     *error = Reason("close", temporary, errno);
@@ -65,7 +80,10 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view tex
 
 }  // namespace
 
+void SetFileStepHook(FileStepHook hook) { stepHook.store(hook, std::memory_order_relaxed); }
+
 bool SyncFile(const std::filesystem::path& path, std::string* error) {
+  Step();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = Reason("open", path, errno);
@@ -90,12 +108,20 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view t
     ::unlink(temporary.c_str());
     return false;
   }
+  Step();
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     *error = Reason("rename to", target, errno);
     ::unlink(temporary.c_str());
     return false;
   }
   return !durable || SyncFolder(target.parent_path(), error);
+}
+
+bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+  Step();
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  *error = Reason("rename to", to, errno);
+  return false;
 }
 
 }  // namespace dreamweave

@@ -16,6 +16,14 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view t
 // Pushes an existing file's data to the storage device. False, with the reason, when it cannot.
 bool SyncFile(const std::filesystem::path& path, std::string* error);
 
+// Renames from to to (replacing it), as one step. False, with the reason, when it cannot.
+bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
+
+// Called before each system call of the functions above (any thread), so that a crash test can stop
+// the process at every step of a save; none by default.
+using FileStepHook = void (*)();
+void SetFileStepHook(FileStepHook hook);
+
 // The temporary file WriteFileAtomically uses for target.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 

@@ -1,6 +1,7 @@
 // Save record to and from JSON, field by field through VisitSaveDataFields.
 #include "game/data/save_data_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -86,9 +87,9 @@ std::string SerializeSaveData(const SaveDataWrapper& wrapper) {
   return envelope.dump();
 }
 
-std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error) {
+std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error, SaveDataKeyReport* keys) {
   std::string parseError;
-  auto root = ombrix::ParseJson(text, &parseError);
+  auto root = ombrix::ParseOrderedJson(text, &parseError, kSaveFileMaxBytes);
   if (!root) {
     *error = "不是有效的JSON（" + parseError + "）";
     return std::nullopt;
@@ -104,14 +105,25 @@ std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string*
   }
   SaveDataWrapper wrapper;
   std::string badKey;
+  std::vector<std::string> known;
   VisitSaveDataFields(wrapper.data, [&](const char* key, auto& field) {
+    known.emplace_back(key);
     auto value = data->find(key);
-    if (value == data->end() || !badKey.empty()) return;
-    if (!ReadField(*value, field)) badKey = key;
+    if (value == data->end()) {
+      if (keys) keys->missing.emplace_back(key);
+      return;
+    }
+    if (badKey.empty() && !ReadField(*value, field)) badKey = key;
   });
   if (!badKey.empty()) {
     *error = "字段\"" + badKey + "\"的类型错误或数值超出范围";
     return std::nullopt;
+  }
+  if (keys) {
+    for (const auto& [key, value] : root->items())
+      if (key != "data") keys->unknown.push_back(key);
+    for (const auto& [key, value] : data->items())
+      if (std::find(known.begin(), known.end(), key) == known.end()) keys->unknown.push_back(key);
   }
   return wrapper;
 }

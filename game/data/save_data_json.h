@@ -2,19 +2,34 @@
 // and a checked reader (kinds and ranges) for text from disk. Relies on nlohmann/json through
 // ombrix/core/json_safe.h.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/save_data.h"
 
 namespace dreamweave {
 
+// The largest save file the reader accepts, and so the largest the writer may write.
+constexpr std::size_t kSaveFileMaxBytes = 1 << 20;
+
 std::string SerializeSaveData(const SaveDataWrapper& wrapper);
 
+// The keys of a read file that the format did not expect: record keys it lacked, and keys it does not
+// know (in the envelope or the record), in file order.
+struct SaveDataKeyReport {
+  std::vector<std::string> missing;
+  std::vector<std::string> unknown;
+  bool empty() const { return missing.empty() && unknown.empty(); }
+};
+
 // The envelope read from text: keys in any order, unknown keys ignored, absent keys at the constructor
-// values. None, with the reason in error, for text that is not a JSON object with a "data" object, or
-// whose fields hold a value of the wrong kind or outside the field's range.
-std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error);
+// values (both listed in keys when given). None, with the reason in error, for text over
+// kSaveFileMaxBytes, that is not a JSON object with a "data" object, or whose fields hold a value of
+// the wrong kind or outside the field's range.
+std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error,
+                                             SaveDataKeyReport* keys = nullptr);
 
 }  // namespace dreamweave

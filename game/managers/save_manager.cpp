@@ -2,13 +2,16 @@
 #include "game/managers/save_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/data/atomic_file.h"
 #include "game/data/save_data_json.h"
 #include "game/format/text_format.h"
 #include "game/managers/config_manager.h"
 #include "ombrix/core/application.h"
+#include "ombrix/core/engine.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/wall_clock.h"
@@ -20,12 +23,12 @@ using ombrix::Log;
 namespace {
 
 // Why a file's text cannot be a save record; empty when it can, with the record in wrapper.
-std::string Diagnose(const std::string& text, std::optional<SaveDataWrapper>& wrapper) {
+std::string Diagnose(const std::string& text, std::optional<SaveDataWrapper>& wrapper, SaveDataKeyReport* keys) {
   if (text.empty()) return "文件为空";
   if (std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; }))
     return "文件内容全是零字节，可能是写入时断电";
   std::string error;
-  wrapper = ParseSaveData(text, &error);
+  wrapper = ParseSaveData(text, &error, keys);
   return wrapper ? std::string() : error;
 }
 
@@ -38,6 +41,33 @@ void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
 }
+
+// Keys as the log shows them: quoted and escaped (they come from the file), a few at most.
+std::string QuotedKeys(const std::vector<std::string>& keys) {
+  constexpr std::size_t kShown = 8, kKeyBytes = 40;
+  std::string out;
+  for (std::size_t i = 0; i < keys.size() && i < kShown; ++i) {
+    if (i) out += "、";
+    out += nlohmann::json(keys[i].substr(0, kKeyBytes)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  if (keys.size() > kShown) out += fmt::format("等{}个", keys.size());
+  return out;
+}
+
+std::string DescribeKeys(const SaveDataKeyReport& keys) {
+  std::string out;
+  if (!keys.missing.empty()) out += "缺少字段 " + QuotedKeys(keys.missing);
+  if (!keys.unknown.empty()) out += std::string(out.empty() ? "" : "，") + "含有未知字段 " + QuotedKeys(keys.unknown);
+  return out;
+}
+
+void LogEach(int saves, ombrix::LogLevel level, const std::string& line) {
+  for (int i = 0; i < saves; ++i) Log::Write(level, line);
+}
+
+constexpr const char* kNoticeRecovered = "存档无法读取，已从最近的备份恢复进度";
+constexpr const char* kNoticeNewGame = "存档无法读取，已开始新游戏（原文件已保留）";
+constexpr const char* kNoticePartial = "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）";
 
 }  // namespace
 
@@ -52,17 +82,27 @@ void SaveManager::Init() {
   }
   inst_ = this;
   ombrix::DontDestroyOnLoad(gameObject());
+  // What the leaving scene saved reaches the file before the next scene starts.
+  if (auto* engine = ombrix::Engine::Current())
+    _sceneUnloadStage = engine->AddStage(ombrix::LoopStage::SceneUnloaded, [this] { Flush(); });
   InitSave();
 }
 
 void SaveManager::OnDestroy() {
-  _syncedCopy.reset();  // writes what is still waiting
+  if (auto* engine = ombrix::Engine::Current(); engine && _sceneUnloadStage >= 0) engine->RemoveStage(_sceneUnloadStage);
+  _writer.reset();  // writes what is still waiting
   if (inst_ == this) inst_ = nullptr;
 }
 
-void SaveManager::WaitForSyncedCopy() {
-  if (_syncedCopy) _syncedCopy->Flush();
+void SaveManager::Flush() {
+  if (_writer) _writer->WaitUntilWritten();
 }
+
+void SaveManager::WaitForSyncedCopy() {
+  if (_writer) _writer->WaitUntilSynced();
+}
+
+std::string SaveManager::TakePlayerNotice() { return std::exchange(_playerNotice, std::string()); }
 
 fs::path SaveManager::FilePath() const { return fs::path(ombrix::Application::persistentDataPath()) / _saveFileName; }
 std::string SaveManager::SaveFilePath() const { return FilePath().string(); }
@@ -76,31 +116,53 @@ void SaveManager::InitSave() {
   // Left by a write that a crash cut short; the file they were meant to replace is intact.
   RemoveQuietly(TemporaryPathFor(FilePath()));
   RemoveQuietly(TemporaryPathFor(BackupPath()));
-  if (HasSave()) {
+  if (FileExists()) {
     Load();
-  } else if (!TryLoadBackup()) {
+  } else {
+    KeepOrphanedBackup();
     CreateNewSave();
   }
   Log::Info("✅ JSON存档文件路径：" + SaveFilePath());
 }
 
-void SaveManager::Load() {
-  auto text = ombrix::ReadFileText(FilePath());
-  if (!text) {
-    RecoverFrom("无法读取文件");
-    return;
+SaveManager::ReadResult SaveManager::ReadRecord(const fs::path& path) const {
+  ReadResult result;
+  std::string error;
+  result.text = ombrix::ReadFileText(path, kSaveFileMaxBytes, &error);
+  if (!result.text) {
+    result.problem = "无法读取文件：" + error;
+    return result;
   }
-  std::optional<SaveDataWrapper> wrapper;
-  if (auto problem = Diagnose(*text, wrapper); !problem.empty()) {
-    RecoverFrom(problem);
+  result.problem = Diagnose(*result.text, result.wrapper, &result.keys);
+  return result;
+}
+
+void SaveManager::Load() {
+  ReadResult file = ReadRecord(FilePath());
+  if (!file.wrapper) {
+    RecoverFrom(file);
     return;
   }
   Log::Info("📥 读取存档成功，文件路径：" + SaveFilePath());
-  Adopt(wrapper->data);
+  Adopt(file.wrapper->data, FilePath(), file);
 }
 
-void SaveManager::Adopt(const SaveData& record) {
+void SaveManager::Adopt(const SaveData& record, const fs::path& from, const ReadResult& file) {
   _saveData = record;
+  // A current-version file names every key: one it lacks or does not know is damage (a flipped byte in
+  // a key name), and the next save would write the loss over it.
+  if (_saveData.saveVersion == 1 && !file.keys.empty()) {
+    const std::string keys = DescribeKeys(file.keys);
+    std::string error;
+    if (auto kept = KeepCopy(from, *file.text, "incomplete", &error)) {
+      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值，原文件已原样保留为：" + kept->string());
+    } else {
+      _pendingMoveAsideReason = keys;
+      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
+                   from.string());
+    }
+    _playerNotice = kNoticePartial;
+  }
   if (_saveData.saveVersion != 0) return;
   _saveData.musicVolume = 1;
   _saveData.saveVersion = 1;
@@ -108,60 +170,93 @@ void SaveManager::Adopt(const SaveData& record) {
   Save();
 }
 
-void SaveManager::RecoverFrom(const std::string& reason) {
+void SaveManager::RecoverFrom(const ReadResult& file) {
+  // A copy of the bytes leaves the file in place until a save replaces it, so that a crash meanwhile
+  // recovers again instead of finding the file gone. What cannot be read (a device, a pipe, a file over
+  // the cap) is renamed aside instead, and the recovered state written at once.
   std::string error;
-  if (auto kept = MoveAside(FilePath(), &error)) {
-    Log::Error("❌ 存档文件无法使用（" + reason + "），已原样保留为：" + kept->string());
+  const bool copied = file.text.has_value();
+  auto kept = copied ? KeepCopy(FilePath(), *file.text, "corrupt", &error) : MoveAside(FilePath(), "corrupt", &error);
+  if (kept) {
+    Log::Error("❌ 存档文件无法使用（" + file.problem + "），已原样保留为：" + kept->string());
   } else {
-    _pendingMoveAsideReason = reason;
-    Log::Error("❌ 存档文件无法使用（" + reason + "），也无法移到一旁（" + error + "），本次运行不会覆盖它：" +
+    _pendingMoveAsideReason = file.problem;
+    Log::Error("❌ 存档文件无法使用（" + file.problem + "），也无法移到一旁（" + error + "），本次运行不会覆盖它：" +
                SaveFilePath());
   }
-  if (!TryLoadBackup()) {
+  if (TryLoadBackup()) {
+    _playerNotice = kNoticeRecovered;
+    if (kept && !copied) {
+      Save();
+      Flush();
+    }
+  } else {
     Log::Error("❌ 没有可用的存档备份，已创建新存档");
     CreateNewSave();
+    _playerNotice = kNoticeNewGame;
   }
 }
 
 bool SaveManager::TryLoadBackup() {
   const auto backup = BackupPath();
   std::error_code ec;
-  if (!fs::exists(backup, ec)) return false;
-  auto text = ombrix::ReadFileText(backup);
-  std::optional<SaveDataWrapper> wrapper;
-  std::string problem = text ? Diagnose(*text, wrapper) : "无法读取文件";
-  if (!problem.empty()) {
+  if (!fs::exists(fs::symlink_status(backup, ec))) return false;
+  ReadResult copy = ReadRecord(backup);
+  if (!copy.wrapper) {
     std::string error;
-    auto kept = MoveAside(backup, &error);
-    Log::Error("❌ 存档备份也无法使用（" + problem + "），" +
+    auto kept = MoveAside(backup, "corrupt", &error);
+    Log::Error("❌ 存档备份也无法使用（" + copy.problem + "），" +
                (kept ? "已原样保留为：" + kept->string() : "也无法移到一旁（" + error + "）：" + backup.string()));
     return false;
   }
   Log::Warning("♻️ 已从最近一次同步的存档备份恢复：" + backup.string());
-  Adopt(wrapper->data);
+  Adopt(copy.wrapper->data, backup, copy);
   return true;
 }
 
-std::optional<fs::path> SaveManager::MoveAside(const fs::path& path, std::string* error) const {
-  const auto base = path.string() + ".corrupt-" + UtcStamp();
+void SaveManager::KeepOrphanedBackup() {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(BackupPath(), ec))) return;
+  std::string error;
+  if (auto kept = MoveAside(BackupPath(), "orphaned", &error))
+    Log::Warning("📦 存档文件不存在，按新存档开始；旁边留下的存档备份已另存为：" + kept->string());
+  else
+    Log::Error("❌ 存档文件不存在，旁边留下的存档备份无法另存（" + error + "）：" + BackupPath().string());
+}
+
+std::optional<fs::path> SaveManager::StampedName(const fs::path& path, const char* tag) {
+  const auto base = path.string() + "." + tag + "-" + UtcStamp();
   std::error_code ec;
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    fs::path kept = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
-    if (fs::exists(kept, ec)) continue;
-    fs::rename(path, kept, ec);
-    if (!ec) return kept;
-    *error = ec.message();
+    fs::path name = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+    if (!fs::exists(fs::symlink_status(name, ec))) return name;
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> SaveManager::MoveAside(const fs::path& path, const char* tag, std::string* error) const {
+  const auto kept = StampedName(path, tag);
+  if (!kept) *error = "too many kept copies";
+  if (!kept || !MoveFile(path, *kept, error)) return std::nullopt;
+  return kept;
+}
+
+std::optional<fs::path> SaveManager::KeepCopy(const fs::path& path, const std::string& text, const char* tag,
+                                              std::string* error) const {
+  const auto kept = StampedName(path, tag);
+  if (!kept) {
+    *error = "too many kept copies";
     return std::nullopt;
   }
-  *error = "too many kept copies";
-  return std::nullopt;
+  if (!WriteFileAtomically(*kept, text, /*durable=*/false, error)) return std::nullopt;
+  return kept;
 }
 
 bool SaveManager::ClearPendingMoveAside() {
   if (_pendingMoveAsideReason.empty()) return true;
-  if (HasSave()) {
+  if (FileExists()) {
     std::string error;
-    auto kept = MoveAside(FilePath(), &error);
+    auto kept = MoveAside(FilePath(), "corrupt", &error);
     if (!kept) return false;
     Log::Error("❌ 存档文件无法使用（" + _pendingMoveAsideReason + "），已原样保留为：" + kept->string());
   }
@@ -170,31 +265,67 @@ bool SaveManager::ClearPendingMoveAside() {
 }
 
 void SaveManager::Save() {
+  if (_batchDepth > 0) {
+    ++_batchedSaves;
+    return;
+  }
+  Write(1);
+}
+
+void SaveManager::EndBatch() {
+  if (--_batchDepth > 0 || _batchedSaves == 0) return;
+  Write(std::exchange(_batchedSaves, 0));
+}
+
+void SaveManager::Write(int saves) {
   if (!ClearPendingMoveAside()) {
-    Log::Error("❌ 存档保存失败：无法读取的旧存档仍在原处且移不走，为保留它本次不写入，文件路径：" + SaveFilePath());
+    LogEach(saves, ombrix::LogLevel::Error,
+            "❌ 存档保存失败：无法读取的旧存档仍在原处且移不走，为保留它本次不写入，文件路径：" + SaveFilePath());
     return;
   }
   std::string text = SerializeSaveData(SaveDataWrapper{_saveData});
-  std::string error;
-  if (!WriteFileAtomically(FilePath(), text, /*durable=*/false, &error)) {
-    Log::Error("❌ 存档保存失败（" + error + "），原存档未改动，文件路径：" + SaveFilePath());
+  // The next start would refuse a larger file and lose it with every state after it.
+  if (text.size() > kSaveFileMaxBytes) {
+    LogEach(saves, ombrix::LogLevel::Error,
+            fmt::format("❌ 存档保存失败（存档有{}字节，超过读取上限{}字节），原存档未改动，文件路径：{}", text.size(),
+                        kSaveFileMaxBytes, SaveFilePath()));
     return;
   }
-  Log::Info("💾 存档保存成功，文件路径：" + SaveFilePath());
-  if (!_syncedCopy) _syncedCopy = std::make_unique<SyncedCopyWriter>(BackupPath(), FilePath(), backupSyncInterval);
-  _syncedCopy->SetInterval(backupSyncInterval);
-  _syncedCopy->Submit(std::move(text));
+  Writer().Submit(std::move(text), saves);
+}
+
+SaveFileWriter& SaveManager::Writer() {
+  if (!_writer) {
+    _writer = std::make_unique<SaveFileWriter>(
+        FilePath(), BackupPath(), [path = SaveFilePath()](const std::string* error, int saves) {
+          if (error)
+            LogEach(saves, ombrix::LogLevel::Error, "❌ 存档保存失败（" + *error + "），原存档未改动，文件路径：" + path);
+          else
+            LogEach(saves, ombrix::LogLevel::Info, "💾 存档保存成功，文件路径：" + path);
+        });
+  }
+  if (writeInterval != _appliedWriteInterval || backupSyncInterval != _appliedSyncInterval) {
+    _appliedWriteInterval = writeInterval;
+    _appliedSyncInterval = backupSyncInterval;
+    _writer->SetIntervals(writeInterval, backupSyncInterval);
+  }
+  return *_writer;
+}
+
+bool SaveManager::FileExists() const {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(FilePath(), ec));
 }
 
 bool SaveManager::HasSave() const {
-  std::error_code ec;
-  return fs::exists(FilePath(), ec);
+  if (_writer) _writer->WaitUntilWritten();
+  return FileExists();
 }
 
 void SaveManager::DeleteSave() {
-  // The synced copy goes too, or a later recovery would bring the deleted progress back; a sync under
-  // way finishes first so that it cannot put the copy back afterwards.
-  if (_syncedCopy) _syncedCopy->Cancel();
+  // The synced copy goes too, or a later start would find it; a write under way finishes first so that
+  // it cannot put a file back afterwards.
+  if (_writer) _writer->Cancel();
   for (const auto& path : {FilePath(), BackupPath(), TemporaryPathFor(FilePath()), TemporaryPathFor(BackupPath())}) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -231,9 +362,9 @@ void SaveManager::CreateNewSave() {
 void SaveManager::DebugPrintJsonInfo() const {
   Log::Info("==== JSON存档DEBUG ====");
   Log::Info("文件完整路径: " + SaveFilePath());
-  const bool exists = HasSave();
+  const bool exists = HasSave();  // after the newest state was written
   Log::Info(FormatText("文件是否存在: {0}", exists));
-  if (exists) Log::Info("存档原始JSON内容:\n" + ombrix::ReadFileText(FilePath()).value_or(""));
+  if (exists) Log::Info("存档原始JSON内容:\n" + ombrix::ReadFileText(FilePath(), kSaveFileMaxBytes).value_or(""));
   Log::Info("========================");
 }
 

@@ -1,9 +1,12 @@
 // Owner of the live save record and of the save file "SaveData.json" in the app's data folder. The
-// first instance registers and survives scene changes; later ones remove themselves. Every Save()
-// replaces the file atomically; at most once a second the file and a last good copy
-// ("SaveData.json.bak") are also synced to the storage device, off the main thread, so that a power
-// loss costs at most that much progress. A save file that cannot be read is moved aside, never overwritten. Main thread only.
-// Relies on ombrix Application, Log and WallClock.
+// first instance registers and survives scene changes; later ones remove themselves. Save() serialises
+// the record on the main thread and hands the text to the writer thread, which replaces the file
+// atomically within a write interval (a burst of saves is one write of its newest state) and, at most
+// once a second, syncs it and a last good copy ("SaveData.json.bak") to the storage device, so that a
+// power loss costs at most that much progress. The newest state is written at a scene change and when
+// the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
+// unknown ones, is kept aside, never overwritten silently, and the player is told. Main thread only.
+// Relies on ombrix Application, Engine, Log and WallClock.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -11,7 +14,8 @@
 #include <string>
 
 #include "game/data/save_data.h"
-#include "game/data/synced_copy_writer.h"
+#include "game/data/save_data_json.h"
+#include "game/data/save_file_writer.h"
 #include "ombrix/core/component.h"
 
 namespace dreamweave {
@@ -31,14 +35,36 @@ class SaveManager : public ombrix::Component {
   void InitSave();
   void Load();
   void Save();
+  // Whether the file exists, once the newest state was written.
   bool HasSave() const;
   void DeleteSave();
   void DebugPrintJsonInfo() const;
 
+  // Saves made while a batch lives are written as one when it ends, so that the file never holds a
+  // state between them (a change made of several saves, such as the dream weave).
+  class [[nodiscard]] SaveBatch {
+   public:
+    explicit SaveBatch(SaveManager& owner) : owner_(&owner) { ++owner_->_batchDepth; }
+    ~SaveBatch() { owner_->EndBatch(); }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+   private:
+    SaveManager* owner_;
+  };
+  SaveBatch BatchSaves() { return SaveBatch(*this); }
+
+  // Seconds between writes of the file (the most play a killed process can lose).
+  float writeInterval = 0.1f;
   // Seconds between the synced copies (the most progress a power loss can cost).
   float backupSyncInterval = 1.0f;
-  // Syncs the copy of the last save now and waits for it (tests; the destructor does the same).
+  // Writes the newest state now and returns once the file holds it (or the failure was logged).
+  void Flush();
+  // The same, then syncs the copy now and waits for it (tests; the destructor does the same).
   void WaitForSyncedCopy();
+  // What the player should be told about the progress loaded at start (a file that could not be read,
+  // or only in part), once; empty when all went well.
+  std::string TakePlayerNotice();
 
  protected:
   void Awake() override;
@@ -47,23 +73,51 @@ class SaveManager : public ombrix::Component {
  private:
 
   void CreateNewSave();
-  // Makes a parsed record the live one and migrates a version-0 record (which writes the file).
-  void Adopt(const SaveData& record);
-  // The main file could not be used: move it aside, then continue from the synced copy or a new record.
-  void RecoverFrom(const std::string& reason);
+  // One file as read and checked: its bytes (none when it could not be read), the envelope (none when
+  // it is no record, with the reason in problem) and the keys it lacked or did not know.
+  struct ReadResult {
+    std::optional<std::string> text;
+    std::optional<SaveDataWrapper> wrapper;
+    std::string problem;
+    SaveDataKeyReport keys;
+  };
+  ReadResult ReadRecord(const std::filesystem::path& path) const;
+  // Makes a read record the live one, keeping a copy of a current-version file with unexpected keys,
+  // and migrates a version-0 record (which writes the file).
+  void Adopt(const SaveData& record, const std::filesystem::path& from, const ReadResult& file);
+  // The main file could not be used: keep it aside, then continue from the synced copy or a new record.
+  void RecoverFrom(const ReadResult& file);
   bool TryLoadBackup();
-  // Renames a file that cannot be read to "<name>.corrupt-<UTC time>"; the new path, or none.
-  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string* error) const;
+  // With no main file a copy beside it is left from a deleted save: kept aside, not brought back.
+  void KeepOrphanedBackup();
+  // "<name>.<tag>-<UTC time>", numbered on when taken; none when a hundred are.
+  static std::optional<std::filesystem::path> StampedName(const std::filesystem::path& path, const char* tag);
+  // Renames a file to its stamped name; the new path, or none with the reason.
+  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const char* tag,
+                                                 std::string* error) const;
+  // Writes a file's bytes to its stamped name, leaving the file; the new path, or none with the reason.
+  std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& path, const std::string& text,
+                                                const char* tag, std::string* error) const;
   // A file kept from a failed move aside must not be overwritten: retried before each write.
   bool ClearPendingMoveAside();
+  // Serialises the record and hands it to the writer, standing for that many calls of Save().
+  void Write(int saves);
+  void EndBatch();
+  SaveFileWriter& Writer();
+  bool FileExists() const;
   std::filesystem::path FilePath() const;
   std::filesystem::path BackupPath() const;
 
   static inline SaveManager* inst_ = nullptr;
   SaveData _saveData;
   std::string _saveFileName = "SaveData.json";
-  std::string _pendingMoveAsideReason;  // non-empty while an unreadable file could not be moved aside
-  std::unique_ptr<SyncedCopyWriter> _syncedCopy;  // made by the first Save()
+  std::string _pendingMoveAsideReason;  // non-empty while a file to keep could not be moved aside
+  std::string _playerNotice;
+  int _batchDepth = 0;
+  int _batchedSaves = 0;
+  int _sceneUnloadStage = -1;  // the engine callback that writes the newest state at a scene change
+  float _appliedWriteInterval = -1, _appliedSyncInterval = -1;
+  std::unique_ptr<SaveFileWriter> _writer;  // made by the first Save()
 };
 
 }  // namespace dreamweave

@@ -20,6 +20,9 @@ std::set<AudioClip*>& LiveClips();
 
 namespace {
 
+// A clip is read whole into memory: ten minutes of CD-quality sound, far above the game's clips.
+constexpr std::size_t kMaxClipBytes = 100u << 20;
+
 std::uint32_t ReadLe(const std::string& bytes, std::size_t at, int width) {
   std::uint32_t value = 0;
   for (int i = width - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
@@ -85,7 +88,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     Log::Warning("Audio: refusing clip path '" + path + "'");
     return nullptr;
   }
-  auto bytes = ReadFileText(Resources::Root() / path);
+  auto bytes = ReadFileText(Resources::Root() / path, kMaxClipBytes);
   if (!bytes) {
     Log::Warning("Audio: clip '" + path + "' not found");
     return nullptr;

@@ -324,6 +324,7 @@ void Engine::LoadSceneNow(const std::string& name) {
   for (auto& ref : leaving)
     if (GameObject* o = ref.get()) DestroyNow(o);
   std::erase(behaviours_, nullptr);
+  RunStage(LoopStage::SceneUnloaded);
   active_scene_ = name;
   if (const auto* builder = SceneManager::Find(name)) InvokeGuarded(*builder);
 }

@@ -22,8 +22,9 @@
 
 namespace ombrix {
 
-// Places in the frame where the upper layers (UI, tweens, animation, renderer) hook in.
-enum class LoopStage { Input, Animation, Tweens, Layout, Render };
+// Places in the frame where the upper layers (UI, tweens, animation, renderer) hook in. SceneUnloaded
+// runs during a scene load, after the leaving objects are gone and before the next scene is built.
+enum class LoopStage { Input, Animation, Tweens, Layout, Render, SceneUnloaded };
 
 enum class StartupPhase { BeforeSceneLoad, AfterSceneLoad };
 

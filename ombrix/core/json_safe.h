@@ -24,7 +24,7 @@ std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, st
                                                        int maxDepth = kJsonMaxDepth);
 
 // Checked conversions of one value: none when the kind is wrong or the value does not fit. Integer reads
-// accept a floating value only when it is whole and in range.
+// accept a floating value only when it is whole and within ±2^53 (where a double is exact).
 template <class Json> std::optional<std::int64_t> AsInt64(const Json& value);
 template <class Json> std::optional<std::int32_t> AsInt32(const Json& value);
 template <class Json> std::optional<float> AsFloat(const Json& value);
@@ -43,9 +43,12 @@ std::optional<std::int64_t> AsInt64(const Json& value) {
     return static_cast<std::int64_t>(u);
   }
   if (value.is_number_float()) {
+    // An integer literal beyond 64 bits arrives here rounded to a double: -9223372036854775809 becomes
+    // exactly -2^63. Only up to 2^53 does a double hold every whole number, so only there can a whole
+    // double stand for the number the text wrote.
+    constexpr double kExactWholeLimit = 9007199254740992.0;  // 2^53
     double d = value.template get<double>();
-    // 2^63 is exactly representable; anything at or above it does not fit.
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+    if (!(d >= -kExactWholeLimit && d <= kExactWholeLimit) || d != static_cast<double>(static_cast<std::int64_t>(d)))
       return std::nullopt;
     return static_cast<std::int64_t>(d);
   }

@@ -92,10 +92,23 @@ class GameTest : public ::testing::Test {
   }
   fs::path SavePath() const { return data.path() / "SaveData.json"; }
   fs::path BackupPath() const { return data.path() / "SaveData.json.bak"; }
+  // The log once the save's newest state was written.
   std::vector<std::string> TakeLog() {
+    if (auto* owner = SaveManager::Inst()) owner->Flush();
     auto lines = sink->Messages();
     sink->Clear();
     return lines;
+  }
+  // The same without the save's success lines, which the writer thread logs when it replaced the file,
+  // so that their place among the main thread's lines varies; their number goes to savedLines.
+  std::vector<std::string> TakeLogApartFromSaves(int* savedLines) {
+    std::vector<std::string> rest;
+    *savedLines = 0;
+    for (auto& line : TakeLog()) {
+      if (line.rfind("💾 存档保存成功，文件路径：", 0) == 0) ++*savedLines;
+      else rest.push_back(std::move(line));
+    }
+    return rest;
   }
 
   TempFolder data;  // first: outlives the engine

@@ -2,6 +2,7 @@
 #include "game/ui/panels/dream_weave_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/battle/enemy_controller.h"
 #include "game/battle/player_attack.h"
@@ -22,7 +23,8 @@ std::int32_t DreamWeavePanel::GetDreamWeaveUseLevel() const {
 }
 
 std::int32_t DreamWeavePanel::CoinsForLevel(std::int32_t used) {
-  const float difference = static_cast<float>(used - MIN_WEAVE_LEVEL);
+  // In 64 bits: a crafted level near the 32-bit minimum must not overflow the difference.
+  const float difference = static_cast<float>(static_cast<std::int64_t>(used) - MIN_WEAVE_LEVEL);
   const float coins = difference * 3.8f + 10.0f;
   const std::int64_t rounded = RoundHalfEvenToInt64(coins);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
@@ -75,11 +77,15 @@ std::int32_t DreamWeavePanel::DoDreamWeave() {
 }
 
 void DreamWeavePanel::OnConfirmDreamWeave() {
+  auto* save = SaveManager::Inst();
+  // The reset and its coins reach the file as one state: a crash between them must not leave the
+  // levels spent and no coins paid.
+  std::optional<SaveManager::SaveBatch> oneWrite;
+  if (save) oneWrite.emplace(*save);
   const std::int32_t used = DoDreamWeave();
   if (dreamWeaveConfirmPopup) dreamWeaveConfirmPopup->SetActive(false);
   if (secondPanel) secondPanel->SetActive(false);
   const std::int32_t coins = CoinsForLevel(used);
-  auto* save = SaveManager::Inst();
   if (!save) return;
   save->saveData().dreamCoin = SaturatingAdd<std::int64_t>(save->saveData().dreamCoin, coins);
   ombrix::Log::Info(FormatText("织梦获得梦币：{0}", coins));

@@ -169,7 +169,9 @@ class BattleWorld : public GameTest {
   SaveData& record() { return save->saveData(); }
   void Frames(std::int64_t n) { engine->RunFrames(n); }
   void Seconds(double s) { engine->RunSeconds(s); }
+  // The record as the file holds it once the newest state was written.
   SaveData FileRecord() {
+    if (auto* owner = SaveManager::Inst()) owner->Flush();
     std::string error;
     auto parsed = ParseSaveData(ReadText(SavePath()), &error);
     EXPECT_TRUE(parsed) << error;

@@ -30,11 +30,12 @@ TEST_F(GameManagerTest, FirstRunLoadsTablesThenCreatesTheRecordAndRegistersEvery
   // The player's initialisation (step 8) makes the first write of a first run; the offline reward
   // (step 9) and the pray day check (step 11) write again. This test runs without the advertising
   // library, so its initialisation (step 4) fails.
-  const std::string saved = "💾 存档保存成功，文件路径：" + Path();
-  EXPECT_THAT(TakeLog(), ElementsAre("关卡血量&经验配置加载完成", "玩家等级经验配置加载完成",
-                                     "✅ JSON存档文件路径：" + Path(), "No Java VM is installed",
-                                     ::testing::StartsWith("广告SDK初始化失败:"), saved, saved, saved,
-                                     "祈愿：检测跨天，重置今日祈愿次数"));
+  int saved = 0;
+  EXPECT_THAT(TakeLogApartFromSaves(&saved),
+              ElementsAre("关卡血量&经验配置加载完成", "玩家等级经验配置加载完成", "✅ JSON存档文件路径：" + Path(),
+                          "No Java VM is installed", ::testing::StartsWith("广告SDK初始化失败:"),
+                          "祈愿：检测跨天，重置今日祈愿次数"));
+  EXPECT_EQ(saved, 3);
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_TRUE(GameManager::Instance->isStarted());
   EXPECT_EQ(ConfigManager::Instance(), GameManager::Instance->ConfigManager);
@@ -125,7 +126,7 @@ class AddExpTest : public GameManagerTest {
                                {"level":3,"needExpToNext":300}]})");
     ombrix::Resources::SetRoot(resources.path());
     ASSERT_TRUE(engine->Start(kGameSceneName));
-    sink->Clear();
+    TakeLog();
   }
   TempFolder resources;
 };

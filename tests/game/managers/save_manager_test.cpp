@@ -1,17 +1,15 @@
 // The save manager: registration, first run, migration, exact log lines, atomic replacement, recovery
-// from files that cannot be read, failed writes, and process kills in the middle of saving.
+// from files that cannot be read, failed writes. Process kills in the middle of saving: save_crash_test.
 #include "game/managers/save_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <limits>
-#include <random>
 #include <thread>
 
 #include "game/data/save_data_json.h"
@@ -53,7 +51,7 @@ class SaveManagerTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     MakeConfig();
-    sink->Clear();
+    TakeLog();
   }
   std::string Path() const { return SavePath().string(); }
   // The files a corrupt save leaves: the kept copy's name, or "" when there is none.
@@ -85,14 +83,17 @@ TEST_F(SaveManagerTest, VersionZeroOrMissingIsMigratedAndWrittenAtOnce) {
     WriteText(SavePath(), file);
     Restart();
     MakeConfig();
-    sink->Clear();
+    TakeLog();
     auto* save = MakeSaveManager();
     EXPECT_EQ(save->saveData().musicVolume, 1.0f);
     EXPECT_EQ(save->saveData().saveVersion, 1);
     EXPECT_EQ(save->saveData().lv, 4);
     EXPECT_EQ(save->saveData().maxHp, 10);  // absent: constructor value
-    EXPECT_THAT(TakeLog(), ElementsAre("📥 读取存档成功，文件路径：" + Path(), "📌 旧存档迁移：音乐音量设为1，存档升级到v1",
-                                       "💾 存档保存成功，文件路径：" + Path(), "✅ JSON存档文件路径：" + Path()));
+    int saved = 0;
+    EXPECT_THAT(TakeLogApartFromSaves(&saved), ElementsAre("📥 读取存档成功，文件路径：" + Path(),
+                                                           "📌 旧存档迁移：音乐音量设为1，存档升级到v1",
+                                                           "✅ JSON存档文件路径：" + Path()));
+    EXPECT_EQ(saved, 1);
     EXPECT_EQ(ReadText(SavePath()), FileOf(save->saveData()));
   }
 }
@@ -112,6 +113,7 @@ TEST_F(SaveManagerTest, VersionOneLoadWritesNothingAndKeepsSixtyFourBitExtremes)
   EXPECT_FALSE(fs::exists(BackupPath()));
 
   save->Save();
+  save->Flush();
   EXPECT_EQ(ReadText(SavePath()), file);
   EXPECT_THAT(file, HasSubstr(R"("dreamCoin":9223372036854775807)"));
   EXPECT_THAT(file, HasSubstr(R"("lastOfflineTimeStamp":-9223372036854775808)"));
@@ -120,7 +122,7 @@ TEST_F(SaveManagerTest, VersionOneLoadWritesNothingAndKeepsSixtyFourBitExtremes)
 TEST_F(SaveManagerTest, FirstInstanceStaysAndSurvivesSceneLoadsNewcomerRemovesItself) {
   auto* first = MakeSaveManager();
   first->saveData().dreamCoin = 5;
-  sink->Clear();
+  TakeLog();
   auto* second = MakeSaveManager();
   EXPECT_EQ(SaveManager::Inst(), first);
   EXPECT_EQ(first->saveData().dreamCoin, 5);
@@ -137,12 +139,13 @@ TEST_F(SaveManagerTest, DeleteSaveRemovesFileAndSyncedCopyAndStartsANewRecordInM
   save->Save();
   save->WaitForSyncedCopy();
   ASSERT_TRUE(fs::exists(BackupPath()));
-  save->Save();  // a sync may be under way or waiting: deleting must not let it bring the copy back
-  sink->Clear();
+  TakeLog();
+  save->Save();  // a write or a sync may be under way or waiting: deleting must not let it bring a file back
   save->DeleteSave();
   EXPECT_FALSE(save->HasSave());
   EXPECT_EQ(save->saveData(), NewRecord());
-  EXPECT_THAT(TakeLog(), ElementsAre("🗑️ 删除存档，路径：" + Path()));
+  int saved = 0;
+  EXPECT_THAT(TakeLogApartFromSaves(&saved), ElementsAre("🗑️ 删除存档，路径：" + Path()));
   EXPECT_TRUE(FileNames(data.path()).empty());
   save->WaitForSyncedCopy();
   EXPECT_TRUE(FileNames(data.path()).empty());
@@ -152,12 +155,13 @@ TEST_F(SaveManagerTest, DeleteSaveRemovesFileAndSyncedCopyAndStartsANewRecordInM
 
 TEST_F(SaveManagerTest, DebugPrintShowsPathExistenceAndRawText) {
   auto* save = MakeSaveManager();
-  sink->Clear();
+  TakeLog();
   save->DebugPrintJsonInfo();
   EXPECT_THAT(TakeLog(), ElementsAre("==== JSON存档DEBUG ====", "文件完整路径: " + Path(), "文件是否存在: False",
                                      "========================"));
   save->Save();
-  sink->Clear();
+  save->Flush();
+  TakeLog();
   ombrix::Engine::SendMessage("SaveManager", "DebugPrintJsonInfo", "");
   engine->Step();
   EXPECT_THAT(TakeLog(), ElementsAre("==== JSON存档DEBUG ====", "文件完整路径: " + Path(), "文件是否存在: True",
@@ -171,6 +175,7 @@ TEST_F(SaveManagerTest, SaveReplacesTheFileByRenameAndLeavesNoTemporary) {
   fs::create_hard_link(SavePath(), data.path() / "old-link");
   save->saveData().dreamCoin = 2;
   save->Save();
+  save->Flush();
   EXPECT_EQ(ReadText(data.path() / "old-link"), FileOf(Played(1)));
   EXPECT_EQ(ReadText(SavePath()), FileOf(Played(2)));
   EXPECT_FALSE(fs::exists(data.path() / "SaveData.json.tmp"));
@@ -238,7 +243,7 @@ TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
     WriteText(SavePath(), c.bytes);
     WriteText(BackupPath(), FileOf(Played(7)));
     MakeConfig();
-    sink->Clear();
+    TakeLog();
     auto* save = MakeSaveManager();
     EXPECT_EQ(save->saveData(), Played(7));
     const std::string kept = KeptCopy();
@@ -252,6 +257,7 @@ TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
     EXPECT_EQ(log[1], "♻️ 已从最近一次同步的存档备份恢复：" + BackupPath().string());
     EXPECT_EQ(log[2], "✅ JSON存档文件路径：" + Path());
     save->Save();
+    save->Flush();
     EXPECT_EQ(ReadText(data.path() / kept), c.bytes);  // the save went to a new file
     EXPECT_EQ(ReadText(SavePath()), FileOf(Played(7)));
   }
@@ -264,7 +270,7 @@ TEST_F(SaveManagerTest, UnusableFileWithoutSyncedCopyStartsANewRecordAndSaysSo) 
     for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
     WriteText(SavePath(), c.bytes);
     MakeConfig();
-    sink->Clear();
+    TakeLog();
     auto* save = MakeSaveManager();
     EXPECT_EQ(save->saveData(), NewRecord());
     EXPECT_EQ(ReadText(data.path() / KeptCopy()), c.bytes);
@@ -301,12 +307,23 @@ TEST_F(SaveManagerTest, BrokenSyncedCopyIsKeptAsideTooAndANewRecordStarts) {
   EXPECT_THAT(FileNames(data.path()), ::testing::Contains(::testing::StartsWith("SaveData.json.bak.corrupt-")));
 }
 
-TEST_F(SaveManagerTest, MissingFileWithASyncedCopyContinuesFromTheCopy) {
+// A deleted file with its copy left beside it: a new game, as the file is missing, but the copy is kept.
+TEST_F(SaveManagerTest, MissingFileStartsANewRecordAndKeepsTheOrphanedCopyAside) {
   WriteText(BackupPath(), FileOf(Played(8)));
   auto* save = MakeSaveManager();
-  EXPECT_EQ(save->saveData(), Played(8));
-  EXPECT_THAT(TakeLog(), ElementsAre("♻️ 已从最近一次同步的存档备份恢复：" + BackupPath().string(),
+  EXPECT_EQ(save->saveData(), NewRecord());
+  std::string kept;
+  for (const auto& name : FileNames(data.path()))
+    if (name.rfind("SaveData.json.bak.orphaned-", 0) == 0) kept = name;
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(ReadText(data.path() / kept), FileOf(Played(8)));
+  EXPECT_THAT(TakeLog(), ElementsAre("📦 存档文件不存在，按新存档开始；旁边留下的存档备份已另存为：" +
+                                         (data.path() / kept).string(),
                                      "✅ JSON存档文件路径：" + Path()));
+  EXPECT_EQ(save->TakePlayerNotice(), "");
+  save->Save();
+  save->WaitForSyncedCopy();
+  EXPECT_EQ(ReadText(data.path() / kept), FileOf(Played(8)));
 }
 
 TEST_F(SaveManagerTest, FailedWriteIsReportedWithItsReasonAndTheOldFileStays) {
@@ -314,7 +331,7 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedWithItsReasonAndTheOldFileStays) {
   auto* save = MakeSaveManager();
   // A folder where the temporary file must go makes every write fail, whoever runs the test.
   fs::create_directory(data.path() / "SaveData.json.tmp");
-  sink->Clear();
+  TakeLog();
   save->saveData().dreamCoin = 2;
   save->Save();
   auto log = TakeLog();
@@ -325,6 +342,7 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedWithItsReasonAndTheOldFileStays) {
 
   fs::remove(data.path() / "SaveData.json.tmp");
   save->Save();  // the game kept running; the next save goes through
+  save->Flush();
   EXPECT_EQ(ReadText(SavePath()), FileOf(Played(2)));
 }
 
@@ -333,7 +351,7 @@ TEST_F(SaveManagerTest, WriteCutShortPartWayLeavesTheOldFileAndNoTornTemporary) 
   WriteText(SavePath(), FileOf(Played(1)));
   auto* save = MakeSaveManager();
   save->saveData().dreamCoin = 2;
-  sink->Clear();
+  TakeLog();
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   auto* previous = ::signal(SIGXFSZ, SIG_IGN);
@@ -341,6 +359,7 @@ TEST_F(SaveManagerTest, WriteCutShortPartWayLeavesTheOldFileAndNoTornTemporary) 
   small.rlim_cur = 64;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   save->Save();
+  save->Flush();
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);
   auto errors = sink->Messages(ombrix::LogLevel::Error);
@@ -353,7 +372,7 @@ TEST_F(SaveManagerTest, WriteCutShortPartWayLeavesTheOldFileAndNoTornTemporary) 
 TEST_F(SaveManagerTest, FailedSyncOfTheCopyIsReportedAndSavingGoesOn) {
   auto* save = MakeSaveManager();
   fs::create_directory(data.path() / "SaveData.json.bak.tmp");
-  sink->Clear();
+  TakeLog();
   save->Save();
   save->WaitForSyncedCopy();
   auto errors = sink->Messages(ombrix::LogLevel::Error);
@@ -379,59 +398,14 @@ TEST_F(SaveManagerTest, ReadOnlyFolderFailsTheWriteAndProtectsAFileThatCannotBeM
   auto* save = MakeSaveManager();
   EXPECT_EQ(save->saveData(), NewRecord());
   EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error)[0], HasSubstr("也无法移到一旁"));
-  sink->Clear();
+  TakeLog();
   save->Save();
   EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("❌ 存档保存失败：无法读取的旧存档仍在原处")));
   fs::permissions(data.path(), fs::perms::owner_all);
   save->Save();  // writable again: the old file is kept aside first, then the record is written
+  save->Flush();
   EXPECT_EQ(ReadText(data.path() / KeptCopy()), "not json");
   EXPECT_EQ(ReadText(SavePath()), FileOf(NewRecord()));
-}
-
-// A child saves an increasing coin count as fast as it can and reports each finished save; it is
-// killed at a random instant. The file it leaves holds the last finished state or the one after it.
-TEST_F(SaveManagerTest, KilledAtAnyInstantTheFileHoldsTheLastOrTheNextState) {
-  std::mt19937 random(12345);
-  std::int64_t inFile = 0;  // no file yet: the new record's coins
-  for (int round = 0; round < 40; ++round) {
-    SCOPED_TRACE(round);
-    Restart();
-    MakeConfig();
-    auto* save = MakeSaveManager();
-    ASSERT_EQ(save->saveData().dreamCoin, inFile);
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const std::int64_t first = (round + 1) * 1000000LL;
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeEnds[0]);
-      ombrix::Log::ClearSinks();
-      for (std::int64_t coins = first;; ++coins) {
-        save->saveData().dreamCoin = coins;
-        save->Save();
-        if (::write(pipeEnds[1], &coins, sizeof coins) != sizeof coins) ::_exit(1);
-      }
-    }
-    ::close(pipeEnds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 20000)(random)));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    std::int64_t last = inFile, next = first, value = 0;
-    while (::read(pipeEnds[0], &value, sizeof value) == sizeof value) {
-      last = value;
-      next = value + 1;
-    }
-    ::close(pipeEnds[0]);
-
-    Restart();
-    MakeConfig();
-    sink->Clear();
-    save = MakeSaveManager();
-    EXPECT_TRUE(sink->Messages(ombrix::LogLevel::Error).empty());
-    inFile = save->saveData().dreamCoin;
-    EXPECT_TRUE(inFile == last || inFile == next) << "last " << last << ", loaded " << inFile;
-  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +45,10 @@ TEST(JsonSafeTest, NumbersAreRangeChecked) {
   EXPECT_EQ(AsInt64(json["max"]), INT64_MAX);
   EXPECT_EQ(AsInt64(json["over"]), std::nullopt);  // would wrap to -1
   EXPECT_EQ(AsInt64(json["neg"]), INT64_MIN);
+  // Just past either end the parser keeps a rounded double that equals the end itself.
+  EXPECT_EQ(AsInt64(*ParseJson("-9223372036854775809")), std::nullopt);
+  EXPECT_EQ(AsInt64(*ParseJson("9223372036854775808")), std::nullopt);
+  EXPECT_EQ(AsInt64(*ParseJson("1e9")), 1000000000);
   EXPECT_EQ(AsInt32(json["int"]), std::nullopt);
   EXPECT_EQ(AsInt32(json["whole"]), 25);
   EXPECT_EQ(AsInt32(json["frac"]), std::nullopt);
@@ -63,6 +69,47 @@ TEST(ResourcesTest, LoadsByPathWithoutExtensionAndRefusesToLeaveTheFolder) {
   EXPECT_EQ(Resources::LoadText("ConfigJson/Missing"), std::nullopt);
   EXPECT_EQ(Resources::LoadText("../outside"), std::nullopt);
   EXPECT_EQ(Resources::LoadText((root / "ConfigJson/Table").string()), std::nullopt);
+  Resources::SetRoot(previous);
+  std::filesystem::remove_all(root);
+}
+
+// Checked before reading: a device or a pipe would stream without end or block, a huge file would be
+// read whole into memory.
+TEST(ResourcesTest, ReadsOnlyRegularFilesWithinTheCap) {
+  auto root = dreamweave::testing::UniqueTempPath("ombrix_bounded_read_test");
+  std::filesystem::create_directories(root);
+  std::ofstream(root / "small.txt") << "abc";
+  std::filesystem::create_symlink(root / "small.txt", root / "link.txt");
+  std::filesystem::create_symlink("/dev/zero", root / "zero.txt");
+  ASSERT_EQ(::mkfifo((root / "fifo.txt").c_str(), 0600), 0);
+  {
+    std::ofstream big(root / "big.txt");
+  }
+  std::filesystem::resize_file(root / "big.txt", kMaxTextFileBytes + 1);  // sparse: costs no disk
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;
+    const char* reason;
+  } cases[] = {
+      {"small.txt", "abc", ""},
+      {"link.txt", "abc", ""},
+      {"zero.txt", std::nullopt, "not a regular file"},
+      {"fifo.txt", std::nullopt, "not a regular file"},
+      {".", std::nullopt, "not a regular file"},
+      {"big.txt", std::nullopt, "larger than 1048576 bytes"},
+      {"missing.txt", std::nullopt, "No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(ReadFileText(root / c.name, kMaxTextFileBytes, &error), c.text);
+    EXPECT_THAT(error, ::testing::HasSubstr(c.reason));
+  }
+  EXPECT_EQ(ReadFileText(root / "small.txt", 2), std::nullopt);
+  auto previous = Resources::Root();
+  Resources::SetRoot(root);
+  EXPECT_EQ(Resources::LoadText("fifo"), std::nullopt);  // returns at once, never waits for a writer
+  EXPECT_EQ(Resources::LoadText("big"), std::nullopt);
   Resources::SetRoot(previous);
   std::filesystem::remove_all(root);
 }

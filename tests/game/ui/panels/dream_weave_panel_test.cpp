@@ -2,6 +2,9 @@
 // and the combat component's health copy following the reset.
 #include "game/ui/panels/dream_weave_panel.h"
 
+#include <chrono>
+#include <thread>
+
 #include "battle/battle_world.h"
 #include "game/format/text_format.h"
 #include "ombrix/ui/selectable.h"
@@ -20,6 +23,8 @@ TEST(DreamWeaveCoinsTest, CoinsByUseLevel) {
     SCOPED_TRACE(row.used);
     EXPECT_EQ(DreamWeavePanel::CoinsForLevel(row.used), row.coins);
   }
+  // A crafted file's level: the difference must not overflow 32 bits (it would wrap to a large gain).
+  EXPECT_EQ(DreamWeavePanel::CoinsForLevel(INT32_MIN), INT32_MIN);
 }
 
 class DreamWeaveTest : public BattleWorld {
@@ -71,7 +76,7 @@ TEST_F(DreamWeaveTest, AWeaveResetsTheRunPaysCoinsAndKeepsTheRest) {
     SCOPED_TRACE(c.lv);
     Restart();
     BootWeave(c.lv, c.exp);
-    sink->Clear();
+    TakeLog();
     panel->OnClickDreamWeaveBtn();
     panel->OnConfirmDreamWeave();
     const SaveData f = FileRecord();
@@ -95,6 +100,38 @@ TEST_F(DreamWeaveTest, AWeaveResetsTheRunPaysCoinsAndKeepsTheRest) {
     EXPECT_TRUE(sink->Contains(FormatText("织梦获得梦币：{0}", c.coins)));
     EXPECT_TRUE(sink->Contains(FormatText("织梦完成，消耗等级 {0}", c.used)));
   }
+}
+
+// Reads the save file when a line is logged, after giving the writer thread time to write what it was
+// handed before that line.
+class FileWhenLogged : public ombrix::ILogSink {
+ public:
+  FileWhenLogged(std::string line, fs::path file) : line_(std::move(line)), file_(std::move(file)) {}
+  void Write(const ombrix::LogEntry& entry) override {
+    if (entry.message.rfind(line_, 0) != 0 || !text.empty()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    text = ReadText(file_);
+  }
+  std::string text;
+
+ private:
+  std::string line_;
+  fs::path file_;
+};
+
+TEST_F(DreamWeaveTest, TheFileNeverHoldsTheResetWithoutItsCoins) {
+  BootWeave(60);
+  const SaveData before = FileRecord();
+  auto probe = std::make_shared<FileWhenLogged>("执行织梦！", SavePath());  // logged after the reset's save
+  ombrix::Log::AddSink(probe);
+  panel->OnConfirmDreamWeave();
+  ombrix::Log::RemoveSink(probe);
+  std::string error;
+  auto during = ParseSaveData(probe->text, &error);
+  ASSERT_TRUE(during) << error;
+  EXPECT_EQ(during->data, before);
+  EXPECT_EQ(FileRecord().lv, 1);
+  EXPECT_EQ(FileRecord().dreamCoin, 7 + 48);
 }
 
 TEST_F(DreamWeaveTest, TheCombatCopyOfTheHealthFollowsTheReset) {
