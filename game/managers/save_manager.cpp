@@ -149,10 +149,13 @@ void SaveManager::Load() {
 
 void SaveManager::Adopt(const SaveData& record, const fs::path& from, const ReadResult& file) {
   _saveData = record;
-  // A current-version file names every key: one it lacks or does not know is damage (a flipped byte in
-  // a key name), and the next save would write the loss over it.
-  if (_saveData.saveVersion == 1 && !file.keys.empty()) {
-    const std::string keys = DescribeKeys(file.keys);
+  // A key the format does not know, or one a current-version file lacks, is damage (a flipped byte in a
+  // key name), and the next save would write the loss over it. Files written before the version field
+  // existed may lack keys: those are migrated as they are.
+  SaveDataKeyReport damage = file.keys;
+  if (_saveData.saveVersion == 0) damage.missing.clear();
+  if (!damage.empty()) {
+    const std::string keys = DescribeKeys(damage);
     std::string error;
     if (auto kept = KeepCopy(from, *file.text, "incomplete", &error)) {
       Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值，原文件已原样保留为：" + kept->string());

@@ -8,11 +8,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <thread>
 
 #include "game/data/save_data_json.h"
+#include "ombrix/core/scene_manager.h"
 #include "game_test_support.h"
 
 namespace dreamweave::testing {
@@ -256,6 +260,8 @@ TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
     EXPECT_THAT(log[0], HasSubstr("已原样保留为：" + (data.path() / kept).string()));
     EXPECT_EQ(log[1], "♻️ 已从最近一次同步的存档备份恢复：" + BackupPath().string());
     EXPECT_EQ(log[2], "✅ JSON存档文件路径：" + Path());
+    EXPECT_EQ(save->TakePlayerNotice(), "存档无法读取，已从最近的备份恢复进度");
+    EXPECT_EQ(save->TakePlayerNotice(), "");  // told once
     save->Save();
     save->Flush();
     EXPECT_EQ(ReadText(data.path() / kept), c.bytes);  // the save went to a new file
@@ -278,6 +284,7 @@ TEST_F(SaveManagerTest, UnusableFileWithoutSyncedCopyStartsANewRecordAndSaysSo) 
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_THAT(errors[0], HasSubstr(c.reason));
     EXPECT_EQ(errors[1], "❌ 没有可用的存档备份，已创建新存档");
+    EXPECT_EQ(save->TakePlayerNotice(), "存档无法读取，已开始新游戏（原文件已保留）");
   }
 }
 
@@ -305,6 +312,110 @@ TEST_F(SaveManagerTest, BrokenSyncedCopyIsKeptAsideTooAndANewRecordStarts) {
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_THAT(errors[1], StartsWith("❌ 存档备份也无法使用（不是有效的JSON"));
   EXPECT_THAT(FileNames(data.path()), ::testing::Contains(::testing::StartsWith("SaveData.json.bak.corrupt-")));
+}
+
+// What is no regular file, or is larger than any save, is renamed aside before a byte is read: a pipe
+// would block the start, a device would stream without end, a huge file would fill the memory.
+TEST_F(SaveManagerTest, SpecialOrHugeFileIsKeptAsideUnreadAndTheCopyIsWrittenBackAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"huge", [](const fs::path& p) {
+         WriteText(p, "{}");
+         fs::resize_file(p, std::uintmax_t{2} << 30);  // sparse: costs no disk
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    c.make(SavePath());
+    WriteText(BackupPath(), FileOf(Played(6)));
+    MakeConfig();
+    TakeLog();
+    auto* save = MakeSaveManager();
+    EXPECT_EQ(save->saveData(), Played(6));
+    EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error)[0], HasSubstr("已原样保留为：" + (data.path() / KeptCopy()).string()));
+    EXPECT_EQ(ReadText(SavePath()), FileOf(Played(6)));  // no moment without a main file
+  }
+}
+
+// A current-version file that lacks keys or holds unknown ones (a flipped byte in a key name) is used
+// with the constructor values, but a copy of it is kept, the keys are named and the player is told.
+TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeAnyOverwrite) {
+  std::string flipped = FileOf(Played(3));
+  flipped.replace(flipped.find("\"lv\""), 4, "\"lw\"");
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* warning;
+  } cases[] = {
+      {"flipped key", flipped, "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少的字段取默认值，原文件已原样保留为："},
+      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\""},
+      {"unknown in envelope", R"({"data":{"saveVersion":0},"da\nta":1})", "含有未知字段 \"da\\nta\"："},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    WriteText(SavePath(), c.file);
+    MakeConfig();
+    TakeLog();
+    auto* save = MakeSaveManager();
+    auto warnings = sink->Messages(ombrix::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr(c.warning));
+    std::string kept;
+    for (const auto& name : FileNames(data.path()))
+      if (name.rfind("SaveData.json.incomplete-", 0) == 0) kept = name;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_THAT(warnings[0], ::testing::EndsWith((data.path() / kept).string()));
+    EXPECT_EQ(save->TakePlayerNotice(), "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）");
+    save->Save();
+    save->Flush();
+    EXPECT_EQ(ReadText(data.path() / kept), c.file);
+  }
+  EXPECT_EQ(SaveManager::Inst()->saveData().lv, 0);  // absent: the constructor value
+}
+
+// Text the reader would refuse is never written: the next start would lose the file and its copy.
+TEST_F(SaveManagerTest, RecordLargerThanTheReaderAcceptsIsNotWrittenAndTheLastGoodFileStays) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  save->saveData().unlockItemList.assign(3, std::string(kSaveFileMaxBytes / 3, 'x'));
+  TakeLog();
+  save->Save();
+  auto log = TakeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], StartsWith("❌ 存档保存失败（存档有"));
+  EXPECT_THAT(log[0], HasSubstr("字节，超过读取上限1048576字节），原存档未改动，文件路径：" + Path()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(1)));
+  save->saveData().unlockItemList.clear();
+  save->Save();
+  EXPECT_THAT(TakeLog(), ElementsAre("💾 存档保存成功，文件路径：" + Path()));
+}
+
+// The writer waits out its interval, but a scene change and the owner's end write the newest state.
+TEST_F(SaveManagerTest, SceneChangeAndShutdownWriteTheNewestStateAtOnce) {
+  ombrix::SceneManager::Register("SaveFlushTestScene", [] {});
+  auto* save = MakeSaveManager();
+  save->writeInterval = 3600;
+  save->Save();
+  save->Flush();  // the last write is now: the next one waits an hour
+  save->saveData().dreamCoin = 1;
+  save->Save();
+  ASSERT_TRUE(engine->LoadScene("SaveFlushTestScene"));
+  SaveData one = NewRecord();
+  one.dreamCoin = 1;
+  EXPECT_EQ(ReadText(SavePath()), FileOf(one));
+  save->saveData().dreamCoin = 2;
+  save->Save();
+  Restart();
+  one.dreamCoin = 2;
+  EXPECT_EQ(ReadText(SavePath()), FileOf(one));
 }
 
 // A deleted file with its copy left beside it: a new game, as the file is missing, but the copy is kept.
