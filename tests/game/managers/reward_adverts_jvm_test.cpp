@@ -184,9 +184,11 @@ class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
 TEST_F(RewardAdvertsOnScreenTest, TapsOnTheGameDuringAnAdvertChangeNothingInTheSave) {
   Boot();
   Pray();
+  SaveManager::Inst()->Flush();  // the writer thread has written what was saved so far
   const std::string before = ReadText(data.path() / "SaveData.json");
   for (ombrix::Vector2 at : {ombrix::Vector2{540, 960}, {300, 1100}, {540, 150}, {900, 1500}}) TapAt(at);
   TestEngine().RunSeconds(kAdvertSeconds / 2);
+  SaveManager::Inst()->Flush();
   EXPECT_EQ(ReadText(data.path() / "SaveData.json"), before);
   EXPECT_TRUE(AdvertOnScreen());
 }
