@@ -10,6 +10,7 @@
 #include "ombrix/core/application.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/json_safe.h"
+#include "ombrix/core/keyboard.h"
 #include "ombrix/core/log.h"
 #include "ombrix/java/java_virtual_machine.h"
 #include "ombrix/ui/canvas.h"
@@ -194,6 +195,15 @@ void SimulatedAdOverlay::BuildFullScreen() {
 
 void SimulatedAdOverlay::Update() {
   if (!JavaVirtualMachine::IsAvailable()) return;
+  // The app is uncovered a frame after the advert went, so that the press which closed it (read by the
+  // app later in that frame) never reaches the app.
+  if (uncover_) {
+    uncover_ = false;
+    Cover(false);
+  }
+  // The back key acts on the advert, as on a phone: it is the close control once that is offered.
+  if (covered_ && close_->gameObject()->activeSelf() && Keyboard::RawKeyDown(KeyCode::Escape))
+    SimulatedAdLibrary::PressClose(full_handle_);
   std::string state;
   try {
     state = SimulatedAdLibrary::ScreenState();
@@ -213,7 +223,7 @@ void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
   if (!full || !full->is_object()) {
     full_handle_.clear();
     full_->SetActive(false);
-    Cover(false);
+    uncover_ = covered_;
     return;
   }
   const std::string kind = Field<std::string>(*full, "kind", "");
@@ -225,6 +235,7 @@ void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
 
   full_handle_ = Field<std::string>(*full, "handle", "");
   full_->SetActive(true);
+  uncover_ = false;
   Cover(true);
   kind_->set_text(KindName(kind));
   picture_->set_color(KindColor(kind));

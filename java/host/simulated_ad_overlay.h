@@ -3,7 +3,8 @@
 // a stand-in picture, countdown, close control) and a strip for each shown banner. It draws what the
 // Java library reports on screen and sends the player's presses back to it, so every event still comes
 // from the library. While a full-screen advert shows, the app beneath is covered as on a phone: game
-// time stands still, no input reaches it and its sounds pause. Main thread; needs the library's JVM.
+// time stands still, no input reaches it and its sounds pause; the back key (Escape) is the advert's
+// close once its close is offered. Main thread; needs the library's JVM.
 #pragma once
 #include <map>
 #include <string>
@@ -59,6 +60,7 @@ class SimulatedAdOverlay : public Component {
   std::map<std::string, Banner> banners_;
   std::string last_state_;
   bool covered_ = false;
+  bool uncover_ = false;  // the advert went: uncover at the start of the next frame
 };
 
 }  // namespace ombrix

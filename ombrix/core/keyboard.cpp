@@ -32,8 +32,10 @@ std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 // debugging tools' keys are the exception, as their panels draw above everything, adverts included.
 bool Keyboard::GetKeyDown(KeyCode key) {
   const bool toolKey = key == KeyCode::F2;
-  return (toolKey || !Input::isCaptured()) && State().down.test(Index(key));
+  return (toolKey || !Input::isCaptured()) && RawKeyDown(key);
 }
+
+bool Keyboard::RawKeyDown(KeyCode key) { return State().down.test(Index(key)); }
 
 void Keyboard::QueueKeyDown(KeyCode key) {
   std::lock_guard lock(State().mutex);

@@ -16,6 +16,8 @@ class Keyboard {
   // Whether the key went down this frame. While the app's input is captured (Input::SetCaptured) only
   // the debugging tools' keys (F2) are seen.
   static bool GetKeyDown(KeyCode key);
+  // The same whatever the capture: for the modal layer that captured the input (an advert's back key).
+  static bool RawKeyDown(KeyCode key);
 
   // Host side: a press for the next frame. Any thread.
   static void QueueKeyDown(KeyCode key);

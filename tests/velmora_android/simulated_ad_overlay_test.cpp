@@ -131,6 +131,26 @@ TEST_F(SimulatedAdOverlayTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
   ad->Destroy();
 }
 
+TEST_F(SimulatedAdOverlayTest, TheBackKeyClosesTheAdvertOnceItsCloseIsOfferedAndNeverReachesTheApp) {
+  SimControl::SetInterstitialCloseDelayMillis(500);
+  auto ad = Loaded<VelmoraInterstitialAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadInterstitialAd(r, f); });
+  ASSERT_TRUE(ad && ad->Show());
+  Frames(2);
+  auto back = [this] {
+    ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+    Frames(1);
+    EXPECT_FALSE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::Escape)) << "the app never sees it";
+    Frames(2);
+  };
+  back();
+  EXPECT_TRUE(ombrix::Application::isCovered()) << "no close offered yet";
+  testing::TestEngine().RunSeconds(0.6);
+  back();
+  EXPECT_EQ(SimControl::EventCount("close"), 1);
+  EXPECT_FALSE(ombrix::Application::isCovered());
+  ad->Destroy();
+}
+
 TEST_F(SimulatedAdOverlayTest, ABannerTakesOnlyTheTapsOnItsStripUntilDestroyed) {
   auto ad = Loaded<VelmoraBannerAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadBannerAd(r, f); });
   ASSERT_TRUE(ad);
