@@ -14,6 +14,7 @@
 #include "velmora/velmora.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_test_hooks.h"
+#include "velmora_layer_access.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ const std::string kRewardPayload =
 // Parse, look-up and delivery of a show and its reward to a RewardVerified handler, on the main thread.
 void BM_RouteNativeEventEndToEnd(benchmark::State& state) {
   World();
-  auto ad = velmora::VelmoraRewardVideoAd::Create(velmora::VelmoraAdSdk::GetBridge(),
+  auto ad = velmora::VelmoraRewardVideoAd::Create(velmora::VelmoraLayerAccess::GetBridge(),
                                                   velmora::VelmoraPlatformAdHandle::FromNative("bench-ad"), 1);
   long coins = 0;
   ad->RewardVerified.Add([&](const velmora::VelmoraRewardVerificationEventArgs& a) { coins += a.RewardAmount(); });

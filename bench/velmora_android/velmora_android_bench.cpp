@@ -8,6 +8,7 @@
 #include "ombrix/java/java_desktop_vm.h"
 #include "velmora/velmora_ad_native.h"
 #include "velmora/velmora_ad_sdk.h"
+#include "velmora_layer_access.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ World& GetWorld() {
 // Load call -> Java answers a handle -> Java worker reports success -> the callback runs on the main thread.
 void BM_LoadRoundTrip(benchmark::State& state) {
   World& world = GetWorld();
-  auto bridge = velmora::VelmoraAdSdk::GetBridge();
+  auto bridge = velmora::VelmoraLayerAccess::GetBridge();
   auto request = velmora::VelmoraAdRequest::Builder().WithSpaceId(1).WithRewardName("coin").WithRewardAmount(1).Build();
   int loaded = 0;
   for (auto _ : state) {

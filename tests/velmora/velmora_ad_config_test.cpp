@@ -1,6 +1,7 @@
 // Configuration builder defaults, the app-id rule and its order against WithMediaId, the mapping to
 // platform options and both text forms.
 #include "velmora/velmora_ad_config.h"
+#include "velmora_layer_access.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(VelmoraAdConfigTest, DefaultBuilderBuildsDocumentedDefaults) {
   EXPECT_TRUE(config->AllowIDFAAccess());
   for (const auto* text : {&config->MediaKey(), &config->MediaVersion(), &config->SubChannel(),
                            &config->AggregationChannel(), &config->PlatformClientId(), &config->CustomConfigJson(),
-                           &config->DataJson(), &config->ATags(), &config->LegacyAppId()})
+                           &config->DataJson(), &config->ATags(), &VelmoraLayerAccess::LegacyAppId(*config)})
     EXPECT_EQ(*text, std::nullopt);
 }
 
@@ -49,7 +50,7 @@ TEST(VelmoraAdConfigTest, WithAppIdSetsMediaIdOnlyForPositiveDecimal) {
     SCOPED_TRACE(c.appId.value_or("<null>"));
     auto config = Builder().WithMediaId(7).WithAppId(c.appId).Build();
     EXPECT_EQ(config->MediaId(), c.expectedMediaId);
-    EXPECT_EQ(config->LegacyAppId(), c.appId);
+    EXPECT_EQ(VelmoraLayerAccess::LegacyAppId(*config), c.appId);
   }
 }
 
@@ -86,7 +87,7 @@ TEST(VelmoraAdConfigTest, ToBuilderCopiesEveryField) {
   EXPECT_EQ(copy->DataJson(), "[]");
   EXPECT_FALSE(copy->AllowIDFAAccess());
   EXPECT_EQ(copy->ATags(), "t");
-  EXPECT_EQ(copy->LegacyAppId(), "legacy");
+  EXPECT_EQ(VelmoraLayerAccess::LegacyAppId(*copy), "legacy");
 }
 
 TEST(VelmoraAdConfigTest, BuiltConfigDoesNotChangeWhenBuilderIsReused) {
@@ -98,7 +99,7 @@ TEST(VelmoraAdConfigTest, BuiltConfigDoesNotChangeWhenBuilderIsReused) {
 }
 
 TEST(VelmoraAdConfigTest, ToPlatformOptionsMapsRenamedFields) {
-  auto options = Builder()
+  auto options = VelmoraLayerAccess::ToPlatformOptions(*Builder()
                      .WithAppId("legacy")
                      .WithMediaId(9)
                      .WithGameChannel("chan")
@@ -107,8 +108,7 @@ TEST(VelmoraAdConfigTest, ToPlatformOptionsMapsRenamedFields) {
                      .AllowIDFAAccess(false)
                      .WithATags("tags")
                      .WithDataJson("{\"a\":1}")
-                     .Build()
-                     ->ToPlatformOptions();
+                     .Build());
   EXPECT_EQ(options.AppId, "legacy");
   EXPECT_EQ(options.MediaId, 9);
   EXPECT_EQ(options.Channel, "chan");

@@ -5,6 +5,7 @@
 #include "velmora/velmora.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_layer_fixture.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -25,7 +26,7 @@ class VelmoraAdEventRouterTest : public VelmoraLayerTest {
  protected:
   std::shared_ptr<VelmoraRewardVideoAd> Make(const std::string& id) {
     auto ad = VelmoraRewardVideoAd::Create(fake, VelmoraPlatformAdHandle::FromNative(id), 77);
-    ad->MarkLoaded();
+    VelmoraLayerAccess::MarkLoaded(*ad);
     ad->Shown.Add([this, id] { seen.push_back(id + " shown"); });
     ad->RewardVerified.Add([this, id](const VelmoraRewardVerificationEventArgs& a) {
       seen.push_back(id + " reward " + (a.IsVerified() ? "true " : "false ") + std::to_string(a.RewardAmount()) +

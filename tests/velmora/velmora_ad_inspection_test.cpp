@@ -6,6 +6,7 @@
 #include "velmora/velmora.h"
 #include "velmora/velmora_ad_inspection.h"
 #include "velmora_layer_fixture.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(VelmoraAdInspectionTest, ConfigurationShowsTheKeyOnlyAsTheOptionsTextForm
     VelmoraAdSdk::Init(Config(key));
     auto config = InspectVelmoraAdLayer().Config;
     EXPECT_THAT(config, Contains(Pair("MediaKey", shown)));
-    EXPECT_THAT(Config(key)->ToPlatformOptions().ToString(), ::testing::HasSubstr("MediaKey=" + shown + ","));
+    EXPECT_THAT(VelmoraLayerAccess::ToPlatformOptions(*Config(key)).ToString(), ::testing::HasSubstr("MediaKey=" + shown + ","));
     for (const auto& field : config) EXPECT_EQ(field.second.find("secret"), std::string::npos) << field.first;
   }
   auto config = InspectVelmoraAdLayer().Config;

@@ -5,6 +5,7 @@
 #include "velmora/velmora.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_layer_fixture.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -114,13 +115,13 @@ TEST_F(VelmoraAdNativeTest, LoadOutcomeFromWorkerThreadArrivesOnMainThreadAfterL
 }
 
 TEST_F(VelmoraAdNativeTest, FactoriesShareTheLayerBridgeAndRefuseNone) {
-  EXPECT_EQ(VelmoraAdSdk::GetBridge(), fake);
+  EXPECT_EQ(VelmoraLayerAccess::GetBridge(), fake);
   auto viaCreate = VelmoraAdNative::Create();
   viaCreate->LoadSplashAd(Request());
   EXPECT_EQ(fake->LoadCalls().size(), 1u);  // works before Init
   EXPECT_FALSE(VelmoraAdSdk::IsInitialized());
   try {
-    VelmoraAdManager::CreateAdNative(nullptr);
+    VelmoraLayerAccess::CreateAdNative(nullptr);
     FAIL() << "no error raised";
   } catch (const VelmoraArgumentNullError& e) {
     EXPECT_EQ(e.ParamName(), "bridge");

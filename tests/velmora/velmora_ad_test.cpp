@@ -6,6 +6,7 @@
 #include "velmora_ad_event_router.h"
 #include "velmora_layer_fixture.h"
 #include "velmora_native_event.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -39,7 +40,7 @@ class VelmoraAdTest : public VelmoraLayerTest {
   template <class Ad>
   std::shared_ptr<Ad> Make(std::int64_t slot = 123, std::string id = "ad-1") {
     auto ad = Ad::Create(fake, VelmoraPlatformAdHandle::FromNative(id), slot);
-    ad->MarkLoaded();
+    VelmoraLayerAccess::MarkLoaded(*ad);
     return ad;
   }
   // Subscribes to the four events, each writing its name to the trace.
@@ -169,13 +170,13 @@ TEST_F(VelmoraAdTest, EachKindRaisesEventThenListener) {
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(std::string(names[i]) + " on slot " + ad->SlotId());
       trace.clear();
-      ad->HandleNativeEvent(Event(names[i]));
+      VelmoraLayerAccess::HandleNativeEvent(*ad, Event(names[i]));
       EXPECT_EQ(trace, expectedFor[i]);
     }
     trace.clear();
-    ad->HandleNativeEvent(Event("Show"));  // names compare case-sensitively
-    ad->HandleNativeEvent(Event("unknown"));
-    ad->HandleNativeEvent(Event(""));
+    VelmoraLayerAccess::HandleNativeEvent(*ad, Event("Show"));  // names compare case-sensitively
+    VelmoraLayerAccess::HandleNativeEvent(*ad, Event("unknown"));
+    VelmoraLayerAccess::HandleNativeEvent(*ad, Event(""));
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(ad->IsLoaded());  // events never change the load flag
   }
@@ -195,16 +196,16 @@ TEST_F(VelmoraAdTest, RewardEventRaisesRewardVerifiedThenListenerWithSameArgs) {
     EXPECT_EQ(args.Code(), 0);
     EXPECT_EQ(args.Message(), "");
   });
-  ad->HandleNativeEvent(Event("show"));
-  ad->HandleNativeEvent(Event("reward", std::make_shared<VelmoraNativeEventData>(true, 1, std::nullopt, 0, std::nullopt)));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("show"));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("reward", std::make_shared<VelmoraNativeEventData>(true, 1, std::nullopt, 0, std::nullopt)));
   EXPECT_THAT(trace, ElementsAre("listener show", "RewardVerified", "listener reward"));
   EXPECT_NE(seen, nullptr);
   EXPECT_EQ(seen, listener->rewardArgs);
 
   trace.clear();
-  ad->HandleNativeEvent(Event("reward"));  // without data: nothing
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("reward"));  // without data: nothing
   ad->SetInteractionListener(nullptr);
-  ad->HandleNativeEvent(Event("show"));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("show"));
   EXPECT_TRUE(trace.empty());
 }
 
@@ -234,7 +235,7 @@ TEST_F(VelmoraAdTest, AtMostOneRewardPerShowAndOnlyAfterIt) {
     ad->RewardVerified.Add([&](const VelmoraRewardVerificationEventArgs&) { ++rewards; });
     trace.clear();
     sink->Clear();
-    for (const char* name : c.events) ad->HandleNativeEvent(Event(name, std::string(name) == "reward" ? data : nullptr));
+    for (const char* name : c.events) VelmoraLayerAccess::HandleNativeEvent(*ad, Event(name, std::string(name) == "reward" ? data : nullptr));
     EXPECT_EQ(rewards, c.rewards);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "listener reward"), c.rewards);
     EXPECT_EQ(Lines(LogLevel::Warning), c.warnings);
@@ -253,7 +254,7 @@ TEST_F(VelmoraAdTest, RewardEventOnOtherKindsDoesNothing) {
   splash->SetInteractionListener(listener);
   for (VelmoraAd* ad : std::initializer_list<VelmoraAd*>{interstitial.get(), banner.get(), splash.get()}) {
     Trace(*ad);
-    ad->HandleNativeEvent(Event("reward", data));
+    VelmoraLayerAccess::HandleNativeEvent(*ad, Event("reward", data));
   }
   EXPECT_TRUE(trace.empty());
 }
@@ -265,8 +266,8 @@ TEST_F(VelmoraAdTest, DeprecatedRewardAdBehavesAsRewardVideo) {
   EXPECT_TRUE(VelmoraAdEventRouter::HasEntry("old"));
   int rewards = 0;
   ad->RewardVerified.Add([&](const VelmoraRewardVerificationEventArgs& args) { rewards += args.RewardAmount(); });
-  ad->HandleNativeEvent(Event("show"));
-  ad->HandleNativeEvent(Event("reward", std::make_shared<VelmoraNativeEventData>(false, 4, "", 1, "")));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("show"));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("reward", std::make_shared<VelmoraNativeEventData>(false, 4, "", 1, "")));
   EXPECT_EQ(rewards, 4);
   EXPECT_FALSE(ad->IsLoaded());
   ad->Show();
@@ -284,10 +285,10 @@ TEST_F(VelmoraAdTest, HandlersRunInOrderAndRemovalTakesEffectFromNextRaise) {
   second = ad->Closed.Add([&] { trace.push_back("second"); });
   ad->Closed.Add([&] { trace.push_back("third"); });
   EXPECT_EQ(ad->Closed.Add(nullptr), 0u);
-  ad->HandleNativeEvent(Event("close"));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("close"));
   EXPECT_THAT(trace, ElementsAre("first", "second", "third"));
   trace.clear();
-  ad->HandleNativeEvent(Event("close"));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, Event("close"));
   EXPECT_THAT(trace, ElementsAre("first", "third"));
   EXPECT_FALSE(ad->Closed.Remove(second));
   EXPECT_EQ(ad->Closed.Count(), 2u);

@@ -8,6 +8,7 @@
 #include "velmora/velmora.h"
 #include "velmora_layer_fixture.h"
 #include "velmora_native_event.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -29,11 +30,11 @@ TEST_F(VelmoraEventThreadTest, SubscribingFromManyThreadsWhileRaisingLosesNothin
       }
     });
   go = true;
-  for (int i = 0; i < 200; ++i) ad->HandleNativeEvent(VelmoraNativeEvent(std::string("click"), std::nullopt, nullptr));
+  for (int i = 0; i < 200; ++i) VelmoraLayerAccess::HandleNativeEvent(*ad, VelmoraNativeEvent(std::string("click"), std::nullopt, nullptr));
   for (auto& t : threads) t.join();
   EXPECT_EQ(ad->Clicked.Count(), static_cast<std::size_t>(kThreads * kPerThread / 2));
   calls = 0;
-  ad->HandleNativeEvent(VelmoraNativeEvent(std::string("click"), std::nullopt, nullptr));
+  VelmoraLayerAccess::HandleNativeEvent(*ad, VelmoraNativeEvent(std::string("click"), std::nullopt, nullptr));
   EXPECT_EQ(calls.load(), kThreads * kPerThread / 2);
 }
 

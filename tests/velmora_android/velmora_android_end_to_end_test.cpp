@@ -10,6 +10,7 @@
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora/velmora_platform_bridge_factory.h"
 #include "velmora_android_test_support.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(VelmoraAndroidEndToEndTest, SdkInitGoesThroughTheAndroidBridge) {
   // The first Init of the process reaches Java; later ones (when several tests share a process) do not.
   EXPECT_TRUE(initResult_->Message() == "android_bridge" || initResult_->Message() == "already_initialized");
   EXPECT_TRUE(VelmoraAdSdk::IsInitialized());
-  EXPECT_TRUE(std::dynamic_pointer_cast<AndroidVelmoraBridge>(VelmoraAdSdk::GetBridge()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<AndroidVelmoraBridge>(VelmoraLayerAccess::GetBridge()));
   EXPECT_EQ(VelmoraAdSdk::GetVersion(), "velmora-sim 3.2.0");
 }
 

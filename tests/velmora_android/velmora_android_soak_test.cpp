@@ -12,6 +12,7 @@
 #include "velmora/velmora_ad_native.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_android_test_support.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(VelmoraAndroidSoakTest, TenThousandCyclesLoseAndDuplicateNothing) {
   auto config = VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::string(64, 'k')).Build();
   VelmoraAdSdk::Init(config);
   Settle();
-  auto bridge = std::dynamic_pointer_cast<AndroidVelmoraBridge>(VelmoraAdSdk::GetBridge());
+  auto bridge = std::dynamic_pointer_cast<AndroidVelmoraBridge>(VelmoraLayerAccess::GetBridge());
   ASSERT_TRUE(bridge);
   SimControl::SetAdDurationMillis(10);
   SimControl::SetLoadLatencyMillis(5);

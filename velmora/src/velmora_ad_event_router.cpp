@@ -14,6 +14,7 @@
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_ad_activity.h"
 #include "velmora_native_event.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -38,7 +39,7 @@ class VelmoraAdEventReceiver final : public ombrix::Component {
 // Every event reaches its advert through here, so the activity record sees each one as delivered.
 void Deliver(VelmoraAd& ad, const VelmoraNativeEvent& nativeEvent) {
   ad_activity::EventDelivered(ad, nativeEvent);
-  ad.HandleNativeEvent(nativeEvent);
+  VelmoraLayerAccess::HandleNativeEvent(ad, nativeEvent);
 }
 
 template <class Json, class Read>

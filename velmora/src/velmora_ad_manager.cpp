@@ -5,6 +5,7 @@
 
 #include "velmora/velmora_ad_native.h"
 #include "velmora/velmora_ad_sdk.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -28,7 +29,7 @@ void VelmoraAdManager::Clear() {
   currentConfig.reset();
 }
 
-std::unique_ptr<VelmoraAdNative> VelmoraAdManager::CreateAdNative() { return CreateAdNative(VelmoraAdSdk::GetBridge()); }
+std::unique_ptr<VelmoraAdNative> VelmoraAdManager::CreateAdNative() { return CreateAdNative(VelmoraLayerAccess::GetBridge()); }
 
 std::unique_ptr<VelmoraAdNative> VelmoraAdManager::CreateAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge) {
   return std::make_unique<VelmoraAdNative>(std::move(bridge));

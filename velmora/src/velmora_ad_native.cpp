@@ -6,6 +6,7 @@
 #include "velmora/velmora_argument_error.h"
 #include "velmora/velmora_platform_bridge.h"
 #include "velmora_ad_activity.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 namespace {
@@ -60,7 +61,7 @@ void VelmoraAdNative::Load(BridgeLoad load, std::shared_ptr<const VelmoraAdReque
   auto onSuccess = [bridge = bridge, spaceId = request->SpaceId(), loadId,
                     onLoaded = std::move(onLoaded)](VelmoraPlatformAdHandlePtr handle) {
     auto ad = Ad::Create(bridge, std::move(handle), spaceId);
-    ad->MarkLoaded();
+    VelmoraLayerAccess::MarkLoaded(*ad);
     ad_activity::LoadSucceeded(loadId, ad);
     if (onLoaded) onLoaded(std::move(ad));
   };

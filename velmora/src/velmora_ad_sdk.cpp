@@ -6,6 +6,7 @@
 #include "velmora/velmora_ad_manager.h"
 #include "velmora_ad_activity.h"
 #include "velmora_ad_sdk_state.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 
@@ -48,7 +49,7 @@ void VelmoraAdSdk::InitializeInternal(std::shared_ptr<const VelmoraAdConfig> con
     });
     return;
   }
-  VelmoraPlatformInitOptions options = config->ToPlatformOptions();
+  VelmoraPlatformInitOptions options = VelmoraLayerAccess::ToPlatformOptions(*config);
   VelmoraAdManager::ApplyConfig(config);
 
   auto successHandler = [onSuccess = std::move(onSuccess)](const std::optional<VelmoraInitResult>& result) {

@@ -12,6 +12,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include "velmora/velmora_reward_ad.h"
+#include "velmora_layer_access.h"
 
 namespace velmora {
 
@@ -40,8 +41,8 @@ void VelmoraRewardAdBase::HandleNativeEvent(const VelmoraNativeEvent& nativeEven
   if (nativeEvent.EventName != VelmoraNativeEventNames::Reward || !nativeEvent.Data) return;
   if (!TakeOwedReward()) return;
   const auto& data = *nativeEvent.Data;
-  VelmoraRewardVerificationEventArgs args(data.RewardVerify(), data.RewardAmount(), data.RewardName(), data.Code(),
-                                          data.Message());
+  const auto args = VelmoraLayerAccess::RewardArgs(data.RewardVerify(), data.RewardAmount(), data.RewardName(),
+                                                   data.Code(), data.Message());
   RewardVerified.Raise(args);
   if (interactionListener) interactionListener->OnRewardVerify(args);
 }

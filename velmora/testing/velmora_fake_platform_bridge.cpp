@@ -8,6 +8,7 @@
 #include "ombrix/core/engine.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora/velmora_platform_bridge_factory.h"
+#include "velmora_layer_access.h"
 
 namespace velmora::testing {
 
@@ -17,7 +18,7 @@ std::shared_ptr<VelmoraFakePlatformBridge> VelmoraFakePlatformBridge::Install() 
     VelmoraPlatformBridgeFactory::OverrideForTesting(made);
     // The layer keeps the first bridge it sees: make it take this one now, and fail loudly when it had
     // already taken another, rather than letting tests drive the real platform.
-    if (VelmoraAdSdk::GetBridge() != made)
+    if (VelmoraLayerAccess::GetBridge() != made)
       throw std::logic_error("VelmoraFakePlatformBridge::Install() called after the advertising layer was first used");
     return made;
   }();

@@ -50,10 +50,6 @@ class VelmoraAd {
   const VelmoraPlatformAdHandlePtr& PlatformHandle() const { return platformHandle_; }
   /// The bridge that loaded the advert; never null. For the layer.
   const std::shared_ptr<IVelmoraPlatformBridge>& Bridge() const { return bridge_; }
-  /// Marks the advert loaded. Called by the loader right after creation.
-  void MarkLoaded() { isLoaded_ = true; }
-  /// Turns a native event into the matching event. Called by the event router on the main thread.
-  virtual void HandleNativeEvent(const VelmoraNativeEvent& nativeEvent);
 
  protected:
   /// Throws VelmoraArgumentNullError naming "bridge" or "platformHandle" when either is null.
@@ -64,6 +60,8 @@ class VelmoraAd {
   static void RegisterWithRouter(const std::shared_ptr<VelmoraAd>& ad);
 
   void SetIsLoaded(bool loaded) { isLoaded_ = loaded; }
+  // Turns a native event into the matching event. Called by the event router on the main thread.
+  virtual void HandleNativeEvent(const VelmoraNativeEvent& nativeEvent);
   virtual bool ShowInternal(const VelmoraAdShowOptions* options) = 0;
   virtual void DestroyInternal() = 0;
   virtual void OnShown() { Shown.Raise(); }
@@ -78,6 +76,11 @@ class VelmoraAd {
   }
 
  private:
+  friend struct VelmoraLayerAccess;  // the layer's own operations; defined only inside the layer
+
+  // Marks the advert loaded. Called by the loader right after creation.
+  void MarkLoaded() { isLoaded_ = true; }
+
   const VelmoraPlatformAdHandlePtr platformHandle_;
   const std::shared_ptr<IVelmoraPlatformBridge> bridge_;
   const std::int64_t spaceId_;

@@ -83,18 +83,20 @@ class VelmoraAdConfig final {
   const std::optional<std::string>& DataJson() const { return dataJson_; }
   bool AllowIDFAAccess() const { return allowIDFAAccess_; }
   const std::optional<std::string>& ATags() const { return aTags_; }
-  /// The text last given to Builder::WithAppId. Used by the layer itself.
-  const std::optional<std::string>& LegacyAppId() const { return legacyAppId_; }
 
   /// A builder holding this configuration's values (a numeric legacy app id wins over the media id).
   Builder ToBuilder() const;
-  /// The flat options record handed to the platform bridge. Used by the layer itself.
-  VelmoraPlatformInitOptions ToPlatformOptions() const;
   /// "VelmoraAdConfig(MediaId=…, …)"; the media key and free JSON texts are never written.
   std::string ToString() const;
 
  private:
+  friend struct VelmoraLayerAccess;  // the layer's own operations; defined only inside the layer
+
   explicit VelmoraAdConfig(const Builder& builder);
+  // The text last given to Builder::WithAppId.
+  const std::optional<std::string>& LegacyAppId() const { return legacyAppId_; }
+  // The flat options record handed to the platform bridge.
+  VelmoraPlatformInitOptions ToPlatformOptions() const;
 
   std::int64_t mediaId_;
   std::optional<std::string> mediaName_;

@@ -21,12 +21,12 @@ class VelmoraAdManager final {
 
   /// A new loader on the layer's bridge. Does not require Init. The caller owns the loader.
   static std::unique_ptr<VelmoraAdNative> CreateAdNative();
-  /// A new loader on `bridge`; throws VelmoraArgumentNullError ("bridge") when it is null. For the layer
-  /// and its tests.
-  static std::unique_ptr<VelmoraAdNative> CreateAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge);
 
  private:
   friend class VelmoraAdSdk;
+  friend struct VelmoraLayerAccess;  // the layer's own operations; defined only inside the layer
+  // A new loader on `bridge`; throws VelmoraArgumentNullError ("bridge") when it is null.
+  static std::unique_ptr<VelmoraAdNative> CreateAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge);
   friend struct VelmoraAdManagerInternal;
   static void ApplyConfig(std::shared_ptr<const VelmoraAdConfig> config);
   static void Clear();

@@ -48,15 +48,16 @@ class VelmoraAdSdk final {
   /// its platform bridges.
   static void DispatchToMainThread(std::function<void()> action);
 
-  /// The bridge of the process, made once by VelmoraPlatformBridgeFactory::Create. For the layer itself.
-  static std::shared_ptr<IVelmoraPlatformBridge> GetBridge();
-
   /// The layer's own state; defined only inside the layer.
   struct Internal;
 
  private:
   class MainThreadPump;
   friend struct Internal;
+  friend struct VelmoraLayerAccess;  // the layer's own operations; defined only inside the layer
+
+  // The bridge of the process, made once by VelmoraPlatformBridgeFactory::Create.
+  static std::shared_ptr<IVelmoraPlatformBridge> GetBridge();
 
   static void InitializeInternal(std::shared_ptr<const VelmoraAdConfig> config, VelmoraInitResultCallback onSuccess,
                                  VelmoraErrorCallback onFailure);

@@ -25,10 +25,9 @@ class VelmoraRewardAdBase : public VelmoraAd {
     SetInteractionListener(std::move(listener));
   }
 
-  void HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) override;
-
  protected:
   using VelmoraAd::VelmoraAd;
+  void HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) override;
   bool ShowInternal(const VelmoraAdShowOptions* options) override;
   void DestroyInternal() override;
   void OnShown() override;

@@ -10,7 +10,16 @@ namespace velmora {
 /// `RewardVerified` handler and then to the listener's `OnRewardVerify`; copy it to keep it.
 class VelmoraRewardVerificationEventArgs final {
  public:
-  /// A null or empty name becomes ""; a null message becomes "". Made by the layer.
+  bool IsVerified() const { return isVerified_; }
+  std::int32_t RewardAmount() const { return rewardAmount_; }
+  const std::string& RewardName() const { return rewardName_; }
+  std::int32_t Code() const { return code_; }
+  const std::string& Message() const { return message_; }
+
+ private:
+  friend struct VelmoraLayerAccess;  // only the layer makes them, so no caller can forge a reward
+
+  // A null or empty name becomes ""; a null message becomes "".
   VelmoraRewardVerificationEventArgs(bool rewardVerified, std::int32_t rewardAmount,
                                      std::optional<std::string> rewardName, std::int32_t code,
                                      std::optional<std::string> message)
@@ -20,13 +29,6 @@ class VelmoraRewardVerificationEventArgs final {
         code_(code),
         message_(message.value_or(std::string())) {}
 
-  bool IsVerified() const { return isVerified_; }
-  std::int32_t RewardAmount() const { return rewardAmount_; }
-  const std::string& RewardName() const { return rewardName_; }
-  std::int32_t Code() const { return code_; }
-  const std::string& Message() const { return message_; }
-
- private:
   bool isVerified_;
   std::int32_t rewardAmount_;
   std::string rewardName_;
