@@ -9,6 +9,7 @@ PACKAGES=(
   openjdk-17-jdk-headless libandroid-json-java
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev  # the fuzz preset's libFuzzer and sanitizer runtimes
   xvfb xauth
 )
 

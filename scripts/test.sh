@@ -1,9 +1,38 @@
 #!/usr/bin/env bash
 # Sets up, builds everything with warnings as errors, and runs every test.
+#   scripts/test.sh               the ci preset (what CI runs)
+#   scripts/test.sh --sanitizers  then the whole suite again under ASan+UBSan+LSan and under TSan
+#   scripts/test.sh --fuzz [SEC]  then each libFuzzer target for SEC seconds (default 60; needs clang-14)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode="${1:-}"
 scripts/setup.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 # No sound card on build machines; the audio layer then uses SDL's silent driver.
 SDL_AUDIODRIVER=dummy ctest --preset ci -j "$(nproc)"
+
+case "$mode" in
+  "") ;;
+  --sanitizers)
+    for preset in sanitize tsan; do
+      cmake --preset "$preset" >/dev/null
+      cmake --build --preset "$preset"
+      ctest --preset "$preset" -j "$(nproc)"
+    done
+    ;;
+  --fuzz)
+    seconds="${2:-60}"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    for corpus in fuzz/corpus/*/; do
+      name="$(basename "$corpus")"
+      work="build/fuzz/corpus/$name"  # the fuzzer grows its own copy; the seeds in the repo stay small
+      mkdir -p "$work"
+      cp -r "$corpus". "$work"
+      echo "== $name for ${seconds}s"
+      (cd build/fuzz && "fuzz/${name}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "corpus/$name")
+    done
+    ;;
+  *) echo "usage: scripts/test.sh [--sanitizers | --fuzz [SECONDS]]" >&2; exit 2 ;;
+esac

@@ -126,7 +126,7 @@ void AppendColumns(std::string& out, std::string_view left, std::string_view rig
 
 const std::vector<ExitStatusHelp>& ExitStatuses() {
   static const std::vector<ExitStatusHelp> statuses = {
-      {kExitOk, "normal end: the length ran out, the script ended, the game quit or the window closed"},
+      {kExitOk, "normal end: the length ran out, the script ended, the game quit, the window closed, or Ctrl-C / SIGTERM"},
       {kExitUsage, "a bad option or option value (the message names it and the accepted values)"},
       {kExitScene, "no scene of that name"},
       {kExitScript, "a script error (the message names the file and line)"},
