@@ -119,8 +119,8 @@ void BuildTopCard(GameObject* root, UIManager* ui) {
   ui->playerLv = ui_kit::Label("PlayerLv", c, "等级：1", 40, {0, 1}, {48, -190}, {280, 60}, {1, 1, 1, 1},
                                 TextAnchor::MiddleLeft, true);
   Place(ui->playerLv->gameObject(), {0, 1}, {48, -190}, {280, 60}, {0, 0.5f});  // left edge on the point
-  Bar exp = MakeBar(c, "ExpBar", {0, 0}, {640, 44}, kGold, 30);
-  Place(exp.fill->gameObject()->parent(), {1, 1}, {-48, -190}, {640, 44}, {1, 0.5f});
+  Bar exp = MakeBar(c, "ExpBar", {0, 0}, {640, 50}, kGold, 36);
+  Place(exp.fill->gameObject()->parent(), {1, 1}, {-48, -190}, {640, 50}, {1, 0.5f});
   exp.numbers->set_text("经验");
   ui->expImgSlider = exp.fill;
   ui->expText = exp.numbers;
