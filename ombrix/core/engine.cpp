@@ -268,6 +268,7 @@ void Engine::DestroyComponentNow(Component* component) {
   if (it != list.end()) {
     auto owned = std::move(*it);
     list.erase(it);
+    component->game_object_->ForgetLookups();
   }
 }
 

@@ -40,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->game_object_ = this;
   components_.push_back(std::move(component));
+  ForgetLookups();
   if (auto* engine = Engine::Current()) engine->RegisterBehaviour(raw);
   raw->Refresh();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "ombrix/core/math.h"
@@ -53,11 +54,19 @@ class GameObject final : public Object {
     Attach(std::move(component));
     return raw;
   }
+  // The first component of type T, or null. Drawing and hit testing ask every object for the same few
+  // types every frame, so answers (misses included) are kept until the object's components change.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const auto& known : lookups_)
+      if (known.type == type) return static_cast<T*>(known.component);
+    T* match = nullptr;
     for (const auto& c : components_)
-      if (auto* match = dynamic_cast<T*>(c.get())) return match;
-    return nullptr;
+      if ((match = dynamic_cast<T*>(c.get()))) break;
+    if (lookups_.size() >= kMaxLookups) lookups_.clear();
+    lookups_.push_back({type, match});
+    return match;
   }
   // This object's or a descendant's, depth first; inactive ones only when asked.
   template <class T>
@@ -95,6 +104,7 @@ class GameObject final : public Object {
   friend void DontDestroyOnLoad(GameObject* object);
   explicit GameObject(std::string name) : Object(std::move(name)) {}
   void Attach(std::unique_ptr<Component> component);
+  void ForgetLookups() { lookups_.clear(); }
   void UpdateActiveInHierarchy();
 
   bool active_self_ = true;
@@ -105,6 +115,13 @@ class GameObject final : public Object {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
+  // GetComponent's answers; cleared whenever components_ changes.
+  struct Lookup {
+    const std::type_info* type;
+    void* component;  // a T* of that type
+  };
+  static constexpr std::size_t kMaxLookups = 16;
+  mutable std::vector<Lookup> lookups_;
 };
 
 // Destroys an object (with its children) or a component at the end of the frame, or delaySeconds of

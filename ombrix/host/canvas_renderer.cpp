@@ -73,6 +73,27 @@ class DamageAreas {
   std::vector<SDL_Rect>& areas_;
 };
 
+// A command as its pixels come out: shapes on whole pixels with the radius in the quarter pixels the
+// shape cache rasterises by, colours in 8-bit channels, clips on whole pixels. Commands that snap
+// alike draw alike, so a shape drifting by a fraction of a pixel (the characters' sway) damages
+// nothing until it crosses a pixel, and the drawing depends on nothing but what is compared.
+void SnapToPixels(DrawCommand& cmd) {
+  auto snap = [](float v) { return float(Channel(v)) / 255.f; };
+  cmd.color = {snap(cmd.color.r), snap(cmd.color.g), snap(cmd.color.b), snap(cmd.color.a)};
+  if (cmd.outline) *cmd.outline = {snap(cmd.outline->r), snap(cmd.outline->g), snap(cmd.outline->b), snap(cmd.outline->a)};
+  if (cmd.clip)
+    *cmd.clip = {std::floor(cmd.clip->x), std::floor(cmd.clip->y), std::ceil(cmd.clip->w), std::ceil(cmd.clip->h)};
+  if (cmd.kind != DrawCommand::Kind::Shape) return;
+  const PixelRect r = cmd.rect;
+  cmd.rect = {float(std::lround(r.x)), float(std::lround(r.y)), float(std::lround(r.w)), float(std::lround(r.h))};
+  const float radius = std::clamp(cmd.radius, 0.f, std::min(cmd.rect.w, cmd.rect.h) / 2);
+  cmd.radius = float(std::lround(radius * 4)) / 4;
+}
+
+SDL_Rect WholePixels(const PixelRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
 // Rectangles the renderer fills itself; every other shape is a cached picture.
 bool IsPlainFill(const DrawCommand& cmd) {
   return cmd.shape == Image::Shape::Rectangle || (cmd.shape == Image::Shape::RoundedRectangle && cmd.radius < 1);
@@ -114,7 +135,10 @@ void CanvasRenderer::Draw(DrawList list) {
   height_ = list.height;
   std::vector<Drawn> now;
   now.reserve(list.commands.size());
-  for (auto& cmd : list.commands) now.push_back({std::move(cmd), {}});
+  for (auto& cmd : list.commands) {
+    SnapToPixels(cmd);
+    now.push_back({std::move(cmd), {}});
+  }
   if (full) {
     for (auto& d : now) d.footprint = Footprint(d.command);
     damage_.assign(1, SDL_Rect{0, 0, width_, height_});
@@ -217,14 +241,13 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
   drawn_version_ = UiChanges::visualVersion();
   drawn_width_ = Screen::width();
   drawn_height_ = Screen::height();
-  return true;
+  return !damage_.empty();
 }
 
 SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {
   SDL_Rect screen{0, 0, width_, height_};
   if (!cmd.clip) return screen;
-  SDL_Rect clip{static_cast<int>(std::floor(cmd.clip->x)), static_cast<int>(std::floor(cmd.clip->y)),
-                static_cast<int>(std::ceil(cmd.clip->w)), static_cast<int>(std::ceil(cmd.clip->h))};
+  const SDL_Rect clip = WholePixels(*cmd.clip);
   SDL_Rect visible{};
   SDL_IntersectRect(&screen, &clip, &visible);
   return visible;
@@ -232,14 +255,8 @@ SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {
 
 SDL_Rect CanvasRenderer::Footprint(const DrawCommand& cmd) {
   SDL_Rect reach{};
-  if (cmd.kind == DrawCommand::Kind::Shape && IsPlainFill(cmd)) {
-    // The renderer turns float rectangles into whole pixels its own way: a pixel of margin covers it.
-    const int x0 = static_cast<int>(std::floor(cmd.rect.x)) - 1, y0 = static_cast<int>(std::floor(cmd.rect.y)) - 1;
-    reach = {x0, y0, static_cast<int>(std::ceil(cmd.rect.x + cmd.rect.w)) + 1 - x0,
-             static_cast<int>(std::ceil(cmd.rect.y + cmd.rect.h)) + 1 - y0};
-  } else if (cmd.kind == DrawCommand::Kind::Shape) {
-    reach = {static_cast<int>(std::lround(cmd.rect.x)), static_cast<int>(std::lround(cmd.rect.y)),
-             static_cast<int>(std::lround(cmd.rect.w)), static_cast<int>(std::lround(cmd.rect.h))};
+  if (cmd.kind == DrawCommand::Kind::Shape) {
+    reach = WholePixels(cmd.rect);
   } else if (cache_) {
     Uint8 opacity = 0;
     const TextLook look = LookOf(cmd, &opacity);
@@ -263,8 +280,8 @@ void CanvasRenderer::DrawShape(const DrawCommand& cmd) {
     // Opaque fills skip blending: much cheaper in the software renderer.
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_FRect r{cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h};
-    SDL_RenderFillRectF(renderer_, &r);
+    const SDL_Rect r = WholePixels(cmd.rect);
+    SDL_RenderFillRect(renderer_, &r);
     return;
   }
   // The picture is cut to the command's own clip, not the damage area, so that it stays cached.

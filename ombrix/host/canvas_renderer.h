@@ -35,8 +35,8 @@ class CanvasRenderer {
   // Brings the target up to date with the list. Does not present.
   void Draw(DrawList list);
   // Draws the current canvases only when something visible changed since the last drawing here (or
-  // when forced, which also redraws in full); answers whether it drew. An idle screen then costs one
-  // comparison a frame.
+  // when forced, which also redraws in full); answers whether any pixel was redrawn. An idle screen
+  // then costs one comparison a frame.
   bool DrawIfChanged(bool force = false);
 
   // Leading commands the last Draw took from the kept backdrop (0: none).

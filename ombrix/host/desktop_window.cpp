@@ -115,7 +115,7 @@ class DesktopWindow final : public IHostWindow {
   }
 
   void Present() override {
-    if (canvas_->DrawIfChanged(force_redraw_)) SDL_RenderPresent(renderer_);
+    if (canvas_->DrawIfChanged(force_redraw_)) PresentDamage();
     force_redraw_ = false;
     Uint32 now = SDL_GetTicks();
     Uint32 spent = now - last_frame_;
@@ -124,6 +124,20 @@ class DesktopWindow final : public IHostWindow {
   }
 
  private:
+  // The software renderer draws straight into the window's surface, so only the redrawn areas need
+  // to reach the screen; a full redraw presents the whole window.
+  void PresentDamage() {
+    const auto& damage = canvas_->damage();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (damage.size() == 1 && damage.front().w >= w && damage.front().h >= h) {
+      SDL_RenderPresent(renderer_);
+      return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, damage.data(), int(damage.size())) != 0) SDL_RenderPresent(renderer_);
+  }
+
   // The window's own pixels, read back before they are presented (scripts run frames without
   // presenting, so the frame is drawn here first).
   AutomationTargets::Result Screenshot(const std::string& path) {

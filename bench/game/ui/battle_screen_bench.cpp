@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/bench_statistics.h"
 #include "bench/game/fight_record.h"
 #include "game/battle/enemy_controller.h"
 #include "game/battle/player_attack.h"
@@ -108,11 +109,7 @@ struct BattleBench {
   bool drew = false;  // whether the last frame drew
 };
 
-// Min, median and max over the repetitions, beside the mean.
-void WithSpread(benchmark::internal::Benchmark* b) {
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-  b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
+using dreamweave::bench::WithSpread;
 
 // A fight frame at the window's size: the buff counting down, attacks on their rhythm, two more
 // damage numbers a second, the sway. The same list is drawn tracked and in full.

@@ -104,6 +104,7 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
       {"nothing", [] {}, 0},
       {"a small shape moves over the others", [&] { mover->rectTransform()->set_anchoredPosition({160, 320}); }, 80 * 80},
       {"it moves again and fades", [&] { mover->rectTransform()->set_anchoredPosition({160, 1200}); mover->set_color({0.91f, 0.23f, 0.29f, 0.5f}); }, 2 * 80 * 80},
+      {"it drifts by a tenth of a pixel", [&] { mover->rectTransform()->set_anchoredPosition({160.4f, 1200.4f}); }, 0},
       {"a label's text changes", [&] { label->set_text("阶段：13"); }, 270 * 40},
       {"an outline is added", [&] { label->gameObject()->AddComponent<Outline>(); }, 270 * 40},
       {"the label fades as a whole", [&] { label->gameObject()->AddComponent<CanvasGroup>()->set_alpha(0.4f); }, 270 * 40},
