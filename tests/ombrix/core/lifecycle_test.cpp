@@ -101,15 +101,19 @@ TEST_F(LifecycleTest, TimedDestructionWaitsGameSeconds) {
   EXPECT_FALSE(ref);
 }
 
-TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObjectAndLookupsFollowTheComponents) {
   auto* object = GameObject::Create("o");
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);  // a miss, remembered until components change
   auto* recorder = object->AddComponent<Recorder>(&log, "r");
+  EXPECT_EQ(object->GetComponent<Recorder>(), recorder);
   log.Take();
   Destroy(recorder);
   engine.Step();
   EXPECT_THAT(log.Take(), ElementsAre("r.OnDisable", "r.OnDestroy"));
   EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(GameObject::Find("o"), object);
+  auto* again = object->AddComponent<Recorder>(&log, "again");
+  EXPECT_EQ(object->GetComponent<Recorder>(), again);
 }
 
 TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
