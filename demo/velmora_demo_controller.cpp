@@ -16,6 +16,7 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/core/log_quote.h"
 
 namespace dreamweave::demo {
 
@@ -372,7 +373,7 @@ void VelmoraDemoController::Log(const std::string& message) {
     return;
   }
   const std::string line = "[" + FormatTimeOfDay(ombrix::WallClock::LocalNow()) + "] " + message;
-  ombrix::Log::Info("[Velmora Demo] " + line);
+  ombrix::Log::Info("[Velmora Demo] " + ombrix::QuoteForLog(line));  // lines quote the native side's errors
   if (!statusText) return;
   AppendStatusLine(line);
   ombrix::Canvas::ForceUpdateCanvases();

@@ -9,6 +9,7 @@
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
 #include "velmora/velmora.h"
+#include "ombrix/core/log_quote.h"
 
 namespace dreamweave {
 namespace {
@@ -57,7 +58,7 @@ void AdManager::InitAdSdk(bool debug) {
   const auto mediaId = ParseInt64(_mediaId);
   if (!mediaId) {
     const velmora::VelmoraError error("invalid_config", "androidMediaId is not a decimal number");
-    ombrix::Log::Error(FormatText("广告SDK初始化失败:{0}", error.ToString()));
+    ombrix::Log::Error(FormatText("广告SDK初始化失败:{0}", ombrix::QuoteForLog(error.ToString())));
     return;
   }
   auto config = velmora::VelmoraAdConfig::Builder()
@@ -84,7 +85,7 @@ void AdManager::InitAdSdk(bool debug) {
       },
       [alive](const velmora::VelmoraError& error) {
         if (alive.expired()) return;
-        ombrix::Log::Error(FormatText("广告SDK初始化失败:{0}", error.ToString()));
+        ombrix::Log::Error(FormatText("广告SDK初始化失败:{0}", ombrix::QuoteForLog(error.ToString())));
       });
 }
 
@@ -152,7 +153,7 @@ void AdManager::LoadRewardAd(std::int32_t type) {
       },
       [alive, type](const velmora::VelmoraError& error) {
         if (alive.expired()) return;
-        ombrix::Log::Error(FormatText("激励广告type:{0}加载失败:{1}", type, error.ToString()));
+        ombrix::Log::Error(FormatText("激励广告type:{0}加载失败:{1}", type, ombrix::QuoteForLog(error.ToString())));
       });
 }
 

@@ -15,6 +15,7 @@
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/wall_clock.h"
+#include "ombrix/core/log_quote.h"
 
 namespace dreamweave {
 namespace fs = std::filesystem;
@@ -65,6 +66,8 @@ void LogEach(int saves, ombrix::LogLevel level, const std::string& line) {
   for (int i = 0; i < saves; ++i) Log::Write(level, line);
 }
 
+// The debugging print quotes the file: a real save is well under this, a crafted one is cut.
+constexpr std::size_t kDebugPrintMaxBytes = 4096;
 constexpr const char* kNoticeRecovered = "存档无法读取，已从最近的备份恢复进度";
 constexpr const char* kNoticeNewGame = "存档无法读取，已开始新游戏（原文件已保留）";
 constexpr const char* kNoticePartial = "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）";
@@ -367,7 +370,7 @@ void SaveManager::DebugPrintJsonInfo() const {
   Log::Info("文件完整路径: " + SaveFilePath());
   const bool exists = HasSave();  // after the newest state was written
   Log::Info(FormatText("文件是否存在: {0}", exists));
-  if (exists) Log::Info("存档原始JSON内容:\n" + ombrix::ReadFileText(FilePath(), kSaveFileMaxBytes).value_or(""));
+  if (exists) Log::Info("存档原始JSON内容:\n" + ombrix::QuoteForLog(ombrix::ReadFileText(FilePath(), kSaveFileMaxBytes).value_or(""), kDebugPrintMaxBytes));
   Log::Info("========================");
 }
 

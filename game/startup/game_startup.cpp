@@ -8,6 +8,7 @@
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/log_quote.h"
 
 namespace dreamweave {
 namespace {
@@ -19,7 +20,7 @@ enum class ComplianceOutcome { EnterGame, Quit, Stay };
 
 // The log line and outcome of one compliance result; the same whether or not the start scene is open.
 ComplianceOutcome ReportComplianceResult(std::int32_t code, const std::string& msg) {
-  Log::Info(fmt::format("平台合规回调 code:{0}, msg:{1}", code, msg));
+  Log::Info(fmt::format("平台合规回调 code:{0}, msg:{1}", code, ombrix::QuoteForLog(msg)));
   switch (code) {
     case ComplianceCode::PASSED:
       Log::Info("✅ 合规校验完成，可以进入游戏，初始化广告SDK");

@@ -12,6 +12,7 @@
 #include "ombrix/core/keyboard.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/log_quote.h"
 
 namespace ombrix {
 
@@ -350,14 +351,14 @@ void Engine::SendMessage(std::string objectName, std::string method, std::string
 void Engine::DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument) {
   GameObject* target = GameObject::Find(objectName);
   if (!target) {
-    Log::Warning("SendMessage: no active object named '" + objectName + "' for " + method);
+    Log::Warning("SendMessage: no active object named '" + QuoteForLog(objectName) + "' for " + QuoteForLog(method));
     return;
   }
   std::vector<Ref<Component>> receivers;
   for (auto& c : target->components_)
     if (c->FindMessage(method)) receivers.push_back(Ref<Component>(c.get()));
   if (receivers.empty()) {
-    Log::Warning("SendMessage " + method + " has no receiver on '" + objectName + "'");
+    Log::Warning("SendMessage " + QuoteForLog(method) + " has no receiver on '" + QuoteForLog(objectName) + "'");
     return;
   }
   for (auto& ref : receivers)

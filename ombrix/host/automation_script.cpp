@@ -14,6 +14,7 @@
 #include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
+#include "ombrix/core/log_quote.h"
 
 namespace ombrix {
 namespace {
@@ -48,12 +49,12 @@ std::optional<std::string> ValidateClock(const std::string& a) {
     auto seconds = ParseSeconds(a.substr(1));
     if (!seconds || *seconds > kMaxClockStepSeconds)
       return "clock +SECONDS needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxClockStepSeconds)) +
-             ", not '" + a + "'";
+             ", not '" + QuoteForLog(a) + "'";
     return std::nullopt;
   }
   if (!ParseIso8601(a))
     return "clock needs +SECONDS or an ISO-8601 time from year " + std::to_string(MIN_WALL_CLOCK_YEAR) + " to " +
-           std::to_string(MAX_WALL_CLOCK_YEAR) + " in digits (clock 2026-12-22T08:00:00+08:00), not '" + a + "'";
+           std::to_string(MAX_WALL_CLOCK_YEAR) + " in digits (clock 2026-12-22T08:00:00+08:00), not '" + QuoteForLog(a) + "'";
   return std::nullopt;
 }
 
@@ -83,7 +84,7 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
   } else if (c.verb == "quit") {
     if (count != 0) return "quit takes no arguments";
   } else {
-    return "unknown command '" + c.verb + "'";
+    return "unknown command '" + QuoteForLog(c.verb) + "'";
   }
   return std::nullopt;
 }

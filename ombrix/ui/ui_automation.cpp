@@ -13,6 +13,7 @@
 #include "ombrix/ui/input_field.h"
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/core/log_quote.h"
 
 namespace ombrix {
 namespace {
@@ -67,7 +68,7 @@ Aim AimAt(const std::string& name, GameObject* object) {
 
 AutomationTargets::Result Click(const std::string& name) {
   GameObject* object = GameObject::Find(name);
-  if (!object) return "no active UI object named '" + name + "'";
+  if (!object) return "no active UI object named '" + QuoteForLog(name) + "'";
   Canvas::UpdateCanvasesIfChanged();
   ScrollIntoView(object, false);
   Aim aim = AimAt(name, object);
@@ -81,7 +82,7 @@ AutomationTargets::Result Click(const std::string& name) {
   auto* control = object->GetComponent<Selectable>();
   auto* button = dynamic_cast<Button*>(control);
   if (control && !(button ? button->AnswersClick() : control->IsInteractable()))
-    return "'" + name + "' is not interactable";
+    return "'" + QuoteForLog(name) + "' is not interactable";
   Input::QueuePointerDown(aim.centre);
   Input::QueuePointerUp(aim.centre);
   return std::nullopt;
@@ -89,10 +90,10 @@ AutomationTargets::Result Click(const std::string& name) {
 
 AutomationTargets::Result Type(const std::string& name, const std::string& text) {
   GameObject* object = GameObject::Find(name);
-  if (!object) return "no active UI object named '" + name + "'";
+  if (!object) return "no active UI object named '" + QuoteForLog(name) + "'";
   auto* field = object->GetComponent<InputField>();
   if (!field) return "'" + name + "' is not a text input";
-  if (!field->TypeText(text)) return "'" + name + "' is not interactable";
+  if (!field->TypeText(text)) return "'" + QuoteForLog(name) + "' is not interactable";
   return std::nullopt;
 }
 

@@ -33,6 +33,7 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
        "(clock 2026-12-22T08:00:00+08:00), not '1013-12-22'"},
       {"clock +1e300", "s.txt:1: clock +SECONDS needs a number of seconds from 0 to 18467481600, not '+1e300'"},
       {"\xEF\xBB\xBFwiat 1", "s.txt:1: unknown command 'wiat'"},  // the mark is not part of the name
+      {"w\x1b[2Ja\x7fit 1", "s.txt:1: unknown command 'w\\x1B[2Ja\\x7Fit'"},  // script text is quoted, escapes and all
       {"screenshot", "s.txt:1: screenshot needs a file name"},
       {"quit now", "s.txt:1: quit takes no arguments"},
   };
