@@ -117,7 +117,7 @@ void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
   fill->rectTransform()->Stretch(4, 4, 4, 4);
   fill->set_type(Image::Type::Filled);
   // While dead the player learns what the death bought.
-  Label("ReviveText", back->gameObject(), "复活中…攻击+1，生命上限+1", 34, kCentre, {0, 46}, {520, 48}, kWarm);
+  Label("ReviveText", back->gameObject(), "复活中…攻击+1，生命上限+1", kSmallestText, kCentre, {0, 46}, {520, 48}, kWarm);
   attack->reviveSliderParent = back;
   attack->reviveSlider = fill;
   attack->autoTime = Label("AutoTimeText", hud.canvas, "自动攻击时间：0秒", 36, kCentre, {at.x, at.y - 290}, {480, 54}, kWarm);

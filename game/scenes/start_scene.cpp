@@ -41,6 +41,7 @@ GameObject* BuildCanvas() {
   scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1080, 1920};
   scaler->matchWidthOrHeight = 0.5f;
+  scaler->letterbox = true;  // the portrait layout stays whole in any window
   canvas->AddComponent<ombrix::GraphicRaycaster>();
   if (!ombrix::EventSystem::current()) {
     auto* events = GameObject::Create("EventSystem");
@@ -71,7 +72,7 @@ void BuildTitle(GameObject* canvas) {
 }
 
 void BuildHealthNotice(GameObject* canvas) {
-  auto* notice = Label("HealthNotice", canvas, kHealthNotice, 30, {0.5f, 0}, {0, 150}, {1000, 160}, kMuted);
+  auto* notice = Label("HealthNotice", canvas, kHealthNotice, kSmallestText, {0.5f, 0}, {0, 150}, {1000, 160}, kMuted);
   notice->set_lineSpacing(1.2f);
 }
 
@@ -101,7 +102,7 @@ PrivacyPopup* BuildPrivacyPopup(GameObject* canvas, GameStartup* startup) {
   }, kAccent, 46);
   popup->startup = startup;
   popup->acceptButton = accept;
-  popup->status = Label("StartupStatus", card, "", 34, {0.5f, 0}, {0, 50}, {size.x - 100, 60}, kWarm);
+  popup->status = Label("StartupStatus", card, "", kSmallestText, {0.5f, 0}, {0, 50}, {size.x - 100, 60}, kWarm);
   return popup;
 }
 

@@ -25,6 +25,7 @@ using ui_kit::Box;
 using ui_kit::kAccent;
 using ui_kit::kPage;
 using ui_kit::kPanel;
+using ui_kit::kSmallestText;
 using ui_kit::Place;
 
 constexpr Color kTrack{0.05f, 0.07f, 0.10f, 1};
@@ -119,14 +120,14 @@ void BuildTopCard(GameObject* root, UIManager* ui) {
   ui->playerLv = ui_kit::Label("PlayerLv", c, "等级：1", 40, {0, 1}, {48, -190}, {280, 60}, {1, 1, 1, 1},
                                 TextAnchor::MiddleLeft, true);
   Place(ui->playerLv->gameObject(), {0, 1}, {48, -190}, {280, 60}, {0, 0.5f});  // left edge on the point
-  Bar exp = MakeBar(c, "ExpBar", {0, 0}, {640, 50}, kGold, 36);
+  Bar exp = MakeBar(c, "ExpBar", {0, 0}, {640, 50}, kGold, kSmallestText);
   Place(exp.fill->gameObject()->parent(), {1, 1}, {-48, -190}, {640, 50}, {1, 0.5f});
   exp.numbers->set_text("经验");
   ui->expImgSlider = exp.fill;
   ui->expText = exp.numbers;
 
   // The game's one rule a new player cannot guess: attacking hurts, and dying makes stronger.
-  ui_kit::Label("RuleHint", root, "每次攻击消耗1点生命，阵亡后攻击和生命上限各+1", 36, {0.5f, 1}, {0, -340},
+  ui_kit::Label("RuleHint", root, "每次攻击消耗1点生命，阵亡后攻击和生命上限各+1", kSmallestText, {0.5f, 1}, {0, -340},
                 {1000, 56}, ui_kit::kMuted);
 }
 
@@ -160,6 +161,7 @@ BattleHud BuildBattleHud() {
   scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1080, 1920};
   scaler->matchWidthOrHeight = 0.5f;
+  scaler->letterbox = true;  // the portrait layout stays whole in any window
   hud.canvas->AddComponent<ombrix::GraphicRaycaster>();
   if (!ombrix::EventSystem::current()) {
     auto* events = GameObject::Create("EventSystem");
@@ -177,10 +179,10 @@ BattleHud BuildBattleHud() {
   hud.uiManager = ui;
   BuildTopCard(hud.canvas, ui);
 
-  Bar enemyBar = MakeBar(hud.canvas, "EnemyHp", {230, 260}, {440, 44}, kHealth, 28);
+  Bar enemyBar = MakeBar(hud.canvas, "EnemyHp", {230, 260}, {440, 52}, kHealth, kSmallestText);
   ui->enemyHp = enemyBar.fill;
   ui->enemyHpText = enemyBar.numbers;
-  Bar playerBar = MakeBar(hud.canvas, "PlayerHp", {-250, 150}, {320, 38}, {0.98f, 0.42f, 0.36f, 1}, 24);
+  Bar playerBar = MakeBar(hud.canvas, "PlayerHp", {-250, 150}, {320, 50}, {0.98f, 0.42f, 0.36f, 1}, kSmallestText);
   ui->playerHp = playerBar.fill;
   ui->playerHpText = playerBar.numbers;
 

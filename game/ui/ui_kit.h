@@ -26,6 +26,9 @@ inline constexpr ombrix::Color kMuted{0.60f, 0.66f, 0.75f, 1};
 inline constexpr ombrix::Color kWarm{1.0f, 0.72f, 0.25f, 1};
 inline constexpr ombrix::Color kRed{0.90f, 0.25f, 0.28f, 1};
 inline constexpr ombrix::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+// The smallest text size: 12 pixels on a 360 x 640 screen, where the layout is drawn at a third.
+inline constexpr int kSmallestText = 36;
 inline constexpr ombrix::Color kDisabled{0.40f, 0.43f, 0.48f, 1};  // a button that cannot act
 
 // A UI object at anchor (fractions of the parent) + offset, of the given size, its pivot on that point.

@@ -21,6 +21,7 @@ std::vector<Canvas*>& Registry() {
 struct UpdateState {
   std::uint64_t layoutVersion = 0;
   int width = -1, height = -1;
+  Rect safeArea{-1, -1, -1, -1};
 };
 UpdateState& LastUpdate() {
   static UpdateState state;
@@ -44,9 +45,35 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
   return static_cast<float>(std::pow(2.0, mix));
 }
 
+Rect CanvasScaler::LetterboxArea(Rect safeArea) const {
+  const Vector2 ref = referenceResolution;
+  if (ref.x <= 0 || ref.y <= 0 || safeArea.width <= 0 || safeArea.height <= 0) return safeArea;
+  const float scale = std::min(safeArea.width / ref.x, safeArea.height / ref.y);
+  const float w = ref.x * scale, h = ref.y * scale;
+  // Whole-pixel margins, so the picture's edges stay crisp.
+  return {safeArea.x + std::round((safeArea.width - w) / 2), safeArea.y + std::round((safeArea.height - h) / 2), w, h};
+}
+
+std::optional<Rect> Canvas::letterboxArea() const {
+  auto* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled() || !scaler->letterbox ||
+      scaler->uiScaleMode != CanvasScaler::ScaleMode::ScaleWithScreenSize)
+    return std::nullopt;
+  return scaler->LetterboxArea(Screen::safeArea());
+}
+
 float Canvas::scaleFactor() const {
   auto* scaler = GetComponent<CanvasScaler>();
-  return scaler && scaler->enabled() ? scaler->ScaleFor(Screen::width(), Screen::height()) : 1.f;
+  if (!scaler || !scaler->enabled()) return 1.f;
+  if (auto area = letterboxArea(); area && scaler->referenceResolution.x > 0) return area->width / scaler->referenceResolution.x;
+  return scaler->ScaleFor(Screen::width(), Screen::height());
+}
+
+bool Canvas::IsOnLetterboxBars(Vector2 screenPoint) {
+  for (auto* canvas : AllCanvases())
+    if (auto area = canvas->letterboxArea(); area && canvas->GetComponent<GraphicRaycaster>() && !area->Contains(screenPoint))
+      return true;
+  return false;
 }
 
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }
@@ -69,7 +96,8 @@ void Canvas::OnDisable() {
 void Canvas::UpdateRootRect() {
   float scale = scaleFactor();
   if (scale <= 0) scale = 1;
-  GetComponent<RectTransform>()->SetRootRect({0, 0, float(Screen::width()) / scale, float(Screen::height()) / scale});
+  const Rect area = letterboxArea().value_or(Rect{0, 0, float(Screen::width()), float(Screen::height())});
+  GetComponent<RectTransform>()->SetRootRect({area.x / scale, area.y / scale, area.width / scale, area.height / scale});
 }
 
 std::vector<Canvas*> Canvas::AllCanvases() {
@@ -89,12 +117,13 @@ void Canvas::ForceUpdateCanvases() {
   last.layoutVersion = UiChanges::layoutVersion();
   last.width = Screen::width();
   last.height = Screen::height();
+  last.safeArea = Screen::safeArea();
 }
 
 void Canvas::UpdateCanvasesIfChanged() {
   const auto& last = LastUpdate();
   if (last.layoutVersion == UiChanges::layoutVersion() && last.width == Screen::width() &&
-      last.height == Screen::height())
+      last.height == Screen::height() && last.safeArea == Screen::safeArea())
     return;
   ForceUpdateCanvases();
 }

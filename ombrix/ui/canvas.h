@@ -21,6 +21,10 @@ class Canvas : public Component {
 
   // Screen pixels per canvas unit (from the scaler on this object, else 1).
   float scaleFactor() const;
+  // The letterboxed area of the screen when the scaler keeps the reference's shape; none otherwise.
+  std::optional<Rect> letterboxArea() const;
+  // True when a screen point falls on the bars beside a letterboxed canvas that takes presses.
+  static bool IsOnLetterboxBars(Vector2 screenPoint);
   // Enabled root canvases in drawing order (sorting order, then creation).
   static std::vector<Canvas*> AllCanvases();
   // Brings every canvas's size and layout up to date now.
@@ -45,7 +49,13 @@ class CanvasScaler : public Component {
   Vector2 referenceResolution{800, 600};
   float matchWidthOrHeight = 0;  // 0 width, 1 height, between: geometric mix
   float scaleFactor = 1;         // for ConstantPixelSize
+  // With ScaleWithScreenSize: keep the reference's shape whatever the window's. The canvas is exactly the
+  // reference resolution, scaled to fit whole inside the screen's safe area and centred there; the bars
+  // left over stay bare (the host's dark page) and take presses, so nothing behind them acts.
+  bool letterbox = false;
   float ScaleFor(int screenWidth, int screenHeight) const;
+  // Where the canvas lies on a screen with this safe area, pixels with a lower-left origin.
+  Rect LetterboxArea(Rect safeArea) const;
 };
 
 // Lets the event system hit this canvas's raycast targets.

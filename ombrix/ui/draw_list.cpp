@@ -131,7 +131,11 @@ DrawList BuildDrawList() {
   list.height = Screen::height();
   for (auto* canvas : Canvas::AllCanvases()) {
     Walker walker{list, canvas->scaleFactor(), float(list.height), UiScaling{}};
-    walker.Visit(canvas->gameObject(), 1.f, std::nullopt, UiScaling{});
+    // A letterboxed canvas draws nothing on its bars, whatever overflows its edges.
+    std::optional<PixelRect> clip;
+    if (auto area = canvas->letterboxArea())
+      clip = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
+    walker.Visit(canvas->gameObject(), 1.f, clip, UiScaling{});
   }
   return list;
 }

@@ -98,7 +98,9 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
     float scale = (*it)->scaleFactor();
     Vector2 point = screenPoint * (1.f / (scale > 0 ? scale : 1.f));
     std::vector<Graphic*> hits;
-    CollectHits((*it)->gameObject(), point, std::nullopt, UiScaling{}, hits);
+    std::optional<Rect> clip;  // a letterboxed canvas takes no hits on its bars
+    if ((*it)->letterboxArea()) clip = (*it)->GetComponent<RectTransform>()->worldRect();
+    CollectHits((*it)->gameObject(), point, clip, UiScaling{}, hits);
     ordered.insert(ordered.end(), hits.rbegin(), hits.rend());
   }
   return ordered;
@@ -158,7 +160,7 @@ void EventSystem::ProcessPress(Vector2 position) {
   auto hits = RaycastAll(position);
   GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
   data_.pointerEnter = data_.rawPointerPress = hit;
-  taken_press_frame_ = hit ? Time::frameCount() : -1;
+  taken_press_frame_ = hit || Canvas::IsOnLetterboxBars(position) ? Time::frameCount() : -1;
 
   GameObject* press = OwnerInHierarchy<IPointerDownHandler>(hit);
   if (!press) press = OwnerInHierarchy<IPointerClickHandler>(hit);

@@ -78,7 +78,7 @@ class EventSystem : public Component {
   bool isPointerDown() const { return pressed_; }
 
   // True when the pointer went down this frame on the interface: on a raycast target (a control, a
-  // card, a dimming layer). Decided when the press arrives, so the press stays the interface's whatever
+  // card, a dimming layer) or on the bars beside a letterboxed canvas. Decided when the press arrives, so the press stays the interface's whatever
   // its handler then did (a close button that hid its own card leaves nothing under the pointer).
   // Game code asks this rather than raycasting again later in the frame.
   static bool PressTakenThisFrame();
