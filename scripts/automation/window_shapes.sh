@@ -3,14 +3,11 @@
 # window-shapes/): the battle and a panel at 1280x720, 960x540, 360x640 and 400x900, the start scene's
 # consent card at 1280x720 and 360x640, and the advertising demo at 1280x720 (it adapts rather than
 # letterboxes). Each runs headless from a fresh data folder.
-# Usage: window_shapes.sh [PROGRAM] [OUT] (default: the release, ci or debug build; docs/screenshots/window-shapes)
+# Usage: window_shapes.sh [PROGRAM] [OUT] (PROGRAM as for battle_tour.sh; OUT by default docs/screenshots/window-shapes)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:-}
-for preset in release ci debug; do
-  [ -n "$program" ] || [ ! -x "$here/../../build/$preset/app/dreamweave" ] || program=$here/../../build/$preset/app/dreamweave
-done
-[ -x "${program:-}" ] || { echo "window_shapes.sh: no dreamweave program found; build it or name it" >&2; exit 2; }
+. "$here/find_program.sh"
+find_program window_shapes.sh "${1:-}"
 out=${2:-$here/../../docs/screenshots/window-shapes}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
