@@ -5,16 +5,8 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-program=${1:-}
-if [ -z "$program" ]; then
-  for preset in release ci debug; do
-    if [ -x "$root/build/$preset/app/dreamweave" ]; then program=$root/build/$preset/app/dreamweave; break; fi
-  done
-  [ -n "$program" ] || program=$(command -v dreamweave || true)
-fi
-case "$program" in */*|"") ;; *) program=$(command -v "$program" || echo "$program") ;; esac
-[ -n "$program" ] && [ -x "$program" ] || { echo "usage: outcome_tour.sh [PROGRAM] [OUT] (no dreamweave program found)" >&2; exit 2; }
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+. "$here/find_program.sh"
+find_program outcome_tour.sh "${1:-}" || { echo "usage: outcome_tour.sh [PROGRAM] [OUT]" >&2; exit 2; }
 out=$(mkdir -p "${2:-$root/docs/screenshots/outcomes}" && cd "${2:-$root/docs/screenshots/outcomes}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,7 +7,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/find_program.sh"
-find_program window_shapes.sh "${1:-}"
+find_program window_shapes.sh "${1:-}" || exit 2
 out=${2:-$here/../../docs/screenshots/window-shapes}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
