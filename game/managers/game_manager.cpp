@@ -25,6 +25,10 @@ static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in singl
 
 void GameManager::Awake() { RunStartup(); }
 
+void GameManager::Start() {
+  if (auto* save = dreamweave::SaveManager::Inst()) ToastLabel::Post(save->TakePlayerNotice());
+}
+
 std::string GameManager::LevelUpMessage(std::int32_t newLevel, std::int32_t levelUpCount) {
   if (levelUpCount > 1) return FormatText("升级了！当前等级：{0}（连升{1}级）", newLevel, levelUpCount);
   return FormatText("升级了！当前等级：{0}", newLevel);

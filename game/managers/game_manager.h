@@ -59,6 +59,9 @@ class GameManager : public ombrix::Component {
 
  protected:
   void Awake() override;
+  // Once the whole scene (its toast included) exists: tells the player what the save's start could not
+  // read, so that lost or recovered progress never goes unmentioned.
+  void Start() override;
   void OnDestroy() override;
 
  private:

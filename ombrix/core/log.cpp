@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+#include <fmt/format.h>
 
 #include "ombrix/core/log_quote.h"
 
@@ -43,16 +46,71 @@ void ConsoleSink::Write(const LogEntry& entry) {
   std::fprintf(stderr, "%s\n", FormatLine(entry).c_str());
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+namespace {
+
+// "2026-12-23T21:10:05.123Z"
+std::string UtcTimestamp(std::chrono::system_clock::time_point at) {
+  using namespace std::chrono;
+  const auto millis = duration_cast<milliseconds>(at.time_since_epoch()).count();
+  const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                     utc.tm_hour, utc.tm_min, utc.tm_sec, millis % 1000);
+}
+
+}  // namespace
+
+FileSink::FileSink(std::string path, std::size_t maxBytes, TimeSource now)
+    : path_(std::move(path)), maxBytes_(maxBytes), now_(std::move(now)) {
+  Open();
+}
 
 FileSink::~FileSink() {
+  if (repeats_ > 0) ReportRepeats(now_());
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void FileSink::Write(const LogEntry& entry) {
+void FileSink::Open() {
+  file_ = std::fopen(path_.c_str(), "a");
   if (file_ == nullptr) return;
-  std::fprintf(file_, "%s\n", FormatLine(entry).c_str());
+  std::fseek(file_, 0, SEEK_END);
+  const long at = std::ftell(file_);
+  size_ = at > 0 ? static_cast<std::size_t>(at) : 0;
+}
+
+void FileSink::Write(const LogEntry& entry) {
+  const auto at = now_();
+  std::string line = FormatLine(entry);
+  if (line == last_) {
+    ++repeats_;
+    if (at - lastReport_ >= kRepeatReportInterval) ReportRepeats(at);
+    return;
+  }
+  if (repeats_ > 0) ReportRepeats(at);
+  WriteLine(at, line);
+  last_ = std::move(line);
+  lastReport_ = at;
+}
+
+void FileSink::ReportRepeats(std::chrono::system_clock::time_point at) {
+  // A single repeat reads better as itself than as a count.
+  WriteLine(at, repeats_ == 1 ? last_ : last_ + " (repeated " + std::to_string(repeats_) + " times)");
+  repeats_ = 0;
+  lastReport_ = at;
+}
+
+void FileSink::WriteLine(std::chrono::system_clock::time_point at, const std::string& text) {
+  const std::string line = UtcTimestamp(at) + " " + text + "\n";
+  if (file_ != nullptr && size_ > 0 && size_ + line.size() > maxBytes_) {
+    std::fclose(file_);
+    std::rename(path_.c_str(), (path_ + ".previous").c_str());
+    Open();
+  }
+  if (file_ == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
+  size_ += line.size();
 }
 
 void MemorySink::Write(const LogEntry& entry) {

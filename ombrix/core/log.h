@@ -1,7 +1,10 @@
 // The engine's log: information, warning, error and exception entries, fanned out to sinks.
 // Thread-safe: any thread may write; sinks are called under one lock, in the order written.
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -34,16 +37,36 @@ class ConsoleSink : public ILogSink {
   void Write(const LogEntry& entry) override;
 };
 
-// Appends "[Level] message" lines to a file, flushed after every entry.
+// Appends "<UTC time> [Level] message" lines to a file, as a person reads a system log: a run of
+// identical entries is folded into the first line and one "... (repeated N times)" line (written when
+// the run ends, and at least once a minute while it lasts), and the file is bounded: a line that would
+// take it past maxBytes first turns it into "<path>.previous" (replacing the one before) and starts a
+// new file. Flushed after every line, so a crash loses nothing written.
 class FileSink : public ILogSink {
  public:
-  explicit FileSink(const std::string& path);
+  using TimeSource = std::function<std::chrono::system_clock::time_point()>;
+  static constexpr std::size_t kDefaultMaxBytes = 4 << 20;
+  static constexpr std::chrono::seconds kRepeatReportInterval{60};
+
+  explicit FileSink(std::string path, std::size_t maxBytes = kDefaultMaxBytes,
+                    TimeSource now = [] { return std::chrono::system_clock::now(); });
   ~FileSink() override;
   bool IsOpen() const { return file_ != nullptr; }
   void Write(const LogEntry& entry) override;
 
  private:
+  void WriteLine(std::chrono::system_clock::time_point at, const std::string& text);
+  void ReportRepeats(std::chrono::system_clock::time_point at);
+  void Open();
+
+  const std::string path_;
+  const std::size_t maxBytes_;
+  const TimeSource now_;
   std::FILE* file_ = nullptr;
+  std::size_t size_ = 0;
+  std::string last_;  // the last entry as "[Level] message"
+  int repeats_ = 0;   // of last_, not yet written
+  std::chrono::system_clock::time_point lastReport_;
 };
 
 // Keeps every entry in memory so tests can assert exact lines.

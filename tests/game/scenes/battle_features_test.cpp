@@ -4,11 +4,14 @@
 // fixed 1/60 s step.
 #include "game/scenes/battle_features.h"
 
+#include <gmock/gmock.h>
+
 #include "battle/battle_world.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/dream_weave_panel.h"
 #include "game/ui/panels/gg_panel.h"
 #include "game/ui/panels/setting_panel.h"
+#include "game/ui/panels/toast_label.h"
 #include "game/ui/battle_hud.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
@@ -27,11 +30,12 @@ using ombrix::GameObject;
 class BattleFeaturesTest : public BattleWorld {
  protected:
   // The scene as the game builds it, with the features' own player and enemy.
-  void BootScreen(SaveData r = NewRecord(100)) {
+  // fileText, when given, is the save file instead of the record's.
+  void BootScreen(SaveData r = NewRecord(100), const std::string& fileText = "") {
     savedRecord = r;
     stages[0].hp = 100;
     WriteTables();
-    WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{r}));
+    WriteText(SavePath(), fileText.empty() ? SerializeSaveData(SaveDataWrapper{r}) : fileText);
     ombrix::Screen::SetSize(1080, 1920);
     ombrix::InstallUiAutomation();
     auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
@@ -154,6 +158,27 @@ TEST_F(BattleFeaturesTest, BelowLevelFiftyTheWeaveIsRefusedBeforeTheConfirmation
   EXPECT_FALSE(features.dreamWeavePanel->btn->interactable());
   Click("DreamWeaveConfirmButton");
   EXPECT_EQ(record().dreamWeaveCount, 0);
+}
+
+// A save that could not be read, or only in part, is never replaced without a word on screen.
+TEST_F(BattleFeaturesTest, TheScreenSaysWhenTheSaveCouldNotBeReadWhole) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* notice;
+  } cases[] = {
+      {"unreadable", "{\"data\":", "存档无法读取，已开始新游戏（原文件已保留）"},
+      {"damaged key", R"({"data":{"lw":30,"saveVersion":1}})", "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）"},
+      {"whole", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    BootScreen(NewRecord(100), c.file);
+    auto shown = ToastLabel::Current()->messages();
+    if (c.notice) EXPECT_THAT(shown, ::testing::ElementsAre(c.notice));
+    else EXPECT_TRUE(shown.empty());
+  }
 }
 
 }  // namespace
