@@ -77,7 +77,12 @@ TEST_F(HostSessionTest, TwoSecondsAreOneHundredTwentyFramesAndTheLogFileMatchesT
   EXPECT_EQ(Time::frameCount(), 120);
   std::ifstream file(dir / "dreamweave.log");
   std::vector<std::string> fileLines;
-  for (std::string line; std::getline(file, line);) fileLines.push_back(line);
+  // Each file line is the memory sink's line after a UTC time stamp ("2026-12-23T21:00:00.000Z ").
+  for (std::string line; std::getline(file, line);) {
+    ASSERT_GT(line.size(), 25u);
+    EXPECT_EQ(line.substr(10, 1) + line.substr(23, 2), "TZ ") << line;
+    fileLines.push_back(line.substr(25));
+  }
   std::vector<std::string> sinkLines;
   for (const auto& e : sink->Entries()) sinkLines.push_back("[" + std::string(LogLevelName(e.level)) + "] " + e.message);
   EXPECT_EQ(fileLines, sinkLines);
