@@ -76,7 +76,10 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
   }
   // -Xrs: SIGINT and SIGTERM belong to the host, which ends its frame loop and shuts down in order; the
   // JVM's own handlers would call exit() from a JVM thread while the program still runs.
-  std::vector<std::string> texts{classPath, "-Xrs"};
+  // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
+  // the default collector and optimising compiler cost the desktop program about 6 MB and an idle
+  // compiler thread's CPU for nothing.
+  std::vector<std::string> texts{classPath, "-Xrs", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1"};
   if (options.checkJni) texts.emplace_back("-Xcheck:jni");
   texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
 

@@ -193,7 +193,7 @@ void BM_FightFrameOverStillLabels(benchmark::State& state) {
   double with = 0, without = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
-    if (frames++ % 30 == 0) bench.SpawnNumbers(1);
+    if (frames++ % 15 == 0) bench.SpawnNumbers(1);  // the fight's numbers, in both halves alike
     layer->SetActive(false);
     for (int i = 0; i < 2; ++i) bench.Frame();  // the labels' going is not part of the fight
     without += bench.Frame();

@@ -1,7 +1,7 @@
 // The whole program as a player starts it, measured from outside in child processes:
 //   - the idle battle screen in a window (needs a display: run under xvfb-run) against a trivial SDL
 //     program presenting a still window at 60 fps (still_window), CPU per second of each;
-//   - the cold start with the JVM to the first presented frame (a window run of one frame, start to exit);
+//   - the cold start with the JVM to the first presented frame;
 //   - the peak memory of a 60 s headless run of the game scene.
 // CPU per second is taken as the difference between a long and a short run of the same program, so that
 // start-up and shut-down cancel out.
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,20 +25,23 @@ namespace fs = std::filesystem;
 using dreamweave::bench::WithSpread;
 
 struct ChildRun {
+  std::chrono::steady_clock::time_point started;
   double cpuSeconds = 0, wallSeconds = 0;
   double peakMiB = 0;
   bool ok = false;
 };
 
-ChildRun Run(const std::vector<std::string>& command) {
+// Runs command to its end; environment: name=value pairs set in the child only.
+ChildRun Run(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   ChildRun run;
   std::vector<char*> argv;
   for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = run.started = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card on a build machine
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -92,20 +96,31 @@ void BM_IdleBattleWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleBattleWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Apply(WithSpread);
 
-// Start to exit of a window run of one frame: the JVM, the window, fonts, the scene, the first present,
-// and the shut-down after it (so an upper bound of the time to the first frame).
+// From starting the program to its first frame reaching the window (noted by a preloaded probe on the
+// first present): the JVM, the window, fonts, the scene and the first drawing. Start to exit is beside it.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
-  double wall = 0;
+  const std::string note = (fs::temp_directory_path() / ("dreamweave-first-present-" + std::to_string(::getpid()))).string();
+  double toFirst = 0, toExit = 0;
   for (auto _ : state) {
-    const ChildRun run = Run(Game({"--frames", "1"}));
-    if (!run.ok) state.SkipWithError("the run failed");
-    wall += run.wallSeconds;
+    fs::remove(note);
+    const ChildRun run = Run(Game({"--frames", "2"}), {{"LD_PRELOAD", FIRST_PRESENT_PROBE}, {"DREAMWEAVE_FIRST_PRESENT_FILE", note}});
+    long long presentedNs = 0;
+    if (FILE* in = std::fopen(note.c_str(), "r")) {
+      if (std::fscanf(in, "%lld", &presentedNs) != 1) presentedNs = 0;
+      std::fclose(in);
+    }
+    if (!run.ok || presentedNs == 0) state.SkipWithError("the run failed or presented nothing");
+    const auto presented = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(presentedNs));
+    toFirst += std::chrono::duration<double>(presented - run.started).count();
+    toExit += run.wallSeconds;
   }
-  state.counters["start_to_exit_s"] = wall / double(state.iterations());
+  fs::remove(note);
+  state.counters["to_first_frame_s"] = toFirst / double(state.iterations());
+  state.counters["start_to_exit_s"] = toExit / double(state.iterations());
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(WithSpread);
 
