@@ -1,5 +1,6 @@
 // The advert inspector: F2 (through a script's key press) opens and closes it over every other canvas,
-// it lists the layer's adverts and follows their state live, and its action buttons show what they did.
+// it lists the layer's adverts and follows their state live, a long list scrolls, and its action buttons
+// show what they did.
 #include "tools/inspector/ad_inspector.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 #include "ombrix/host/automation_script.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
 #include "velmora/testing/velmora_test_support.h"
 #include "velmora/velmora.h"
@@ -85,6 +87,23 @@ TEST_F(AdInspectorTest, ListsEachAdvertAndFollowsItLive) {
   LoadReward(902);
   RunScript("wait 0.1\n");
   EXPECT_THAT(inspector->RowTexts(), Contains(HasSubstr("RewardVideo · slot 902 · no_fill: No advert to show")));
+}
+
+TEST_F(AdInspectorTest, ALongListScrollsToItsLastRow) {
+  auto* inspector = AdInspector::Install();
+  std::vector<std::shared_ptr<velmora::VelmoraRewardVideoAd>> held;
+  for (std::int64_t slot = 1; slot <= 12; ++slot) held.push_back(LoadReward(slot));
+  RunScript("key F2\n");
+  ombrix::Canvas::ForceUpdateCanvases();
+  auto* scroll = ombrix::GameObject::Find("AdInspectorList")->GetComponent<ombrix::ScrollRect>();
+  const ombrix::Rect view = scroll->viewport()->worldRect();
+  ASSERT_GT(scroll->content()->worldRect().height, view.height);  // longer than the panel
+
+  auto* last = ombrix::GameObject::Find("AdInspectorRow" + std::to_string(inspector->RowTexts().size() - 1));
+  EXPECT_LT(last->GetComponent<ombrix::RectTransform>()->worldRect().y, view.y);  // below the view
+  scroll->set_verticalNormalizedPosition(0);
+  ombrix::Canvas::ForceUpdateCanvases();
+  EXPECT_GE(last->GetComponent<ombrix::RectTransform>()->worldRect().y, view.y - 0.5f);
 }
 
 TEST_F(AdInspectorTest, ActionButtonsShowWhatTheyDid) {
