@@ -1,14 +1,27 @@
-// SaveManager::Save() on a played record in a data folder of its own: serialisation, the atomic replace
-// and, about once a second, the synced copy. Reports the median and the 99th percentile of single calls
-// and the share of a 60 fps frame (16.7 ms) they take.
+// The save during the pray buff, which saves every frame: an hour of it compressed into a few seconds
+// of real frames at 60 fps, on the path the game takes (Save() hands the text to the writer thread; the
+// log file folds the repeated success line) against the path it took before (the file replaced and one
+// log line appended and flushed on the main thread at every call, the copy synced once a second by a
+// thread of its own), both in this run. Reports Save()'s cost on the main thread (median, p99, max and
+// the p99's share of a 60 fps frame) and the bytes each path writes per hour: handed to the kernel
+// (wchar) and dirtied for the storage device (write_bytes less cancelled_write_bytes, /proc/self/io).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "game/data/atomic_file.h"
+#include "game/data/save_data_json.h"
 #include "game/managers/config_manager.h"
 #include "game/managers/save_manager.h"
 #include "ombrix/core/application.h"
@@ -19,44 +32,178 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using dreamweave::SaveData;
+constexpr auto kFrame = std::chrono::microseconds(16667);
+constexpr double kFrameMicros = 1e6 / 60.0;
+constexpr double kRunSeconds = 5.0;
 
-void BM_SaveEveryFrame(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / ("dreamweave-save-bench-" + std::to_string(::getpid()));
+struct IoBytes {
+  double handed = 0, dirtied = 0;
+};
+
+IoBytes ReadIo() {
+  std::ifstream in("/proc/self/io");
+  std::map<std::string, double> fields;
+  std::string key;
+  double value = 0;
+  while (in >> key >> value) fields[key] = value;
+  return {fields["wchar:"], fields["write_bytes:"] - fields["cancelled_write_bytes:"]};
+}
+
+struct Run {
+  std::vector<double> micros;  // one Save() each
+  IoBytes perHour;
+};
+
+SaveData PlayedRecord() {
+  SaveData r;
+  r.attackValue = 25;
+  r.healthValue = 10;
+  r.lv = 57;
+  r.exp = 123456789;
+  r.enemyLevel = 58;
+  r.enemyHp = r.enemyMaxHp = 52000;
+  r.saveVersion = 1;
+  r.dreamCoin = 9876543210;
+  r.lastOfflineTimeStamp = 1766400000;
+  r.prayBuffRemainTime = 36000;
+  return r;
+}
+
+// Frames at 60 fps for kRunSeconds, each counting the buff down and calling save once.
+template <class SaveFn>
+Run PrayBuff(SaveData& record, SaveFn&& save, const std::function<void()>& finish) {
+  Run run;
+  const IoBytes before = ReadIo();
+  auto next = Clock::now();
+  const auto end = next + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kRunSeconds));
+  while (next < end) {
+    record.prayBuffRemainTime -= 1.0f / 60.0f;
+    const auto start = Clock::now();
+    save();
+    run.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    next += kFrame;
+    std::this_thread::sleep_until(next);
+  }
+  finish();
+  const IoBytes after = ReadIo();
+  const double scale = 3600.0 / kRunSeconds;
+  run.perHour = {(after.handed - before.handed) * scale, (after.dirtied - before.dirtied) * scale};
+  return run;
+}
+
+fs::path FreshFolder(const char* name) {
+  const fs::path folder = fs::temp_directory_path() / (std::string("dreamweave-save-bench-") + name + "-" +
+                                                       std::to_string(::getpid()));
+  fs::remove_all(folder);
   fs::create_directories(folder);
+  return folder;
+}
+
+// The earlier path: every call serialises, replaces the file and appends its log line on the calling
+// thread; a thread of its own syncs the file and writes a durable copy once a second.
+Run EarlierPath() {
+  const fs::path folder = FreshFolder("earlier");
+  const fs::path file = folder / "SaveData.json", copy = folder / "SaveData.json.bak";
+  std::FILE* log = std::fopen((folder / "dreamweave.log").c_str(), "a");
+  SaveData record = PlayedRecord();
+  std::atomic<bool> stop{false};
+  std::mutex latestMutex;
+  std::string latest;
+  std::thread syncer([&] {
+    while (!stop) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::string text;
+      {
+        std::lock_guard lock(latestMutex);
+        text = latest;
+      }
+      std::string error;
+      if (!text.empty() && dreamweave::SyncFile(file, &error)) dreamweave::WriteFileAtomically(copy, text, true, &error);
+    }
+  });
+  const std::string line = "[Info] 💾 存档保存成功，文件路径：" + file.string() + "\n";
+  Run run = PrayBuff(
+      record,
+      [&] {
+        std::string text = dreamweave::SerializeSaveData({record});
+        std::string error;
+        dreamweave::WriteFileAtomically(file, text, false, &error);
+        std::fputs(line.c_str(), log);
+        std::fflush(log);
+        std::lock_guard lock(latestMutex);
+        latest = std::move(text);
+      },
+      [&] {
+        stop = true;
+        syncer.join();
+      });
+  std::fclose(log);
+  fs::remove_all(folder);
+  return run;
+}
+
+// The game's path: SaveManager with its writer thread (a write at most every writeInterval seconds),
+// logging to the folding file sink.
+Run CurrentPath(float writeInterval) {
+  const fs::path folder = FreshFolder("current");
   ombrix::Application::SetPersistentDataPath(folder.string());
+  auto sink = std::make_shared<ombrix::FileSink>((folder / "dreamweave.log").string());
   ombrix::Log::ClearSinks();
-  std::vector<double> micros;
+  ombrix::Log::AddSink(sink);
+  Run run;
   {
-    ombrix::Engine engine;
+    auto engine = std::make_unique<ombrix::Engine>();
     ombrix::GameObject::Create("ConfigManager")->AddComponent<dreamweave::ConfigManager>()->Init();
     auto* save = ombrix::GameObject::Create("SaveManager")->AddComponent<dreamweave::SaveManager>();
     save->Init();
-    save->backupSyncInterval = static_cast<float>(state.range(0));
-    auto& record = save->saveData();
-    record.lv = 57;
-    record.exp = 123456789;
-    record.dreamCoin = 9876543210;
-    record.lastOfflineTimeStamp = 1766400000;
-    record.prayBuffRemainTime = 3599.5f;
-    for (auto _ : state) {
-      record.prayBuffRemainTime -= 1.0f / 60.0f;
-      const auto start = std::chrono::steady_clock::now();
-      save->Save();
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
+    save->saveData() = PlayedRecord();
+    save->writeInterval = writeInterval;
+    run = PrayBuff(save->saveData(), [&] { save->Save(); }, [&] { engine.reset(); });
   }
-  fs::remove_all(folder);
   ombrix::Log::ResetSinks();
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))]; };
-  state.counters["median_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
-  state.counters["max_us"] = micros.back();
-  state.counters["calls_over_4ms"] =
-      static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 4000.0));
-  state.counters["p99_frame_share_pct"] = at(0.99) / (1e6 / 60.0) * 100.0;
+  sink.reset();
+  fs::remove_all(folder);
+  return run;
 }
-// Arg: seconds between synced copies (1 as shipped; 3600 leaves out the syncs after the first).
-BENCHMARK(BM_SaveEveryFrame)->Arg(1)->Arg(3600)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+double At(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+}
+
+void Report(benchmark::State& state, const char* prefix, const Run& run) {
+  const std::string p = prefix;
+  state.counters[p + "median_us"] = At(run.micros, 0.5);
+  state.counters[p + "p99_us"] = At(run.micros, 0.99);
+  state.counters[p + "max_us"] = At(run.micros, 1.0);
+  state.counters[p + "p99_frame_pct"] = At(run.micros, 0.99) / kFrameMicros * 100.0;
+  state.counters[p + "handed_MB_per_h"] = run.perHour.handed / 1e6;
+  state.counters[p + "dirtied_MB_per_h"] = run.perHour.dirtied / 1e6;
+}
+
+// One repetition runs both paths back to back; the ratios compare them within the repetition. Arg: the
+// writer's interval in milliseconds (100 as shipped: the most play a killed process may lose).
+void BM_PrayBuffSaves(benchmark::State& state) {
+  for (auto _ : state) {
+    const Run earlier = EarlierPath();
+    const Run current = CurrentPath(static_cast<float>(state.range(0)) / 1000.0f);
+    Report(state, "earlier_", earlier);
+    Report(state, "current_", current);
+    state.counters["ratio_p99"] = At(current.micros, 0.99) / At(earlier.micros, 0.99);
+    state.counters["ratio_handed"] = current.perHour.handed / earlier.perHour.handed;
+    state.counters["ratio_dirtied"] =
+        earlier.perHour.dirtied > 0 ? current.perHour.dirtied / earlier.perHour.dirtied : 0.0;
+  }
+}
+BENCHMARK(BM_PrayBuffSaves)
+    ->Arg(100)
+    ->Arg(400)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
