@@ -74,16 +74,17 @@ class DamageAreas {
 };
 
 // A command as its pixels come out: shapes on whole pixels with the radius in the quarter pixels the
-// shape cache rasterises by, colours in 8-bit channels, clips on whole pixels. Commands that snap
+// shape cache rasterises by and their colours in 8-bit channels, clips on whole pixels. Commands that snap
 // alike draw alike, so a shape drifting by a fraction of a pixel (the characters' sway) damages
 // nothing until it crosses a pixel, and the drawing depends on nothing but what is compared.
 void SnapToPixels(DrawCommand& cmd) {
-  auto snap = [](float v) { return float(Channel(v)) / 255.f; };
-  cmd.color = {snap(cmd.color.r), snap(cmd.color.g), snap(cmd.color.b), snap(cmd.color.a)};
-  if (cmd.outline) *cmd.outline = {snap(cmd.outline->r), snap(cmd.outline->g), snap(cmd.outline->b), snap(cmd.outline->a)};
   if (cmd.clip)
     *cmd.clip = {std::floor(cmd.clip->x), std::floor(cmd.clip->y), std::ceil(cmd.clip->w), std::ceil(cmd.clip->h)};
+  // A text's colours stay as they are: its look takes the opacity its two colours share out of them
+  // before rounding, and rounding each alone would make a fading label a new picture at every step.
   if (cmd.kind != DrawCommand::Kind::Shape) return;
+  auto snap = [](float v) { return float(Channel(v)) / 255.f; };
+  cmd.color = {snap(cmd.color.r), snap(cmd.color.g), snap(cmd.color.b), snap(cmd.color.a)};
   const PixelRect r = cmd.rect;
   cmd.rect = {float(std::lround(r.x)), float(std::lround(r.y)), float(std::lround(r.w)), float(std::lround(r.h))};
   const float radius = std::clamp(cmd.radius, 0.f, std::min(cmd.rect.w, cmd.rect.h) / 2);

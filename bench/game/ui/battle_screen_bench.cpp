@@ -168,6 +168,8 @@ void BM_DamageNumbers(benchmark::State& state) {
   state.counters["frame_without_us"] = without / frames;
   state.counters["frame_with_us"] = with / frames;
   state.counters["per_number_us"] = (with - without) / frames / count;
+  state.counters["lines_rasterised"] = double(bench.tracked->canvas->textCache()->rasterisedCount());
+  state.counters["lines_cached"] = double(bench.tracked->canvas->textCache()->size());
 }
 BENCHMARK(BM_DamageNumbers)->Arg(10)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond)->Apply(WithSpread);
 

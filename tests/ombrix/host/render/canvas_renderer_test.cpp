@@ -124,7 +124,14 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
   }
   EXPECT_EQ(tracked.canvas->backdropCommands(), 0u);  // the glow behind everything changed
   ASSERT_NE(tracked.canvas->textCache(), nullptr);
-  // Three looks of the label, each rasterised once: the fade kept the outlined picture.
+  // Every step of a fade keeps the outlined picture: three looks of the label, each rasterised once.
+  auto* group = label->GetComponent<CanvasGroup>();
+  for (float alpha = 0.37f; alpha > 0.f; alpha -= 0.03f) {
+    group->set_alpha(alpha);
+    tracked.Draw();
+    full.Draw();
+    EXPECT_TRUE(SamePixels(tracked, full)) << alpha;
+  }
   EXPECT_EQ(tracked.canvas->textCache()->rasterisedCount(), 3u);
 }
 
