@@ -70,7 +70,7 @@ void LogEach(int saves, ombrix::LogLevel level, const std::string& line) {
 constexpr std::size_t kDebugPrintMaxBytes = 4096;
 constexpr const char* kNoticeRecovered = "存档无法读取，已从最近的备份恢复进度";
 constexpr const char* kNoticeNewGame = "存档无法读取，已开始新游戏（原文件已保留）";
-constexpr const char* kNoticePartial = "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）";
+constexpr const char* kNoticePartial = "部分进度无法读取，已用初始值（原档已保留）";
 
 }  // namespace
 

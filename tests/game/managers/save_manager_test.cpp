@@ -373,7 +373,7 @@ TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeA
       if (name.rfind("SaveData.json.incomplete-", 0) == 0) kept = name;
     ASSERT_FALSE(kept.empty());
     EXPECT_THAT(warnings[0], ::testing::EndsWith((data.path() / kept).string()));
-    EXPECT_EQ(save->TakePlayerNotice(), "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）");
+    EXPECT_EQ(save->TakePlayerNotice(), "部分进度无法读取，已用初始值（原档已保留）");
     save->Save();
     save->Flush();
     EXPECT_EQ(ReadText(data.path() / kept), c.file);

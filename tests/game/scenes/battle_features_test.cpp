@@ -168,7 +168,7 @@ TEST_F(BattleFeaturesTest, TheScreenSaysWhenTheSaveCouldNotBeReadWhole) {
     const char* notice;
   } cases[] = {
       {"unreadable", "{\"data\":", "存档无法读取，已开始新游戏（原文件已保留）"},
-      {"damaged key", R"({"data":{"lw":30,"saveVersion":1}})", "部分存档进度无法读取，这些项已恢复为初始值（原文件已保留）"},
+      {"damaged key", R"({"data":{"lw":30,"saveVersion":1}})", "部分进度无法读取，已用初始值（原档已保留）"},
       {"whole", "", nullptr},
   };
   for (const auto& c : cases) {
