@@ -46,8 +46,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions note that the component's class has none of its own, so that the frame loop
+  // stops calling them: most components (transforms, images, texts) never update, and a frame in which
+  // nothing happens should not cost a call per component.
+  virtual void Update() { has_update_ = false; }
+  virtual void LateUpdate() { has_late_update_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -72,6 +75,7 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool destroyed_ = false;  // OnDestroy has run
+  bool has_update_ = true, has_late_update_ = true;
   std::uint64_t next_routine_id_ = 1;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;

@@ -113,13 +113,15 @@ bool Engine::Start(const std::string& firstScene) {
   return true;
 }
 
-template <class Fn>
-void Engine::ForEachBehaviour(Fn&& fn) {
-  // Behaviours added during the pass wait for the next frame.
+template <class Wants, class Fn>
+void Engine::ForEachBehaviour(Wants&& wants, Fn&& fn) {
+  // Behaviours added during the pass wait for the next frame. The pass's own flags are read first:
+  // most components want nothing from a pass, and then their object need not be looked at.
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* behaviour = behaviours_[i];
-    if (behaviour && !behaviour->isDestroyRequested() && !behaviour->gameObject()->isDestroyRequested())
+    if (behaviour && wants(behaviour) && !behaviour->isDestroyRequested() &&
+        !behaviour->gameObject()->isDestroyRequested())
       fn(behaviour);
   }
 }
@@ -131,25 +133,23 @@ void Engine::Step() {
   Input::BeginFrame();
   Keyboard::BeginFrame();
   RunStage(LoopStage::Input);
-  ForEachBehaviour([](Component* b) {
-    if (b->live_ && !b->started_) {
-      b->started_ = true;
-      InvokeGuarded([b] { b->Start(); });
-    }
-  });
-  ForEachBehaviour([](Component* b) {
-    if (b->live_ && b->started_) InvokeGuarded([b] { b->Update(); });
-  });
+  ForEachBehaviour([](Component* b) { return b->live_ && !b->started_; },
+                   [](Component* b) {
+                     b->started_ = true;
+                     InvokeGuarded([b] { b->Start(); });
+                   });
+  ForEachBehaviour([](Component* b) { return b->live_ && b->started_ && b->has_update_; },
+                   [](Component* b) { InvokeGuarded([b] { b->Update(); }); });
   const double now = Time::timeAsDouble();
   const std::int64_t frame = Time::frameCount();
-  ForEachBehaviour([&](Component* b) {
-    if (!b->routines_.empty() && b->gameObject()->activeInHierarchy()) b->TickRoutines(now, frame);
-  });
+  ForEachBehaviour([](Component* b) { return !b->routines_.empty(); },
+                   [&](Component* b) {
+                     if (b->gameObject()->activeInHierarchy()) b->TickRoutines(now, frame);
+                   });
   RunStage(LoopStage::Animation);
   RunStage(LoopStage::Tweens);
-  ForEachBehaviour([](Component* b) {
-    if (b->live_ && b->started_) InvokeGuarded([b] { b->LateUpdate(); });
-  });
+  ForEachBehaviour([](Component* b) { return b->live_ && b->started_ && b->has_late_update_; },
+                   [](Component* b) { InvokeGuarded([b] { b->LateUpdate(); }); });
   ProcessDestruction();
   if (!pending_scene_.empty()) {
     std::string scene = std::exchange(pending_scene_, {});

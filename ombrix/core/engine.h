@@ -99,8 +99,9 @@ class Engine {
   void LoadSceneNow(const std::string& name);
   void DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument);
   void RunStage(LoopStage stage);
-  template <class Fn>
-  void ForEachBehaviour(Fn&& fn);
+  // Calls fn for each behaviour that wants the pass and is not being destroyed.
+  template <class Wants, class Fn>
+  void ForEachBehaviour(Wants&& wants, Fn&& fn);
 
   static inline std::atomic<Engine*> current_{nullptr};
   // Guards posting from other threads against the engine going away on the main thread at that moment.

@@ -21,9 +21,9 @@ Uint32 ToArgb(Color c, float alpha) {
 // How many commands ahead of the last match a command is looked for in last frame's list: enough for
 // a panel's worth of commands that went away, few enough that a changed command costs little.
 constexpr std::size_t kMatchWindow = 64;
-// A backdrop worth keeping: enough leading commands, unchanged for this many frames in a row.
+// A backdrop worth keeping: enough leading commands, none of them changed for this many frames.
 constexpr std::size_t kMinimumBackdrop = 4;
-constexpr int kStableFrames = 3;
+constexpr int kBackdropWindow = 30;
 // Damage areas kept apart at most; more are merged into the ones they grow least.
 constexpr std::size_t kMaxAreas = 16;
 // Two areas this close in cost (pixels redrawn for nothing) are cheaper as one.
@@ -186,10 +186,16 @@ void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
   if (!full)
     while (same < now.size() && same < previous_.size() && now[same].command == previous_[same].command) ++same;
   if (same < backdrop_count_) backdrop_count_ = 0;
-  stable_frames_ = same == stable_prefix_ ? stable_frames_ + 1 : 0;
-  stable_prefix_ = same;
-  if (damage_tracking_ && same >= kMinimumBackdrop && same != backdrop_count_ && stable_frames_ >= kStableFrames)
-    BakeBackdrop(now, same);
+  // Judged over a window of frames, not frame by frame: with two things changing at their own pace (a
+  // pulsing label, a sway every few frames) the unchanged lead alternates between two lengths, and
+  // following it would redraw the backdrop every few frames.
+  prefix_floor_ = std::min(prefix_floor_, same);
+  if (++floor_frames_ < kBackdropWindow) return;
+  const std::size_t floor = prefix_floor_;
+  prefix_floor_ = same;
+  floor_frames_ = 0;
+  if (damage_tracking_ && floor >= kMinimumBackdrop && floor != backdrop_count_ && floor <= same)
+    BakeBackdrop(now, floor);
 }
 
 void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t count) {

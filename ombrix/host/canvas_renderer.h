@@ -10,6 +10,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,8 +73,8 @@ class CanvasRenderer {
   std::vector<SDL_Rect> damage_;
   SDL_Texture* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn
   std::size_t backdrop_count_ = 0;
-  std::size_t stable_prefix_ = 0;
-  int stable_frames_ = 0;
+  std::size_t prefix_floor_ = SIZE_MAX;  // fewest leading commands unchanged in this window of frames
+  int floor_frames_ = 0;
   int width_ = 0, height_ = 0;
   bool damage_tracking_ = true;
   std::uint64_t drawn_version_ = 0;

@@ -86,8 +86,8 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
   tracked.Draw();
   const std::int64_t screen = 270 * 480;
   EXPECT_EQ(tracked.canvas->damagedPixels(), screen);  // the first frame is drawn in full
-  for (int frame = 1; frame < 6; ++frame) {  // the mover is last: what is under it becomes the backdrop
-    mover->rectTransform()->set_anchoredPosition({100.f + 10 * float(frame), 300});
+  for (int frame = 1; frame < 70; ++frame) {  // the mover is last: what is under it becomes the backdrop
+    mover->rectTransform()->set_anchoredPosition({100.f + float(frame), 300});
     Canvas::ForceUpdateCanvases();
     tracked.Draw();
     full.Draw();

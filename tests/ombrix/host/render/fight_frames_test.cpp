@@ -81,7 +81,7 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
     }
     EXPECT_GT(numbersSeen, 100);
     EXPECT_GT(partial, 150);
-    EXPECT_GT(overBackdrop, 150);  // most frames of a fight redraw a small part of the screen
+    EXPECT_GT(overBackdrop, 100);  // all but the first frames and those after the panel opened and closed  // most frames of a fight redraw a small part of the screen
   }
   Log::ResetSinks();
   fs::remove_all(data);
