@@ -33,7 +33,9 @@ SaveFileWriter::~SaveFileWriter() {
 void SaveFileWriter::Submit(std::string text, int saves) {
   std::unique_lock lock(mutex_);
   const bool wasIdle = !pending_;
-  if (wasIdle) pending_.emplace();
+  // Assigned, not emplace()d: clang 14 takes a nested struct with member defaults for not
+  // default-constructible inside its own class.
+  if (wasIdle) pending_ = Pending{};
   pending_->text = std::move(text);
   pending_->saves += saves;
   lock.unlock();
