@@ -12,6 +12,10 @@ Component::~Component() {
   if (auto* engine = Engine::Current()) engine->UnregisterBehaviour(this);
 }
 
+void Component::EnterLoop() {
+  if (auto* engine = Engine::Current()) engine->EnlistBehaviour(this);
+}
+
 Transform& Component::transform() const { return game_object_->transform(); }
 
 void Component::set_enabled(bool enabled) {
@@ -31,6 +35,7 @@ void Component::Refresh() {
   bool wantLive = active && enabled_ && awoken_ && !destroyed_;
   if (wantLive && !live_) {
     live_ = true;
+    EnterLoop();
     InvokeGuarded([this] { OnEnable(); });
   } else if (!wantLive && live_) {
     live_ = false;
@@ -49,6 +54,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   RoutineHandle handle{slot->id};
   RoutineSlot* raw = slot.get();
   routines_.push_back(std::move(slot));
+  EnterLoop();
   raw->routine.Resume();
   return handle;
 }

@@ -67,6 +67,12 @@ class Component : public Object {
   void Refresh();
   void TickRoutines(double now, std::int64_t frame);
   void PurgeRoutines();
+  // Whether a frame pass can have anything to do with this component: a Start to run, an Update or
+  // LateUpdate of its own while live, or routines. The engine's loop keeps only these.
+  bool TakesPartInLoop() const {
+    return !destroyed_ && ((live_ && (!started_ || has_update_ || has_late_update_)) || !routines_.empty());
+  }
+  void EnterLoop();
   const std::function<void(const std::string&)>* FindMessage(const std::string& method) const;
 
   GameObject* game_object_ = nullptr;
@@ -76,6 +82,8 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;  // OnDestroy has run
   bool has_update_ = true, has_late_update_ = true;
+  bool in_loop_ = false;          // listed in the engine's frame loop
+  std::uint64_t loop_order_ = 0;  // creation order, the order of every pass
   std::uint64_t next_routine_id_ = 1;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;

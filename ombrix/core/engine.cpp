@@ -115,15 +115,17 @@ bool Engine::Start(const std::string& firstScene) {
 
 template <class Wants, class Fn>
 void Engine::ForEachBehaviour(Wants&& wants, Fn&& fn) {
-  // Behaviours added during the pass wait for the next frame. The pass's own flags are read first:
-  // most components want nothing from a pass, and then their object need not be looked at.
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* behaviour = behaviours_[i];
+  // Behaviours created during the pass wait for the next frame. One listed during the pass (enabled,
+  // activated, a routine started) is visited in it when it comes after the running one, as it would be
+  // in a walk over every component; EnlistBehaviour moves the cursor past insertions before it.
+  const std::uint64_t createdBefore = next_loop_order_;
+  for (loop_cursor_ = 0; loop_cursor_ < loop_.size() && loop_[loop_cursor_].order < createdBefore; ++loop_cursor_) {
+    Component* behaviour = loop_[loop_cursor_].component;
     if (behaviour && wants(behaviour) && !behaviour->isDestroyRequested() &&
         !behaviour->gameObject()->isDestroyRequested())
       fn(behaviour);
   }
+  loop_cursor_ = kNoPass;
 }
 
 void Engine::Step() {
@@ -208,9 +210,32 @@ std::vector<GameObject*> Engine::Objects() const {
   return out;
 }
 
+namespace {
+bool EarlierThan(const auto& entry, std::uint64_t order) { return entry.order < order; }
+}  // namespace
+
+void Engine::EnlistBehaviour(Component* component) {
+  if (component->in_loop_) return;
+  component->in_loop_ = true;
+  auto at = std::lower_bound(loop_.begin(), loop_.end(), component->loop_order_, EarlierThan<LoopEntry>);
+  const auto index = static_cast<std::size_t>(at - loop_.begin());
+  loop_.insert(at, {component->loop_order_, component});
+  if (loop_cursor_ != kNoPass && index <= loop_cursor_) ++loop_cursor_;
+}
+
 void Engine::UnregisterBehaviour(Component* component) {
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), component);
-  if (it != behaviours_.end()) *it = nullptr;
+  if (!component->in_loop_) return;
+  auto at = std::lower_bound(loop_.begin(), loop_.end(), component->loop_order_, EarlierThan<LoopEntry>);
+  if (at != loop_.end() && at->component == component) at->component = nullptr;
+}
+
+void Engine::PruneLoop() {
+  std::erase_if(loop_, [](const LoopEntry& entry) {
+    if (!entry.component) return true;
+    if (entry.component->TakesPartInLoop()) return false;
+    entry.component->in_loop_ = false;
+    return true;
+  });
 }
 
 void Engine::RequestDestroy(Object* object, double delaySeconds) {
@@ -250,7 +275,7 @@ void Engine::ProcessDestruction() {
       else if (auto* component = dynamic_cast<Component*>(target)) DestroyComponentNow(component);
     }
   }
-  std::erase(behaviours_, nullptr);
+  PruneLoop();
 }
 
 void Engine::DestroyComponentNow(Component* component) {
@@ -325,7 +350,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     if (!o->parent() && !o->survivesSceneLoad()) leaving.push_back(Ref<GameObject>(o.get()));
   for (auto& ref : leaving)
     if (GameObject* o = ref.get()) DestroyNow(o);
-  std::erase(behaviours_, nullptr);
+  PruneLoop();
   RunStage(LoopStage::SceneUnloaded);
   active_scene_ = name;
   if (const auto* builder = SceneManager::Find(name)) InvokeGuarded(*builder);

@@ -90,8 +90,12 @@ class Engine {
   friend void Destroy(Object*, float);
 
   GameObject* AddObject(std::unique_ptr<GameObject> object);
-  void RegisterBehaviour(Component* component) { behaviours_.push_back(component); }
+  void RegisterBehaviour(Component* component) { component->loop_order_ = next_loop_order_++; }
+  // Lists a component that now takes part in the frame's passes, in its creation-order place.
+  void EnlistBehaviour(Component* component);
   void UnregisterBehaviour(Component* component);
+  // Drops the components that no pass has anything to do with any more.
+  void PruneLoop();
   void RequestDestroy(Object* object, double delaySeconds);
   void ProcessDestruction();
   void DestroyNow(GameObject* object);
@@ -111,7 +115,16 @@ class Engine {
   std::unique_ptr<IFrameClock> clock_;
   MainThreadContext context_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> behaviours_;  // creation order; null where one went
+  // The components that take part in the frame's passes, by creation order; null where one went. A
+  // frame in which nothing happens then costs nothing per still component (images, texts, transforms).
+  struct LoopEntry {
+    std::uint64_t order;
+    Component* component;
+  };
+  std::vector<LoopEntry> loop_;
+  std::uint64_t next_loop_order_ = 0;
+  static constexpr std::size_t kNoPass = static_cast<std::size_t>(-1);
+  std::size_t loop_cursor_ = kNoPass;  // the entry the running pass is at
   std::vector<Ref<Object>> destroy_queue_;
   struct TimedDestroy {
     Ref<Object> target;

@@ -7,6 +7,7 @@
 namespace ombrix::testing {
 namespace {
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 class LifecycleTest : public ::testing::Test {
@@ -68,6 +69,63 @@ TEST_F(LifecycleTest, BehaviourCreatedDuringUpdateStartsNextFrame) {
   EXPECT_THAT(log.Take(), ElementsAre("p.Start", "p.Update", "n.Awake", "n.OnEnable", "p.LateUpdate"));
   engine.Step();
   EXPECT_THAT(log.Take(), ElementsAre("n.Start", "p.Update", "n.Update", "p.LateUpdate", "n.LateUpdate"));
+}
+
+// The frame loop lists only the behaviours that take part; these are the changes a kept list can get
+// wrong. Three behaviours a, b (under parent P) and c, in creation order; `before` runs between frames
+// (a frame passes after it, so a behaviour that left the list has left it), `during` in one's Update.
+TEST(FrameLoopTest, ChangesDuringAndBetweenFramesKeepCreationOrderInEveryPass) {
+  struct Case {
+    const char* name;
+    std::function<void(Recorder* a, Recorder* b, GameObject* parent)> before;
+    char updater;  // whose Update runs `during`
+    std::function<void(Recorder* a, Recorder* b, GameObject* parent)> during;
+    std::vector<std::string> frame, next;
+  };
+  const std::vector<std::string> steady{"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                        "c.LateUpdate"};
+  const std::vector<std::string> withoutB{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"};
+  const std::vector<Case> cases{
+      {"a later one disabled", nullptr, 'a', [](Recorder*, Recorder* b, GameObject*) { b->set_enabled(false); },
+       {"a.Update", "b.OnDisable", "c.Update", "a.LateUpdate", "c.LateUpdate"}, withoutB},
+      {"a later one enabled after it left the list", [](Recorder*, Recorder* b, GameObject*) { b->set_enabled(false); },
+       'a', [](Recorder*, Recorder* b, GameObject*) { b->set_enabled(true); },
+       {"a.Update", "b.OnEnable", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}, steady},
+      {"an earlier one enabled", [](Recorder* a, Recorder*, GameObject*) { a->set_enabled(false); }, 'c',
+       [](Recorder* a, Recorder*, GameObject*) { a->set_enabled(true); },
+       {"b.Update", "c.Update", "a.OnEnable", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}, steady},
+      {"a later one destroyed", nullptr, 'a', [](Recorder*, Recorder* b, GameObject*) { Destroy(b); },
+       {"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate", "b.OnDisable", "b.OnDestroy"}, withoutB},
+      {"the parent deactivated", nullptr, 'a', [](Recorder*, Recorder*, GameObject* p) { p->SetActive(false); },
+       {"a.Update", "b.OnDisable", "c.Update", "a.LateUpdate", "c.LateUpdate"}, withoutB},
+      {"the parent reactivated", [](Recorder*, Recorder*, GameObject* p) { p->SetActive(false); }, 'c',
+       [](Recorder*, Recorder*, GameObject* p) { p->SetActive(true); },
+       {"a.Update", "c.Update", "b.OnEnable", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}, steady},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    CallLog log;
+    Engine engine;
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>(&log, "a");
+    auto* parent = GameObject::Create("P");
+    auto* b = GameObject::Create("B", parent)->AddComponent<Recorder>(&log, "b");
+    auto* c = GameObject::Create("C")->AddComponent<Recorder>(&log, "c");
+    engine.Step();
+    if (test.before) {
+      test.before(a, b, parent);
+      engine.Step();
+    }
+    log.Take();
+    Recorder* updater = test.updater == 'a' ? a : c;
+    updater->onUpdate = [&] {
+      auto once = std::exchange(updater->onUpdate, nullptr);  // keeps this closure alive while it runs
+      test.during(a, b, parent);
+    };
+    engine.Step();
+    EXPECT_THAT(log.Take(), ElementsAreArray(test.frame));
+    engine.Step();
+    EXPECT_THAT(log.Take(), ElementsAreArray(test.next));
+  }
 }
 
 TEST_F(LifecycleTest, DestructionDuringUpdateHappensAtEndOfFrameChildrenIncluded) {

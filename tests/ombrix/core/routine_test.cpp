@@ -32,6 +32,13 @@ TEST_F(RoutineTest, WaitsGameSecondsOnTheFixedStep) {
   EXPECT_THAT(ticker->ticks, ElementsAre(30, 60, 90));
 }
 
+TEST_F(RoutineTest, StartsOnABehaviourWithoutUpdateAfterFramesThatHadNothingForIt) {
+  engine.RunFrames(10);
+  ticker->StartRoutine(ticker->Every(0.5, 2));
+  engine.RunFrames(60);
+  EXPECT_THAT(ticker->ticks, ElementsAre(40, 70));
+}
+
 TEST_F(RoutineTest, StopByHandleAndRestart) {
   auto first = ticker->StartRoutine(ticker->Every(0.5, 10));
   engine.RunFrames(40);
