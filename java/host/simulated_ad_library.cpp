@@ -13,6 +13,16 @@
 namespace ombrix {
 namespace {
 
+const JavaClass& Scheduler() {
+  static const JavaClass scheduler = JavaClass::Find("com.velmora.ombrix.sim.SimScheduler");
+  return scheduler;
+}
+
+const JavaClass& Library() {
+  static const JavaClass library = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdLibrary");
+  return library;
+}
+
 const JavaClass& Control() {
   static const JavaClass control = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdControl");
   return control;
@@ -66,13 +76,18 @@ void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
 
 int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
   UseManualClock(true);
-  // Whole milliseconds per frame; the remainder carries over so the clocks never drift apart.
+  // Whole milliseconds per frame; the remainder carries over so the clocks never drift apart. They
+  // gather in the library's "ahead" time, which its clock already counts, and are handed over (running
+  // what fell due) only once queued work is due: the same outcome as advancing every frame, without a
+  // call into Java each frame.
   auto carried = std::make_shared<double>(0.0);
   return engine.AddStage(LoopStage::Input, [carried] {
     *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;
-    AdvanceClock(static_cast<std::int64_t>(whole));
+    const std::int64_t ahead = Scheduler().GetStaticLong("aheadMillis") + static_cast<std::int64_t>(whole);
+    Scheduler().SetStaticLong("aheadMillis", ahead);
+    if (ahead >= Scheduler().GetStaticLong("dueInMillis")) AdvanceClock(0);
   });
 }
 
@@ -101,6 +116,7 @@ bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
   return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
 }
 std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
+std::int64_t SimulatedAdLibrary::ScreenRevision() { return Library().GetStaticLong("screenRevision"); }
 void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {
   Control().CallStatic<void>("setSdkVersion", "(Ljava/lang/String;)V", MaybeString(version));
 }

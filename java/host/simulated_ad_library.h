@@ -60,6 +60,8 @@ class SimulatedAdLibrary {
   /// What is on screen as JSON: {"fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
   /// rewarded, closable, and a reward video's rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
   static std::string ScreenState();
+  // Moves on whenever ScreenState changes other than by the clock; cheap enough for every frame.
+  static std::int64_t ScreenRevision();
   /// The version text the library reports; nullopt makes it report none.
   static void SetSdkVersion(const std::optional<std::string>& version);
   static void SetSlotFill(std::int64_t spaceId);

@@ -206,6 +206,11 @@ void SimulatedAdOverlay::Update() {
     SimulatedAdLibrary::PressClose(full_handle_);
   std::string state;
   try {
+    // Only a full-screen advert changes with the clock (its countdown); anything else is read again only
+    // when the library says it changed, since building the state every frame was most of an idle frame.
+    const std::int64_t revision = SimulatedAdLibrary::ScreenRevision();
+    if (revision == last_revision_ && !full_->activeSelf()) return;
+    last_revision_ = revision;
     state = SimulatedAdLibrary::ScreenState();
   } catch (const std::exception& failure) {
     Log::Warning(std::string("Simulated adverts: cannot read the screen state: ") + failure.what());

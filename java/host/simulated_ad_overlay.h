@@ -59,6 +59,7 @@ class SimulatedAdOverlay : public Component {
   std::string full_handle_;
   std::map<std::string, Banner> banners_;
   std::string last_state_;
+  std::int64_t last_revision_ = -1;
   bool covered_ = false;
   bool uncover_ = false;  // the advert went: uncover at the start of the next frame
 };

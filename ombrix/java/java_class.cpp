@@ -12,6 +12,7 @@ struct JavaClass::State {
   std::string name;
   std::mutex mutex;
   std::map<std::string, JavaMethod, std::less<>> methods;
+  std::map<std::string, jfieldID, std::less<>> fields;
 };
 
 namespace java_detail {
@@ -184,6 +185,28 @@ JavaMethod JavaClass::Lookup(const char* name, const char* signature, bool isSta
   method.returnKind = (kind == 'L' || kind == '[') ? 'L' : kind;
   state_->methods.emplace(std::move(key), method);
   return method;
+}
+
+jfieldID JavaClass::StaticField(const char* name, const char* signature) const {
+  jclass cls = get();
+  std::string key = std::string(name) + ' ' + signature;
+  std::lock_guard lock(state_->mutex);
+  if (auto found = state_->fields.find(key); found != state_->fields.end()) return found->second;
+  JNIEnv* env = JavaVirtualMachine::Env();
+  jfieldID id = env->GetStaticFieldID(cls, name, signature);
+  ThrowIfJavaException(env);
+  state_->fields.emplace(std::move(key), id);
+  return id;
+}
+
+std::int64_t JavaClass::GetStaticLong(const char* name) const {
+  jfieldID id = StaticField(name, "J");
+  return JavaVirtualMachine::Env()->GetStaticLongField(get(), id);
+}
+
+void JavaClass::SetStaticLong(const char* name, std::int64_t value) const {
+  jfieldID id = StaticField(name, "J");
+  JavaVirtualMachine::Env()->SetStaticLongField(get(), id, value);
 }
 
 JavaLocalRef<jobject> JavaClass::NewObject(JNIEnv* env, const JavaMethod& constructor, const JavaArgs& args) const {

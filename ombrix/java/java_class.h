@@ -121,6 +121,11 @@ class JavaClass {
   R CallStatic(const char* name, const char* signature, const A&... args) const {
     return CallStatic<R>(StaticMethod(name, signature), args...);
   }
+  // Static long fields, read and written without running any Java code: cheap enough for every frame.
+  // Throws JavaException (NoSuchFieldError).
+  std::int64_t GetStaticLong(const char* name) const;
+  void SetStaticLong(const char* name, std::int64_t value) const;
+
   // Constructs an object with the constructor of `signature` ("()V", "(Ljava/lang/String;)V").
   template <typename... A>
   JavaLocalRef<jobject> New(const char* signature, const A&... args) const {
@@ -134,6 +139,7 @@ class JavaClass {
   struct State;
   JavaLocalRef<jobject> NewObject(JNIEnv* env, const JavaMethod& constructor, const JavaArgs& args) const;
   JavaMethod Lookup(const char* name, const char* signature, bool isStatic) const;
+  jfieldID StaticField(const char* name, const char* signature) const;
   std::shared_ptr<State> state_;
 };
 

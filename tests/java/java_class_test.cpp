@@ -22,6 +22,19 @@ TEST_F(JavaClassTest, StaticCallsPassAndReturnEachKind) {
   EXPECT_FALSE(probe_.CallStatic<bool>("negate", "(Z)Z", true));
 }
 
+TEST_F(JavaClassTest, StaticLongFieldsAreReadAndWrittenAsJavaSeesThem) {
+  probe_.SetStaticLong("counter", std::int64_t{1} << 40);
+  EXPECT_EQ(probe_.GetStaticLong("counter"), std::int64_t{1} << 40);
+  EXPECT_EQ(probe_.CallStatic<std::int64_t>("counterTimes", "(J)J", std::int64_t{2}), std::int64_t{1} << 41);
+  try {
+    probe_.GetStaticLong("add");
+    FAIL() << "no exception";
+  } catch (const JavaException& error) {
+    EXPECT_EQ(error.className(), "java.lang.NoSuchFieldError");
+  }
+  EXPECT_FALSE(JavaVirtualMachine::Env()->ExceptionCheck());
+}
+
 TEST_F(JavaClassTest, InstanceCallsWorkOnObjectsMadeFromCpp) {
   JavaLocalRef<jobject> counter = probe_.New("(I)V", 5);
   JavaMethod increment = probe_.Method("increment", "()I");

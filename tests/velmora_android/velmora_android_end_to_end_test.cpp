@@ -61,6 +61,15 @@ class VelmoraAndroidEndToEndTest : public AndroidTest {
     allOnMainThread_ &= std::this_thread::get_id() == mainThread_;
   }
 
+  // Starts a load of a filled reward video whose outcome lands in `into`, which must outlive it, as must
+  // the loader answered.
+  static std::unique_ptr<VelmoraAdNative> StartRewardVideoLoad(std::shared_ptr<VelmoraRewardVideoAd>& into) {
+    auto native = VelmoraAdNative::Create();
+    native->LoadRewardVideoAd(VelmoraAdRequest::Builder().WithSpaceId(30003).Build(),
+                              [&into](std::shared_ptr<VelmoraRewardVideoAd> loaded) { into = std::move(loaded); });
+    return native;
+  }
+
   // Loads one advert of a kind through the loader, with its events recorded.
   template <class Ad, class LoadFn>
   std::shared_ptr<Ad> LoadOne(LoadFn load) {
@@ -215,10 +224,8 @@ TEST_F(VelmoraAndroidEndToEndTest, WithTheEngineDrivingTheClockFramesAloneDelive
   ombrix::Engine& engine = testing::TestEngine();
   const int stage = SimControl::FollowEngineClock(engine);
   const std::int64_t start = SimControl::NowMillis();
-  auto native = VelmoraAdNative::Create();
   std::shared_ptr<VelmoraRewardVideoAd> ad;
-  native->LoadRewardVideoAd(VelmoraAdRequest::Builder().WithSpaceId(30003).Build(),
-                            [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { ad = std::move(loaded); });
+  const auto native = StartRewardVideoLoad(ad);
   engine.RunFrames(4);  // 30 ms latency: due in the second frame, delivered at the start of the third
   ASSERT_TRUE(ad);
   Record(*ad);
@@ -228,6 +235,30 @@ TEST_F(VelmoraAndroidEndToEndTest, WithTheEngineDrivingTheClockFramesAloneDelive
   engine.RemoveStage(stage);
   EXPECT_NEAR(static_cast<double>(SimControl::NowMillis() - start), 1000.0 * (4 + 96) / 60.0, 1.0);
   ad->Destroy();
+}
+
+// The frames' time reaches the library's clock only when work falls due; until then its "now" counts it
+// all the same, so work scheduled after idle frames is due neither early nor late, and a follower that
+// replaces another carries the clock on instead of taking it back.
+TEST_F(VelmoraAndroidEndToEndTest, IdleFramesKeepTheLibraryClockExactAcrossFollowers) {
+  ombrix::Engine& engine = testing::TestEngine();
+  const std::int64_t start = SimControl::NowMillis();
+  int stage = SimControl::FollowEngineClock(engine);
+  engine.RunFrames(30);
+  EXPECT_NEAR(static_cast<double>(SimControl::NowMillis() - start), 500.0, 1.0);
+  engine.RemoveStage(stage);
+  stage = SimControl::FollowEngineClock(engine);
+  engine.RunFrames(30);
+  EXPECT_NEAR(static_cast<double>(SimControl::NowMillis() - start), 1000.0, 1.0);
+
+  std::shared_ptr<VelmoraRewardVideoAd> ad;
+  const auto native = StartRewardVideoLoad(ad);
+  engine.RunFrames(2);  // 30 ms latency: due in the second frame, delivered at the start of the third
+  EXPECT_FALSE(ad);
+  engine.RunFrames(1);
+  EXPECT_TRUE(ad);
+  engine.RemoveStage(stage);
+  if (ad) ad->Destroy();
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ final class SimScheduler {
         }
     }
 
+    // The game's clock reaches the manual clock lazily, so an idle game runs no Java code per frame: the
+    // host adds each frame's milliseconds to aheadMillis, which "now" includes, and calls advance only
+    // once dueInMillis of them have gathered (queued work is due). Static because the library, and so
+    // its scheduler, is one per process; the host reads and writes both fields through JNI on the game's
+    // thread, and advance folds aheadMillis into the clock.
+    static volatile long aheadMillis;
+    static volatile long dueInMillis = Long.MAX_VALUE;
+
     private final Object lock = new Object();
     private final List<PriorityQueue<Task>> queues = new ArrayList<>();
     private final boolean[] busy = new boolean[LANES];
@@ -55,14 +63,27 @@ final class SimScheduler {
     }
 
     private long nowLocked() {
-        return manual ? manualNow : (System.nanoTime() - origin) / 1_000_000L;
+        return manual ? manualNow + aheadMillis : (System.nanoTime() - origin) / 1_000_000L;
+    }
+
+    private void publishDueLocked() {
+        long due = Long.MAX_VALUE;
+        for (PriorityQueue<Task> queue : queues) {
+            Task head = queue.peek();
+            if (head != null) due = Math.min(due, head.due);
+        }
+        dueInMillis = due == Long.MAX_VALUE ? Long.MAX_VALUE : due - manualNow;
     }
 
     /** Switches between real time and a clock that moves only by {@link #advance}. */
     void setManual(boolean value) {
         synchronized (lock) {
-            if (value && !manual) manualNow = (System.nanoTime() - origin) / 1_000_000L;
+            if (value && !manual) {
+                manualNow = (System.nanoTime() - origin) / 1_000_000L;
+                aheadMillis = 0;
+            }
             manual = value;
+            publishDueLocked();
             lock.notifyAll();
         }
     }
@@ -72,6 +93,7 @@ final class SimScheduler {
         int lane = Math.floorMod(key == null ? 0 : key.hashCode(), LANES);
         synchronized (lock) {
             queues.get(lane).add(new Task(nowLocked() + Math.max(0, delayMillis), seq++, work));
+            publishDueLocked();
             lock.notifyAll();
         }
     }
@@ -80,7 +102,11 @@ final class SimScheduler {
     void advance(long millis) {
         synchronized (lock) {
             if (!manual) return;
-            manualNow += Math.max(0, millis);
+            manualNow += aheadMillis + Math.max(0, millis);
+            aheadMillis = 0;
+            publishDueLocked();
+            // Nothing due: the workers are not woken, so the game's frames cost them nothing while idle.
+            if (quietLocked()) return;
             advancing = true;
             lock.notifyAll();
             try {
@@ -97,6 +123,7 @@ final class SimScheduler {
     void clear() {
         synchronized (lock) {
             for (PriorityQueue<Task> queue : queues) queue.clear();
+            publishDueLocked();
             lock.notifyAll();
         }
     }
@@ -118,7 +145,9 @@ final class SimScheduler {
             boolean mayRun = !manual || advancing;
             if (head != null && head.due <= now && mayRun) {
                 busy[lane] = true;
-                return queues.get(lane).poll();
+                Task task = queues.get(lane).poll();
+                publishDueLocked();
+                return task;
             }
             if (head == null || manual) {
                 lock.wait();

@@ -100,6 +100,10 @@ public final class SimulatedAdLibrary {
     private String lastLoadHandle;
     private String lastShowHandle;
     private String lastShowOptions;
+    // Moves on whenever screenState's text changes other than by the clock, so the side that draws it
+    // reads a new state only then instead of every frame (it reads this field through JNI, which runs no
+    // Java code). Written under this; static because the library is one per process.
+    static volatile long screenRevision;
 
     private SimulatedAdLibrary() {
         resetLocked();
@@ -132,6 +136,7 @@ public final class SimulatedAdLibrary {
         closeAtEnd = true;
         interstitialCloseDelayMillis = 2000;
         onScreen.clear();
+        screenRevision++;
         sdkVersion = DEFAULT_VERSION;
         forceNextHandle = false;
         forcedHandle = null;
@@ -277,6 +282,7 @@ public final class SimulatedAdLibrary {
             ad.offset = options.optInt("banner_offset", 0);
         }
         if (ad.fullScreen()) onScreen.add(ad);
+        screenRevision++;
         scheduleShowEvents(ad);
         return true;
     }
@@ -299,6 +305,7 @@ public final class SimulatedAdLibrary {
                 synchronized (this) {
                     if (ad.closed) return;
                     ad.rewarded = true;
+                    screenRevision++;
                 }
                 sendEvent(ad, "reward", rewardData(ad));
             });
@@ -315,6 +322,7 @@ public final class SimulatedAdLibrary {
         if (ad.closed) return false;
         ad.closed = true;
         onScreen.remove(ad);
+        screenRevision++;
         return true;
     }
 

@@ -34,6 +34,8 @@ public final class InteropProbe {
     public static String echo(String text) { return text; }
     public static int add(int a, int b) { return a + b; }
     public static long twice(long value) { return value * 2; }
+    static volatile long counter;
+    public static long counterTimes(long factor) { return counter * factor; }
     public static double half(double value) { return value / 2; }
     public static boolean negate(boolean value) { return !value; }
     public static String nothing() { return null; }
