@@ -140,8 +140,9 @@ TEST_F(SaveCrashTest, KilledAtRandomInstantsTheRestartFindsARecentStateNeverATor
   };
   const char* rounds = std::getenv("DREAMWEAVE_CRASH_ROUNDS");
   const int roundCount = rounds ? std::atoi(rounds) : 6;
-  // The write interval, and room for a child descheduled on a loaded machine.
-  const auto allowance = std::chrono::milliseconds(100 + 250);
+  // The write interval, and room for a child descheduled on a loaded machine (a parallel suite, or the
+  // sanitizers slow the writer thread several times over).
+  const auto allowance = std::chrono::milliseconds(100 + 400);
   std::mt19937 random(12345);
   std::int64_t inFile = 0;  // no file yet: the new record's coins
   for (int round = 0; round < roundCount; ++round) {
@@ -166,7 +167,7 @@ TEST_F(SaveCrashTest, KilledAtRandomInstantsTheRestartFindsARecentStateNeverATor
       }
     }
     ::close(pipeEnds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 500000)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 800000)(random)));
     ::kill(child, SIGKILL);
     const auto killedAt = Clock::now();
     ::waitpid(child, nullptr, 0);
