@@ -17,6 +17,7 @@ struct InputState {
   std::vector<PointerEvent> queued;
   bool down = false, held = false, up = false, moved = false;
   bool captured = false;
+  bool seen = false;
   Vector2 position;
 };
 
@@ -41,7 +42,7 @@ int Input::touchCount() {
 
 Input::PointerState Input::RawPointer() {
   const auto& s = State();
-  return {s.down, s.held, s.up, s.position};
+  return {s.down, s.held, s.up, s.seen, s.position};
 }
 
 void Input::SetCaptured(bool captured) { State().captured = captured; }
@@ -78,6 +79,7 @@ void Input::BeginFrame() {
   }
   s.down = s.up = s.moved = false;
   for (const auto& e : events) {
+    s.seen = true;
     s.moved = s.moved || !(e.position == s.position);
     s.position = e.position;
     if (e.kind == EventKind::Down) {
@@ -96,6 +98,7 @@ void Input::Reset() {
   s.queued.clear();
   s.down = s.held = s.up = s.moved = false;
   s.captured = false;
+  s.seen = false;
   s.position = {};
 }
 

@@ -32,6 +32,7 @@ class Input {
   // The real state, whatever the capture: for the UI event system only.
   struct PointerState {
     bool down = false, held = false, up = false;
+    bool seen = false;  // any pointer event yet: before one there is no position to hover at
     Vector2 position;
   };
   static PointerState RawPointer();

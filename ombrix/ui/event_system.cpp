@@ -136,9 +136,10 @@ void EventSystem::Process() {
   if (pointer.down) ProcessPress(position);
   if (pressed_) ProcessMove(position);
   // What is under a pointer that stayed put changes only when the UI did: a still frame skips the
-  // hit test.
+  // hit test. A pointer never seen (a window the mouse has not entered, a phone not yet touched) hovers
+  // nothing, however the UI moves.
   const HoverState now{position, UiChanges::layoutVersion(), UiChanges::visualVersion()};
-  if (!(now == hover_state_)) {
+  if (pointer.seen && !(now == hover_state_)) {
     hover_state_ = now;
     ProcessHover(position);
   }

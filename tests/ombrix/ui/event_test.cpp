@@ -64,6 +64,25 @@ TEST_F(EventTest, StateColoursTintTheTargetImage) {
   EXPECT_EQ(image->tint(), colors.disabledColor);
 }
 
+// Before any pointer event there is no pointer to hover with (a window the mouse never entered), so a
+// control at the origin stays unlit however the UI moves, until the pointer comes.
+TEST_F(EventTest, APointerNeverSeenHoversNothingUntilItMoves) {
+  int clicks = 0;
+  Button* button = MakeButton("B", {0, 0, 200, 200}, &clicks);
+  ColorBlock colors;
+  colors.highlightedColor = {1, 0.5f, 0, 1};
+  colors.fadeDuration = 0;
+  button->set_colors(colors);
+  auto* image = button->GetComponent<Image>();
+  for (float x : {0.0f, -10.0f, -20.0f}) {  // the origin stays inside it
+    button->GetComponent<RectTransform>()->set_anchoredPosition({x, 0});
+    engine.Step();
+  }
+  EXPECT_EQ(image->tint(), colors.normalColor);
+  Move({50, 50});
+  EXPECT_EQ(image->tint(), colors.highlightedColor);
+}
+
 TEST_F(EventTest, CanvasGroupThatBlocksNoRaycastsLetsClicksThroughAndOneNotInteractableDisables) {
   int back = 0, front = 0;
   MakeButton("Back", {0, 0, 400, 400}, &back);
