@@ -78,8 +78,9 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
   // JVM's own handlers would call exit() from a JVM thread while the program still runs.
   // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
   // the default collector and optimising compiler cost the desktop program about 6 MB and an idle
-  // compiler thread's CPU for nothing.
-  std::vector<std::string> texts{classPath, "-Xrs", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1"};
+  // compiler thread's CPU for nothing. Without the performance counters no one reads, the JVM's periodic
+  // thread stops sampling them in an idle game, and no hsperfdata file is written.
+  std::vector<std::string> texts{classPath, "-Xrs", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
   if (options.checkJni) texts.emplace_back("-Xcheck:jni");
   texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
 
