@@ -145,7 +145,6 @@ class VelmoraDemoController : public ombrix::Component {
 
   // ---- construction ----
   void EnsureRoundedSprite();
-  void EnsureEventSystem();
   void CreateHeroSection(ombrix::GameObject* parent);
   void CreateInitializationSection(ombrix::GameObject* parent);
   void CreateRewardSection(ombrix::GameObject* parent);

@@ -16,6 +16,7 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace dreamweave::demo {
 
@@ -53,10 +54,7 @@ RectTransform* NewStretched(const std::string& name, GameObject* parent, float i
   return rect;
 }
 
-ombrix::LayoutElement* Element(GameObject* object) {
-  auto* element = object->GetComponent<ombrix::LayoutElement>();
-  return element ? element : object->AddComponent<ombrix::LayoutElement>();
-}
+ombrix::LayoutElement* Element(GameObject* object) { return ombrix::GetOrAddComponent<ombrix::LayoutElement>(object); }
 
 void ZeroLayout(GameObject* object) {
   auto* element = Element(object);
@@ -91,18 +89,13 @@ ombrix::ColorBlock Colors(Color normal, Color highlighted, Color pressed, Color 
 
 void VelmoraDemoController::SetupCanvas() {
   EnsureRoundedSprite();
-  EnsureEventSystem();
+  ombrix::EnsureEventSystem();
 
   GameObject* canvasObject = ombrix::CreateUiObject("VelmoraDemoCanvas", nullptr);
-  auto* canvas = canvasObject->AddComponent<ombrix::Canvas>();
+  auto* canvas = ombrix::AddScreenCanvas(canvasObject, {1080, 1920}).canvas;
   canvas->renderMode = ombrix::Canvas::RenderMode::ScreenSpaceOverlay;
   canvas->pixelPerfect = true;
   canvasRect = canvasObject->GetComponent<RectTransform>();
-  auto* scaler = canvasObject->AddComponent<ombrix::CanvasScaler>();
-  scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  canvasObject->AddComponent<ombrix::GraphicRaycaster>();
 
   safeAreaRect = NewStretched("SafeArea", canvasObject);
 
@@ -149,12 +142,6 @@ void VelmoraDemoController::EnsureRoundedSprite() {
   roundedSprite = ombrix::Sprite::Create(roundedTexture, {0, 0, 8, 8}, {0.5f, 0.5f}, 8);
 }
 
-void VelmoraDemoController::EnsureEventSystem() {
-  if (ombrix::EventSystem::current()) return;
-  GameObject* object = GameObject::Create("EventSystem");
-  object->AddComponent<ombrix::EventSystem>();
-  object->AddComponent<ombrix::StandaloneInputModule>();
-}
 
 // ---- sections ----
 

@@ -6,12 +6,11 @@
 
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
-#include "ombrix/ui/canvas.h"
-#include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace gameplatform {
 namespace {
@@ -56,58 +55,27 @@ DialogText TextOf(PlatformDialogKind kind) {
   return {"", "", "", ""};
 }
 
-ombrix::RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size) {
-  auto* rect = ombrix::EnsureRectTransform(object);
-  rect->set_anchorMin(anchor);
-  rect->set_anchorMax(anchor);
-  rect->set_anchoredPosition(offset);
-  rect->set_sizeDelta(size);
-  return rect;
-}
-
 ombrix::Image* Box(const std::string& name, GameObject* parent, Vector2 offset, Vector2 size, Color color,
                    float radius, bool raycast = false) {
   GameObject* object = ombrix::CreateUiObject(name, parent);
-  Place(object, {0.5f, 0.5f}, offset, size);
-  auto* image = object->AddComponent<ombrix::Image>();
-  image->set_shape(ombrix::Image::Shape::RoundedRectangle);
-  image->set_cornerRadius(radius);
-  image->set_color(color);
-  image->set_raycastTarget(raycast);
-  return image;
+  ombrix::PlaceAt(object, {0.5f, 0.5f}, offset, size);
+  return ombrix::AddBox(object, color, ombrix::Image::Shape::RoundedRectangle, radius, raycast);
 }
 
 ombrix::Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 offset,
                     Vector2 box, Color color, ombrix::TextAnchor align = ombrix::TextAnchor::MiddleCenter,
                     bool bold = false) {
   GameObject* object = ombrix::CreateUiObject(name, parent);
-  Place(object, {0.5f, 0.5f}, offset, box);
-  auto* label = object->AddComponent<ombrix::Text>();
-  label->set_text(text);
-  label->set_fontSize(size);
-  label->set_color(color);
-  label->set_alignment(align);
-  label->set_fontStyle(bold ? ombrix::FontStyle::Bold : ombrix::FontStyle::Normal);
-  label->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
-  label->set_verticalOverflow(ombrix::VerticalWrapMode::Overflow);
+  ombrix::PlaceAt(object, {0.5f, 0.5f}, offset, box);
+  auto* label = ombrix::AddLabel(object, text, size, color, align, bold, ombrix::HorizontalWrapMode::Wrap);
   label->set_lineSpacing(1.25f);
-  label->set_raycastTarget(false);
   return label;
 }
 
 GameObject* BuildCanvas() {
   GameObject* root = ombrix::CreateUiObject(PlatformDialog::ROOT, nullptr);
-  root->AddComponent<ombrix::Canvas>()->sortingOrder = kSortAboveTheApp;
-  auto* scaler = root->AddComponent<ombrix::CanvasScaler>();
-  scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  root->AddComponent<ombrix::GraphicRaycaster>();
-  if (!ombrix::EventSystem::current()) {
-    auto* events = GameObject::Create("EventSystem");
-    events->AddComponent<ombrix::EventSystem>();
-    events->AddComponent<ombrix::StandaloneInputModule>();
-  }
+  ombrix::AddScreenCanvas(root, {1080, 1920}, kSortAboveTheApp);
+  ombrix::EnsureEventSystem();
   // Takes every tap, so nothing of the app can be pressed while the platform asks.
   GameObject* dim = ombrix::CreateUiObject("GamePlatformDialogDim", root);
   ombrix::EnsureRectTransform(dim)->Stretch();

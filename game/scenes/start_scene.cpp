@@ -10,6 +10,7 @@
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace dreamweave {
 namespace {
@@ -36,18 +37,9 @@ constexpr const char* kHealthNotice =
 
 GameObject* BuildCanvas() {
   GameObject* canvas = ombrix::CreateUiObject("StartCanvas", nullptr);
-  canvas->AddComponent<ombrix::Canvas>();
-  auto* scaler = canvas->AddComponent<ombrix::CanvasScaler>();
-  scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  scaler->letterbox = true;  // the portrait layout stays whole in any window
-  canvas->AddComponent<ombrix::GraphicRaycaster>();
-  if (!ombrix::EventSystem::current()) {
-    auto* events = GameObject::Create("EventSystem");
-    events->AddComponent<ombrix::EventSystem>();
-    events->AddComponent<ombrix::StandaloneInputModule>();
-  }
+  // The portrait layout stays whole in any window.
+  ombrix::AddScreenCanvas(canvas, {1080, 1920}).scaler->letterbox = true;
+  ombrix::EnsureEventSystem();
   return canvas;
 }
 

@@ -10,6 +10,7 @@
 #include "ombrix/ui/layout.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace dreamweave {
 namespace {
@@ -42,12 +43,8 @@ Bar MakeBar(GameObject* parent, const std::string& name, Vector2 position, Vecto
   Image* track = Box(name, parent, {0.5f, 0.5f}, position, size, kTrack, Image::Shape::RoundedRectangle, size.y / 2);
   auto* fillObject = ombrix::CreateUiObject(name + "Fill", track->gameObject());
   fillObject->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
-  auto* fill = fillObject->AddComponent<Image>();
-  fill->set_color(color);
+  auto* fill = ombrix::AddBox(fillObject, color, Image::Shape::RoundedRectangle, size.y / 2 - 4, /*raycast=*/false);
   fill->set_type(Image::Type::Filled);
-  fill->set_shape(Image::Shape::RoundedRectangle);
-  fill->set_cornerRadius(size.y / 2 - 4);
-  fill->set_raycastTarget(false);
   Text* numbers = ui_kit::Label(name + "Text", track->gameObject(), "", textSize, {0.5f, 0.5f}, {0, 0}, {0, 0},
                                   {1, 1, 1, 1}, TextAnchor::MiddleCenter, true);
   numbers->GetComponent<RectTransform>()->Stretch();
@@ -156,18 +153,9 @@ GameObject* BuildHpPreShow(GameObject* parent) {
 BattleHud BuildBattleHud() {
   BattleHud hud;
   hud.canvas = ombrix::CreateUiObject("BattleCanvas", nullptr);
-  hud.canvas->AddComponent<ombrix::Canvas>();
-  auto* scaler = hud.canvas->AddComponent<ombrix::CanvasScaler>();
-  scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  scaler->letterbox = true;  // the portrait layout stays whole in any window
-  hud.canvas->AddComponent<ombrix::GraphicRaycaster>();
-  if (!ombrix::EventSystem::current()) {
-    auto* events = GameObject::Create("EventSystem");
-    events->AddComponent<ombrix::EventSystem>();
-    events->AddComponent<ombrix::StandaloneInputModule>();
-  }
+  // The portrait layout stays whole in any window.
+  ombrix::AddScreenCanvas(hud.canvas, {1080, 1920}).scaler->letterbox = true;
+  ombrix::EnsureEventSystem();
 
   BuildBackdrop(hud.canvas);
   hud.player = BuildPlayer(hud.canvas);

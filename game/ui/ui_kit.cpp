@@ -2,6 +2,7 @@
 #include "game/ui/ui_kit.h"
 
 #include "ombrix/ui/dismissible.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace dreamweave::ui_kit {
 
@@ -10,12 +11,8 @@ using ombrix::GameObject;
 using ombrix::Vector2;
 
 ombrix::RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size, Vector2 pivot) {
-  auto* rect = ombrix::EnsureRectTransform(object);
-  rect->set_anchorMin(anchor);
-  rect->set_anchorMax(anchor);
+  auto* rect = ombrix::PlaceAt(object, anchor, offset, size);
   rect->set_pivot(pivot);
-  rect->set_anchoredPosition(offset);
-  rect->set_sizeDelta(size);
   return rect;
 }
 
@@ -23,12 +20,7 @@ ombrix::Image* Box(const std::string& name, GameObject* parent, Vector2 anchor, 
                    ombrix::Image::Shape shape, float radius, bool raycast) {
   GameObject* object = ombrix::CreateUiObject(name, parent);
   Place(object, anchor, offset, size);
-  auto* image = object->AddComponent<ombrix::Image>();
-  image->set_shape(shape);
-  image->set_cornerRadius(radius);
-  image->set_color(color);
-  image->set_raycastTarget(raycast);
-  return image;
+  return ombrix::AddBox(object, color, shape, radius, raycast);
 }
 
 ombrix::Image* Cover(const std::string& name, GameObject* parent, Color color, bool raycast) {
@@ -44,16 +36,7 @@ ombrix::Text* Label(const std::string& name, GameObject* parent, const std::stri
                     Vector2 offset, Vector2 box, Color color, ombrix::TextAnchor align, bool bold) {
   GameObject* object = ombrix::CreateUiObject(name, parent);
   Place(object, anchor, offset, box);
-  auto* label = object->AddComponent<ombrix::Text>();
-  label->set_text(text);
-  label->set_fontSize(size);
-  label->set_color(color);
-  label->set_alignment(align);
-  label->set_fontStyle(bold ? ombrix::FontStyle::Bold : ombrix::FontStyle::Normal);
-  label->set_horizontalOverflow(ombrix::HorizontalWrapMode::Overflow);
-  label->set_verticalOverflow(ombrix::VerticalWrapMode::Overflow);
-  label->set_raycastTarget(false);
-  return label;
+  return ombrix::AddLabel(object, text, size, color, align, bold, ombrix::HorizontalWrapMode::Overflow);
 }
 
 ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const std::string& caption, Vector2 anchor,

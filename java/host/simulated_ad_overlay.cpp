@@ -19,6 +19,7 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace ombrix {
 namespace {
@@ -37,41 +38,18 @@ constexpr Color kInk{0.08f, 0.09f, 0.12f, 1};
 constexpr Color kWhite{0.96f, 0.97f, 1.0f, 1};
 constexpr Color kSoft{0.70f, 0.74f, 0.82f, 1};
 
-RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size) {
-  auto* rect = EnsureRectTransform(object);
-  rect->set_anchorMin(anchor);
-  rect->set_anchorMax(anchor);
-  rect->set_anchoredPosition(offset);
-  rect->set_sizeDelta(size);
-  return rect;
-}
-
 Image* Shape(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color,
              Image::Shape shape = Image::Shape::RoundedRectangle, float radius = 24) {
   GameObject* object = CreateUiObject(name, parent);
-  Place(object, anchor, offset, size);
-  auto* image = object->AddComponent<Image>();
-  image->set_shape(shape);
-  image->set_cornerRadius(radius);
-  image->set_color(color);
-  image->set_raycastTarget(false);
-  return image;
+  PlaceAt(object, anchor, offset, size);
+  return AddBox(object, color, shape, radius, /*raycast=*/false);
 }
 
 Text* Words(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 anchor,
             Vector2 offset, Vector2 box, Color color, bool bold = false) {
   GameObject* object = CreateUiObject(name, parent);
-  Place(object, anchor, offset, box);
-  auto* label = object->AddComponent<Text>();
-  label->set_text(text);
-  label->set_fontSize(size);
-  label->set_color(color);
-  label->set_alignment(TextAnchor::MiddleCenter);
-  label->set_fontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
-  label->set_horizontalOverflow(HorizontalWrapMode::Overflow);
-  label->set_verticalOverflow(VerticalWrapMode::Overflow);
-  label->set_raycastTarget(false);
-  return label;
+  PlaceAt(object, anchor, offset, box);
+  return AddLabel(object, text, size, color, TextAnchor::MiddleCenter, bold, HorizontalWrapMode::Overflow);
 }
 
 // The "广告" mark every advert carries.
@@ -144,13 +122,7 @@ SimulatedAdOverlay* SimulatedAdOverlay::Create() {
 }
 
 void SimulatedAdOverlay::Awake() {
-  auto* canvas = gameObject()->AddComponent<Canvas>();
-  canvas->sortingOrder = kSortingOrder;
-  auto* scaler = gameObject()->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  gameObject()->AddComponent<GraphicRaycaster>();
+  AddScreenCanvas(gameObject(), {1080, 1920}, kSortingOrder);
   // Banners first, so a full-screen advert covers them too.
   banner_layer_ = CreateUiObject("AdBanners", gameObject());
   EnsureRectTransform(banner_layer_)->Stretch();
@@ -282,7 +254,7 @@ void SimulatedAdOverlay::SyncBanners(const std::string& text) {
       const float offset = static_cast<float>(Field<std::int64_t>(banner, "offset", 0));
       const bool top = Field<std::int64_t>(banner, "baseline", 1) == 0;
       const Vector2 size{width > 0 ? width : kBannerWidth, height > 0 ? height : kBannerHeight};
-      auto* rect = Place(strip.root, {0.5f, top ? 1.0f : 0.0f}, {0, top ? -offset : offset}, size);
+      auto* rect = PlaceAt(strip.root, {0.5f, top ? 1.0f : 0.0f}, {0, top ? -offset : offset}, size);
       rect->set_pivot({0.5f, top ? 1.0f : 0.0f});
       kept[handle] = strip;
       ++index;
@@ -296,7 +268,7 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
   Banner banner;
   banner.root = CreateUiObject(index == 0 ? std::string(kBannerName) : kBannerName + std::to_string(index + 1),
                                banner_layer_);
-  Place(banner.root, {0.5f, 0}, {0, 0}, {kBannerWidth, kBannerHeight});
+  PlaceAt(banner.root, {0.5f, 0}, {0, 0}, {kBannerWidth, kBannerHeight});
   auto* face = banner.root->AddComponent<Image>();
   face->set_color({0.18f, 0.22f, 0.40f, 1});
   // Only the strip itself takes taps; the app beneath the rest of the screen plays on.
@@ -305,7 +277,7 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
   Mark(banner.root, {0, 0.5f}, {70, 0}, 28);
   Shape("AdBannerMoon", banner.root, {0, 0.5f}, {190, 0}, {90, 90}, {1.0f, 0.92f, 0.62f, 1}, Image::Shape::Ellipse);
   GameObject* words = CreateUiObject("AdBannerWords", banner.root);
-  Place(words, {0, 0.5f}, {450, 0}, {400, 120});
+  PlaceAt(words, {0, 0.5f}, {450, 0}, {400, 120});
   Words("AdBannerTitle", words, "星海奇旅", 44, kCentre, {0, 22}, {400, 60}, kWhite, true);
   Words("AdBannerSlogan", words, "全新冒险 · 免费畅玩", 30, kCentre, {0, -28}, {400, 44}, kSoft);
   Image* cta = Shape("AdBannerAction", banner.root, {1, 0.5f}, {-140, 0}, {220, 90}, kMark,

@@ -12,6 +12,7 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/ui_builders.h"
 #include "velmora/velmora_ad_inspection.h"
 
 namespace dreamweave::tools {
@@ -34,10 +35,7 @@ constexpr Color kButton{0.21f, 0.32f, 0.45f, 1};
 constexpr float kPanelHeight = 1280;
 constexpr int kRowFontSize = 30;
 
-ombrix::LayoutElement* Element(GameObject* object) {
-  auto* element = object->GetComponent<ombrix::LayoutElement>();
-  return element ? element : object->AddComponent<ombrix::LayoutElement>();
-}
+ombrix::LayoutElement* Element(GameObject* object) { return ombrix::GetOrAddComponent<ombrix::LayoutElement>(object); }
 
 template <class Group>
 Group* AddGroup(GameObject* object, ombrix::RectOffset padding, float spacing, bool expandWidth) {
@@ -51,26 +49,12 @@ Group* AddGroup(GameObject* object, ombrix::RectOffset padding, float spacing, b
 }
 
 ombrix::Image* AddImage(GameObject* object, Color color, bool raycast) {
-  auto* image = object->AddComponent<ombrix::Image>();
-  image->set_shape(ombrix::Image::Shape::RoundedRectangle);
-  image->set_cornerRadius(18);
-  image->set_color(color);
-  image->set_raycastTarget(raycast);
-  return image;
+  return ombrix::AddBox(object, color, ombrix::Image::Shape::RoundedRectangle, 18, raycast);
 }
 
 ombrix::Text* AddText(GameObject* object, const std::string& value, int size, Color color, bool bold,
                       TextAnchor alignment = TextAnchor::UpperLeft) {
-  auto* text = object->AddComponent<ombrix::Text>();
-  text->set_text(value);
-  text->set_fontSize(size);
-  text->set_color(color);
-  text->set_fontStyle(bold ? ombrix::FontStyle::Bold : ombrix::FontStyle::Normal);
-  text->set_alignment(alignment);
-  text->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
-  text->set_verticalOverflow(ombrix::VerticalWrapMode::Overflow);
-  text->set_raycastTarget(false);
-  return text;
+  return ombrix::AddLabel(object, value, size, color, alignment, bold, ombrix::HorizontalWrapMode::Wrap);
 }
 
 GameObject* Child(const std::string& name, GameObject* parent) {
@@ -119,13 +103,7 @@ std::string EventLines(const velmora::VelmoraAdInspectionEntry& ad) {
 
 AdInspector* AdInspector::Install(std::vector<AdInspectorAction> actions) {
   GameObject* root = ombrix::CreateUiObject(ObjectName, nullptr);
-  auto* canvas = root->AddComponent<ombrix::Canvas>();
-  canvas->sortingOrder = kSortingOrder;
-  auto* scaler = root->AddComponent<ombrix::CanvasScaler>();
-  scaler->uiScaleMode = ombrix::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  root->AddComponent<ombrix::GraphicRaycaster>();
+  ombrix::AddScreenCanvas(root, {1080, 1920}, kSortingOrder);
   auto* inspector = root->AddComponent<AdInspector>();
   inspector->Build(std::move(actions));
   return inspector;

@@ -12,6 +12,7 @@
 #include "ombrix/ui/layout.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text_layout.h"
+#include "ombrix/ui/ui_builders.h"
 
 namespace ombrix::testing {
 
@@ -21,12 +22,7 @@ class UiFixture : public ::testing::Test {
     Screen::SetSize(1080, 1920);
     TextMeasurer::Set(nullptr);
     canvasObject = CreateUiObject("Canvas", nullptr);
-    canvas = canvasObject->AddComponent<Canvas>();
-    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<GraphicRaycaster>();
+    canvas = AddScreenCanvas(canvasObject, {1080, 1920}).canvas;
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   }
   void TearDown() override { Screen::SetSize(1080, 1920); }
