@@ -128,7 +128,12 @@ void Canvas::UpdateCanvasesIfChanged() {
   ForceUpdateCanvases();
 }
 
-void CanvasGroup::set_alpha(float a) { SetIfChanged(alpha_, std::clamp(a, 0.f, 1.f), false); }
+void CanvasGroup::set_alpha(float a) {
+  a = std::clamp(a, 0.f, 1.f);
+  if (alpha_ == a) return;
+  alpha_ = a;
+  UiChanges::MarkLooksOnly();  // hit tests ignore opacity: a pulsing or fading group hovers the same
+}
 
 void RectMask2D::OnEnable() { UiChanges::MarkLayout(); }
 void RectMask2D::OnDisable() { UiChanges::MarkLayout(); }

@@ -95,10 +95,10 @@ class EventSystem : public Component {
   void ProcessScrollAndKeys();
   void ProcessBack();
 
-  // The pointer and the UI's versions at the last hover hit test.
+  // The pointer and the UI's hit version at the last hover hit test.
   struct HoverState {
     Vector2 position{};
-    std::uint64_t layout = 0, visual = 0;
+    std::uint64_t hits = 0;
     friend bool operator==(const HoverState&, const HoverState&) = default;
   };
 

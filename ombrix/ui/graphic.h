@@ -18,7 +18,7 @@ class Graphic : public Component {
   Color color() const { return color_; }
   void set_color(Color c);
   bool raycastTarget() const { return raycast_target_; }
-  void set_raycastTarget(bool on) { raycast_target_ = on; }
+  void set_raycastTarget(bool on);
   // Multiplied into the colour when drawn (a selectable's state colour).
   Color tint() const { return tint_; }
   void set_tint(Color c);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ombrix/ui/graphic.h"
 #include "ombrix/ui/ui_changes.h"
 
 namespace ombrix {
@@ -12,6 +13,24 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// Whether moving this object moves anything a pointer can hit: a raycast target in its subtree. A
+// graphic made a target later marks that change itself.
+bool HoldsRaycastTarget(GameObject* object) {
+  if (auto* graphic = object->GetComponent<Graphic>(); graphic && graphic->raycastTarget()) return true;
+  for (auto* child : object->children())
+    if (HoldsRaycastTarget(child)) return true;
+  return false;
+}
+
+// Assigns a placement that moves this object and its subtree without resizing anything else.
+template <class T>
+void Move(T& field, const T& value, GameObject* object) {
+  if (field == value) return;
+  field = value;
+  if (!object || HoldsRaycastTarget(object)) UiChanges::MarkVisual();
+  else UiChanges::MarkLooksOnly();  // a sway of pictures keeps what is under the pointer
+}
+
 }  // namespace
 
 void RectTransform::set_anchorMin(Vector2 v) { SetIfChanged(anchor_min_, v); }
@@ -19,7 +38,7 @@ void RectTransform::set_anchorMax(Vector2 v) { SetIfChanged(anchor_max_, v); }
 void RectTransform::set_pivot(Vector2 v) { SetIfChanged(pivot_, v); }
 // Layout never reads positions (groups only overwrite them), so a move is a change of looks alone:
 // moving characters and scrolling do not rebuild layout.
-void RectTransform::set_anchoredPosition(Vector2 v) { SetIfChanged(anchored_position_, v, false); }
+void RectTransform::set_anchoredPosition(Vector2 v) { Move(anchored_position_, v, gameObject()); }
 void RectTransform::set_sizeDelta(Vector2 v) { SetIfChanged(size_delta_, v); }
 
 Vector2 RectTransform::offsetMin() const { return anchored_position_ - Mul(size_delta_, pivot_); }
@@ -144,7 +163,7 @@ void RectTransform::SetLocalPosition(Vector3 position) {
 
 void RectTransform::SetLocalScale(Vector3 scale) {
   if (!gameObject()) return;
-  SetIfChanged(gameObject()->transform().localScale, scale, false);
+  Move(gameObject()->transform().localScale, scale, gameObject());
 }
 
 Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const { return canvasPoint - worldPosition(); }

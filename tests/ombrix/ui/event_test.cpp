@@ -7,6 +7,7 @@
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/slider.h"
 #include "ombrix/ui/text.h"
+#include "ombrix/ui/ui_changes.h"
 #include "tests/ombrix/ui/ui_fixture.h"
 
 namespace ombrix::testing {
@@ -81,6 +82,38 @@ TEST_F(EventTest, APointerNeverSeenHoversNothingUntilItMoves) {
   EXPECT_EQ(image->tint(), colors.normalColor);
   Move({50, 50});
   EXPECT_EQ(image->tint(), colors.highlightedColor);
+}
+
+// What is under a still pointer is tested again when a control moves under it, by itself or with its
+// parent, but not on the frames of a fade or of a sway of pictures that take no pointer events.
+TEST_F(EventTest, AControlMovingUnderAStillPointerHoversWhileFadesAndPictureSwaysTestNothing) {
+  Image* picture = ImageBox("Picture", {0, 0, 200, 200});
+  picture->set_raycastTarget(false);
+  auto* group = picture->gameObject()->AddComponent<CanvasGroup>();
+  Image* holder = ImageBox("Holder", {400, 0, 400, 400});
+  holder->set_raycastTarget(false);
+  int clicks = 0;
+  Button* button = MakeButton("B", {0, 0, 200, 200}, &clicks, holder->gameObject());
+  ColorBlock colors;
+  colors.highlightedColor = {1, 0.5f, 0, 1};
+  colors.fadeDuration = 0;
+  button->set_colors(colors);
+  auto* image = button->GetComponent<Image>();
+  Move({50, 50});
+  const std::uint64_t hits = UiChanges::hitVersion();
+  for (float x : {0.0f, 5.0f, 10.0f}) {
+    picture->rectTransform()->set_anchoredPosition({x, 0});
+    group->set_alpha(1 - x / 20);
+    engine.Step();
+  }
+  EXPECT_EQ(UiChanges::hitVersion(), hits);
+  EXPECT_EQ(image->tint(), colors.normalColor);
+  holder->rectTransform()->set_anchoredPosition({0, 0});  // brings the button under the pointer
+  engine.Step();
+  EXPECT_EQ(image->tint(), colors.highlightedColor);
+  image->rectTransform()->set_anchoredPosition({300, 0});  // and away
+  engine.Step();
+  EXPECT_EQ(image->tint(), colors.normalColor);
 }
 
 TEST_F(EventTest, CanvasGroupThatBlocksNoRaycastsLetsClicksThroughAndOneNotInteractableDisables) {
