@@ -23,6 +23,16 @@ const JavaClass& Library() {
   return library;
 }
 
+// The scheduler's clock fields, read and written by the clock follower every frame.
+struct SchedulerClock {
+  JavaStaticLong ahead{Scheduler(), "aheadMillis"};
+  JavaStaticLong dueIn{Scheduler(), "dueInMillis"};
+};
+const SchedulerClock& Clock() {
+  static const SchedulerClock clock;
+  return clock;
+}
+
 const JavaClass& Control() {
   static const JavaClass control = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdControl");
   return control;
@@ -85,9 +95,11 @@ int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
     *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;
-    const std::int64_t ahead = Scheduler().GetStaticLong("aheadMillis") + static_cast<std::int64_t>(whole);
-    Scheduler().SetStaticLong("aheadMillis", ahead);
-    if (ahead >= Scheduler().GetStaticLong("dueInMillis")) AdvanceClock(0);
+    JNIEnv* env = JavaVirtualMachine::Env();
+    const SchedulerClock& clock = Clock();
+    const std::int64_t ahead = clock.ahead.Get(env) + static_cast<std::int64_t>(whole);
+    clock.ahead.Set(env, ahead);
+    if (ahead >= clock.dueIn.Get(env)) AdvanceClock(0);
   });
 }
 
@@ -116,7 +128,10 @@ bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
   return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
 }
 std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
-std::int64_t SimulatedAdLibrary::ScreenRevision() { return Library().GetStaticLong("screenRevision"); }
+std::int64_t SimulatedAdLibrary::ScreenRevision() {
+  static const JavaStaticLong revision(Library(), "screenRevision");
+  return revision.Get(JavaVirtualMachine::Env());
+}
 void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {
   Control().CallStatic<void>("setSdkVersion", "(Ljava/lang/String;)V", MaybeString(version));
 }
