@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -196,14 +197,15 @@ SDL_Texture* TextCache::Faded(SDL_Renderer* renderer, Entry& entry, Uint8 opacit
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(entry.faded, nullptr, &pixels, &pitch) != 0) return nullptr;
+  // A pulsing label is faded again on most frames: one table of the 256 faded alphas keeps the
+  // per-pixel work to a lookup.
+  std::array<Uint32, 256> faded{};
+  for (Uint32 a = 0; a < 256; ++a) faded[a] = ((a * opacity + 127) / 255) << 24;
   const SDL_Surface* from = entry.picture;
   for (int y = 0; y < from->h; ++y) {
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-    for (int x = 0; x < from->w; ++x) {
-      const Uint32 alpha = ((in[x] >> 24) * opacity + 127) / 255;
-      out[x] = alpha << 24 | (in[x] & 0xFFFFFF);
-    }
+    for (int x = 0; x < from->w; ++x) out[x] = faded[in[x] >> 24] | (in[x] & 0xFFFFFF);
   }
   SDL_UnlockTexture(entry.faded);
   entry.fadedOpacity = opacity;
