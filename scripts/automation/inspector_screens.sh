@@ -5,13 +5,9 @@
 # Usage: inspector_screens.sh [PROGRAM] [OUT] (default: the release, ci or debug build; docs/screenshots/inspector)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:-}
-for preset in release ci debug; do
-  [ -n "$program" ] || [ ! -x "$here/../../build/$preset/app/dreamweave" ] || program=$here/../../build/$preset/app/dreamweave
-done
-[ -x "${program:-}" ] || { echo "inspector_screens.sh: no dreamweave program found; build it or name it" >&2; exit 2; }
+. "$here/find_program.sh"
+find_program inspector_screens.sh "${1:-}" || exit 2
 out=${2:-$here/../../docs/screenshots/inspector}
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d)
