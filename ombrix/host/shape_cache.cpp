@@ -29,6 +29,12 @@ float EllipseDistance(float px, float py, float a, float b) {
 
 }  // namespace
 
+std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::int32_t v : key) h = (h ^ std::uint32_t(v)) * 0x100000001b3ull;
+  return std::size_t(h ^ h >> 29);
+}
+
 ShapeCache::~ShapeCache() {
   for (auto& [key, entry] : entries_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -47,10 +53,9 @@ void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect v
   // alone and a slower one once modulation is involved. A fading shape is rasterised again per step.
   const Uint32 rgb = channel(cmd.color.r) << 16 | channel(cmd.color.g) << 8 | channel(cmd.color.b);
   const float opacity = std::clamp(cmd.color.a, 0.f, 1.f);
-  std::string key = std::to_string(rgb) + '/' + std::to_string(channel(opacity)) + ':' + std::to_string(int(ellipse)) + ':' + std::to_string(w) + 'x' + std::to_string(h) + ':' +
-                    std::to_string(std::lround(radius * 4)) + '@' + std::to_string(part.x - x0) + ',' +
-                    std::to_string(part.y - y0) + ':' + std::to_string(part.w) + 'x' + std::to_string(part.h);
-  auto [it, inserted] = entries_.try_emplace(std::move(key));
+  const Key key{std::int32_t(rgb), std::int32_t(channel(opacity)), int(ellipse), w, h,
+                static_cast<std::int32_t>(std::lround(radius * 4)), part.x - x0, part.y - y0, part.w, part.h};
+  auto [it, inserted] = entries_.try_emplace(key);
   Entry& entry = it->second;
   entry.lastUsed = frame_;
   if (inserted) {

@@ -5,8 +5,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 
 #include "ombrix/ui/draw_list.h"
@@ -31,7 +31,13 @@ class ShapeCache {
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };
-  std::unordered_map<std::string, Entry> entries_;
+  // What a picture depends on: colour with opacity, kind, size, radius in quarter pixels and the part
+  // drawn. Looked up for every shape in every redrawn area, so no key string is formatted.
+  using Key = std::array<std::int32_t, 10>;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
 };

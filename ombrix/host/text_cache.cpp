@@ -1,8 +1,6 @@
 // Font files, faces per style, cached line textures and the font-backed measurer.
 #include "ombrix/host/text_cache.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -160,10 +158,21 @@ SDL_Surface* RenderMask(FontSet& fonts, const std::string& text, const TextLook&
 
 }  // namespace
 
+std::size_t TextCache::KeyHash::operator()(const KeyView& key) const {
+  std::size_t h = std::hash<std::string_view>{}(key.text);
+  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::uint64_t(std::uint32_t(key.look.pixelSize)) << 32 | std::uint32_t(key.look.outline));
+  mix(std::uint64_t(key.look.fill) << 32 | key.look.halo);
+  mix(std::uint64_t(key.look.style));
+  return h;
+}
+
 TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text, const TextLook& look) {
-  std::string key = fmt::format("{}|{}|{}|{:x}|{:x}|{}", look.pixelSize, FaceKey(look.style, 0), look.outline,
-                                look.fill, look.outline > 0 ? look.halo : 0, text);
-  auto [it, inserted] = entries_.try_emplace(std::move(key));
+  TextLook keyLook = look;
+  if (keyLook.outline <= 0) keyLook.halo = 0;  // no halo is drawn, whatever its colour
+  auto it = entries_.find(KeyView{text, keyLook});
+  const bool inserted = it == entries_.end();
+  if (inserted) it = entries_.emplace(Key{text, keyLook}, Entry{}).first;
   Entry& entry = it->second;
   entry.lastUsed = frame_;
   if (!inserted || text.empty()) return entry;

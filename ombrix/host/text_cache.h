@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "ombrix/ui/text_layout.h"
@@ -50,6 +51,7 @@ struct TextLook {
   int outline = 0;  // pixels around the glyphs; 0: none
   Uint32 fill = 0xFFFFFFFF;
   Uint32 halo = 0;
+  friend bool operator==(const TextLook&, const TextLook&) = default;
 };
 
 class TextCache {
@@ -81,8 +83,32 @@ class TextCache {
   std::uint64_t rasterisedCount() const { return rasterised_; }
 
  private:
+  // A line in its look. Looked up several times a frame for each label that moves, so the lookup
+  // hashes the text and the look as they are instead of formatting a key string.
+  struct Key {
+    std::string text;
+    TextLook look;
+  };
+  struct KeyView {
+    std::string_view text;
+    const TextLook& look;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& key) const;
+    std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.look}); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView View(const Key& key) { return {key.text, key.look}; }
+    static KeyView View(const KeyView& key) { return key; }
+    bool operator()(const auto& a, const auto& b) const {
+      return View(a).text == View(b).text && View(a).look == View(b).look;
+    }
+  };
+
   FontSet& fonts_;
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterised_ = 0;
 };
