@@ -1,6 +1,6 @@
 // The save during the pray buff, which saves every frame: an hour of it compressed into a few seconds
-// of real frames at 60 fps, on the path the game takes (Save() hands the text to the writer thread; the
-// log file folds the repeated success line) against the path it took before (the file replaced and one
+// of real frames at 60 fps, on the path the game takes (Save() hands the text to the writer thread, a
+// countdown tick may wait a few seconds for the file, the log file folds the repeated success line) against the path it took before (the file replaced and one
 // log line appended and flushed on the main thread at every call, the copy synced once a second by a
 // thread of its own), both in this run. Reports Save()'s cost on the main thread (median, p99, max and
 // the p99's share of a 60 fps frame) and the bytes each path writes per hour: handed to the kernel
@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 using dreamweave::SaveData;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 constexpr double kFrameMicros = 1e6 / 60.0;
-constexpr double kRunSeconds = 5.0;
+constexpr double kRunSeconds = 10.0;
 
 struct IoBytes {
   double handed = 0, dirtied = 0;
@@ -52,7 +52,7 @@ IoBytes ReadIo() {
 }
 
 struct Run {
-  std::vector<double> micros;  // one Save() each
+  std::vector<double> micros;  // the saves of one frame each
   IoBytes perHour;
 };
 
@@ -71,23 +71,47 @@ SaveData PlayedRecord() {
   return r;
 }
 
-// Frames at 60 fps for kRunSeconds, each counting the buff down and calling save once.
-template <class SaveFn>
-Run PrayBuff(SaveData& record, SaveFn&& save, const std::function<void()>& finish) {
+// Frames at 60 fps of a fight under the buff, saved as the game saves it: the countdown every frame
+// (tick); an automatic attack every 0.5 s whose hit saves the player's health and then the hit's end, in
+// one frame (save); the tenth hit of a life kills the player (a save in the same frame), who revives a
+// second later (a save) and attacks again. The bytes are those of kRunSeconds in the middle of the
+// fight: a second of it first, so that the first write and copy of a run are not taken for an hour's,
+// and the end's writes after.
+template <class TickFn, class SaveFn>
+Run PrayBuff(SaveData& record, TickFn&& tick, SaveFn&& save, const std::function<void()>& finish) {
+  constexpr int kAttackFrames = 30, kReviveFrames = 60, kHitsPerLife = 10;
+  constexpr int kWarmUpFrames = 60, kMeasuredFrames = int(kRunSeconds * 60);
   Run run;
-  const IoBytes before = ReadIo();
+  IoBytes before;
   auto next = Clock::now();
-  const auto end = next + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kRunSeconds));
-  while (next < end) {
-    record.prayBuffRemainTime -= 1.0f / 60.0f;
+  int cooldown = kAttackFrames, deadFor = 0;
+  for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+    if (frame == kWarmUpFrames) before = ReadIo();
     const auto start = Clock::now();
-    save();
-    run.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    record.prayBuffRemainTime -= 1.0f / 60.0f;
+    tick();
+    if (deadFor > 0 && --deadFor == 0) {
+      record.healthValue = kHitsPerLife;
+      save();
+    } else if (deadFor == 0 && --cooldown == 0) {
+      cooldown = kAttackFrames;
+      record.enemyHp -= record.attackValue;
+      --record.healthValue;
+      save();
+      if (record.healthValue == 0) {
+        ++record.dieCount;
+        deadFor = kReviveFrames;
+        save();
+      }
+      save();
+    }
+    if (frame >= kWarmUpFrames)
+      run.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     next += kFrame;
     std::this_thread::sleep_until(next);
   }
-  finish();
   const IoBytes after = ReadIo();
+  finish();
   const double scale = 3600.0 / kRunSeconds;
   run.perHour = {(after.handed - before.handed) * scale, (after.dirtied - before.dirtied) * scale};
   return run;
@@ -124,17 +148,17 @@ Run EarlierPath() {
     }
   });
   const std::string line = "[Info] 💾 存档保存成功，文件路径：" + file.string() + "\n";
+  auto save = [&] {
+    std::string text = dreamweave::SerializeSaveData({record});
+    std::string error;
+    dreamweave::WriteFileAtomically(file, text, false, &error);
+    std::fputs(line.c_str(), log);
+    std::fflush(log);
+    std::lock_guard lock(latestMutex);
+    latest = std::move(text);
+  };
   Run run = PrayBuff(
-      record,
-      [&] {
-        std::string text = dreamweave::SerializeSaveData({record});
-        std::string error;
-        dreamweave::WriteFileAtomically(file, text, false, &error);
-        std::fputs(line.c_str(), log);
-        std::fflush(log);
-        std::lock_guard lock(latestMutex);
-        latest = std::move(text);
-      },
+      record, save, save,
       [&] {
         stop = true;
         syncer.join();
@@ -160,7 +184,8 @@ Run CurrentPath(float writeInterval) {
     save->Init();
     save->saveData() = PlayedRecord();
     save->writeInterval = writeInterval;
-    run = PrayBuff(save->saveData(), [&] { save->Save(); }, [&] { engine.reset(); });
+    run = PrayBuff(
+        save->saveData(), [&] { save->SaveCountdown(); }, [&] { save->Save(); }, [&] { engine.reset(); });
   }
   ombrix::Log::ResetSinks();
   sink.reset();
@@ -199,7 +224,6 @@ void BM_PrayBuffSaves(benchmark::State& state) {
 }
 BENCHMARK(BM_PrayBuffSaves)
     ->Arg(100)
-    ->Arg(400)
     ->Iterations(1)
     ->Repetitions(3)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })

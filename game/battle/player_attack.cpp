@@ -86,7 +86,8 @@ void PlayerAttack::Update() {
   SaveData* record = Record();
   if (!record) return;
 
-  // 2. The pray buff counts down, alive or dead; the file is written every frame while it lasts.
+  // 2. The pray buff counts down, alive or dead, and is saved every frame while it lasts. A tick may
+  // wait a few seconds for the file (it loses no progress); the buff's end is saved at once.
   float b = record->prayBuffRemainTime;
   if (b > 0) {
     b -= ombrix::Time::deltaTime();
@@ -95,7 +96,7 @@ void PlayerAttack::Update() {
       autoAttack = false;
     }
     record->prayBuffRemainTime = b;
-    WriteSave();
+    if (auto* save = SaveManager::Inst()) b > 0 ? save->SaveCountdown() : save->Save();
   }
 
   // 3. The buff shortens the revive and attacks on its own.

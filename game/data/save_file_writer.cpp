@@ -1,6 +1,8 @@
-// The writer thread's loop: the file first, whenever a text waits and the write interval allows; the
-// synced copy when nothing waits for the file and the sync interval allows.
+// The writer thread's loop: the file when a text waits and its due time and the write interval allow; the
+// synced copy when the file changed and the sync interval allows; the file first when both are due.
 #include "game/data/save_file_writer.h"
+
+#include <algorithm>
 
 #include "game/data/atomic_file.h"
 #include "ombrix/core/log.h"
@@ -18,7 +20,7 @@ SaveFileWriter::SaveFileWriter(std::filesystem::path file, std::filesystem::path
       copy_(std::move(copy)),
       report_(std::move(report)),
       writeInterval_(ToDuration(0.1f)),
-      syncInterval_(ToDuration(1.0f)),
+      syncInterval_(ToDuration(5.0f)),
       thread_([this] { Run(); }) {}
 
 SaveFileWriter::~SaveFileWriter() {
@@ -30,17 +32,19 @@ SaveFileWriter::~SaveFileWriter() {
   thread_.join();
 }
 
-void SaveFileWriter::Submit(std::string text, int saves) {
+void SaveFileWriter::Submit(std::string text, int saves, float maxDelaySeconds) {
+  const auto due = Clock::now() + ToDuration(maxDelaySeconds);
   std::unique_lock lock(mutex_);
-  const bool wasIdle = !pending_;
+  const bool sooner = !pending_ || due < pending_->due;
   // Assigned, not emplace()d: clang 14 takes a nested struct with member defaults for not
   // default-constructible inside its own class.
-  if (wasIdle) pending_ = Pending{};
+  if (!pending_) pending_ = Pending{{}, 0, due};
   pending_->text = std::move(text);
   pending_->saves += saves;
+  if (sooner) pending_->due = due;
   lock.unlock();
   // A thread that already holds a text knows its deadline; waking it again would only cost the frame.
-  if (wasIdle) wake_.notify_all();
+  if (sooner) wake_.notify_all();
 }
 
 void SaveFileWriter::SetIntervals(float writeSeconds, float syncSeconds) {
@@ -77,23 +81,30 @@ void SaveFileWriter::Cancel() {
   lastSync_.reset();
 }
 
-std::optional<SaveFileWriter::Clock::time_point> SaveFileWriter::NextDeadline() const {
-  if (pending_) return lastWrite_ ? *lastWrite_ + writeInterval_ : Clock::time_point::min();
-  if (unsyncedText_) return lastSync_ ? *lastSync_ + syncInterval_ : Clock::time_point::min();
-  return std::nullopt;
+SaveFileWriter::Clock::time_point SaveFileWriter::FileDeadline() const {
+  return lastWrite_ ? std::max(pending_->due, *lastWrite_ + writeInterval_) : pending_->due;
+}
+
+SaveFileWriter::Clock::time_point SaveFileWriter::CopyDeadline() const {
+  return lastSync_ ? *lastSync_ + syncInterval_ : Clock::time_point::min();
 }
 
 void SaveFileWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    const auto deadline = NextDeadline();
-    if (deadline && (Urgent() || Clock::now() >= *deadline)) {
-      if (pending_) WriteFile(lock);
-      else SyncCopy(lock);
+    const auto now = Clock::now();
+    if (pending_ && (Urgent() || now >= FileDeadline())) {
+      WriteFile(lock);
+      continue;
+    }
+    if (unsyncedText_ && (Urgent() || now >= CopyDeadline())) {
+      SyncCopy(lock);
       continue;
     }
     if (stop_) return;
-    if (deadline) wake_.wait_until(lock, *deadline);
+    if (pending_ && unsyncedText_) wake_.wait_until(lock, std::min(FileDeadline(), CopyDeadline()));
+    else if (pending_) wake_.wait_until(lock, FileDeadline());
+    else if (unsyncedText_) wake_.wait_until(lock, CopyDeadline());
     else wake_.wait(lock);
   }
 }

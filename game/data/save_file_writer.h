@@ -1,6 +1,9 @@
 // The save's writer thread, so that no frame waits for the disk. The main thread hands it the newest
 // text; the thread replaces the file atomically at most once per write interval (a burst of saves
-// becomes one write of its newest state, at most an interval late), and at most once per sync interval
+// becomes one write of its newest state, at most an interval late). A text may allow itself more time
+// (a countdown ticking every frame): the file then waits up to that long unless a text that may not
+// wait comes after it, so a state ticking every frame costs a write every few seconds, not ten a
+// second. At most once per sync interval
 // it syncs the file as it stands and writes the same text to a synced copy, durably, for when a power
 // loss brings the unsynced file back empty or cut short. Submit and the waits are called from the main
 // thread; the report runs on the writer thread. Relies on atomic_file.h.
@@ -28,8 +31,10 @@ class SaveFileWriter {
   SaveFileWriter(const SaveFileWriter&) = delete;
   SaveFileWriter& operator=(const SaveFileWriter&) = delete;
 
-  // The newest state; replaces text that is still waiting (its submissions count with this one).
-  void Submit(std::string text, int saves = 1);
+  // The newest state; replaces text that is still waiting (its submissions count with this one). It is
+  // written once the write interval allows, or up to maxDelaySeconds later when the text allows that; a
+  // text still waiting keeps its earlier due time.
+  void Submit(std::string text, int saves = 1, float maxDelaySeconds = 0);
   void SetIntervals(float writeSeconds, float syncSeconds);
   // Writes the waiting text now and returns once the file was replaced (or the failure reported).
   void WaitUntilWritten();
@@ -43,10 +48,12 @@ class SaveFileWriter {
   struct Pending {
     std::string text;
     int saves = 0;
+    Clock::time_point due;  // the latest any of its submissions allowed
   };
   void Run();
   bool Urgent() const { return stop_ || writeRequested_ || syncRequested_; }
-  std::optional<Clock::time_point> NextDeadline() const;
+  Clock::time_point FileDeadline() const;
+  Clock::time_point CopyDeadline() const;
   void WriteFile(std::unique_lock<std::mutex>& lock);
   void SyncCopy(std::unique_lock<std::mutex>& lock);
 

@@ -270,20 +270,22 @@ bool SaveManager::ClearPendingMoveAside() {
   return true;
 }
 
-void SaveManager::Save() {
-  if (_batchDepth > 0) {
-    ++_batchedSaves;
-    return;
-  }
-  Write(1);
+void SaveManager::Save() { Request(0); }
+
+void SaveManager::SaveCountdown() { Request(countdownWriteDelay); }
+
+void SaveManager::Request(float maxDelaySeconds) {
+  if (_batchDepth == 0) return Write(1, maxDelaySeconds);
+  _batchedDelay = _batchedSaves == 0 ? maxDelaySeconds : std::min(_batchedDelay, maxDelaySeconds);
+  ++_batchedSaves;
 }
 
 void SaveManager::EndBatch() {
   if (--_batchDepth > 0 || _batchedSaves == 0) return;
-  Write(std::exchange(_batchedSaves, 0));
+  Write(std::exchange(_batchedSaves, 0), _batchedDelay);
 }
 
-void SaveManager::Write(int saves) {
+void SaveManager::Write(int saves, float maxDelaySeconds) {
   if (!ClearPendingMoveAside()) {
     LogEach(saves, ombrix::LogLevel::Error,
             "❌ 存档保存失败：无法读取的旧存档仍在原处且移不走，为保留它本次不写入，文件路径：" + SaveFilePath());
@@ -297,7 +299,7 @@ void SaveManager::Write(int saves) {
                         kSaveFileMaxBytes, SaveFilePath()));
     return;
   }
-  Writer().Submit(std::move(text), saves);
+  Writer().Submit(std::move(text), saves, maxDelaySeconds);
 }
 
 SaveFileWriter& SaveManager::Writer() {

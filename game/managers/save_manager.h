@@ -1,9 +1,9 @@
 // Owner of the live save record and of the save file "SaveData.json" in the app's data folder. The
 // first instance registers and survives scene changes; later ones remove themselves. Save() serialises
 // the record on the main thread and hands the text to the writer thread, which replaces the file
-// atomically within a write interval (a burst of saves is one write of its newest state) and, at most
-// once a second, syncs it and a last good copy ("SaveData.json.bak") to the storage device, so that a
-// power loss costs at most that much progress. The newest state is written at a scene change and when
+// atomically within a write interval (a burst of saves is one write of its newest state; a countdown's
+// tick may wait a few seconds) and, at most every few seconds, syncs it and a last good copy
+// ("SaveData.json.bak") to the storage device, so that a power loss costs at most that much progress. The newest state is written at a scene change and when
 // the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
 // unknown ones, is kept aside, never overwritten silently, and the player is told. Main thread only.
 // Relies on ombrix Application, Engine, Log and WallClock.
@@ -35,6 +35,11 @@ class SaveManager : public ombrix::Component {
   void InitSave();
   void Load();
   void Save();
+  // Saves a change that only counted a timer down (the pray buff, every frame): the file may take up to
+  // countdownWriteDelay for it, or less when another save follows. A process killed meanwhile gives the
+  // player back at most that much buff time and loses no progress; the disk is spared ten writes a
+  // second for hours.
+  void SaveCountdown();
   // Whether the file exists, once the newest state was written.
   bool HasSave() const;
   void DeleteSave();
@@ -56,8 +61,11 @@ class SaveManager : public ombrix::Component {
 
   // Seconds between writes of the file (the most play a killed process can lose).
   float writeInterval = 0.1f;
-  // Seconds between the synced copies (the most progress a power loss can cost).
-  float backupSyncInterval = 1.0f;
+  // The most seconds a countdown's save may wait for the file.
+  float countdownWriteDelay = 5.0f;
+  // Seconds between the synced copies (the most progress a power loss can cost). Each copy syncs two
+  // files and the folder: a few seconds keep that to a small share of what a fight writes.
+  float backupSyncInterval = 5.0f;
   // Writes the newest state now and returns once the file holds it (or the failure was logged).
   void Flush();
   // The same, then syncs the copy now and waits for it (tests; the destructor does the same).
@@ -100,8 +108,10 @@ class SaveManager : public ombrix::Component {
                                                 const char* tag, std::string* error) const;
   // A file kept from a failed move aside must not be overwritten: retried before each write.
   bool ClearPendingMoveAside();
+  // A save, immediate or allowed to wait up to maxDelaySeconds (batched while a batch lives).
+  void Request(float maxDelaySeconds);
   // Serialises the record and hands it to the writer, standing for that many calls of Save().
-  void Write(int saves);
+  void Write(int saves, float maxDelaySeconds);
   void EndBatch();
   SaveFileWriter& Writer();
   bool FileExists() const;
@@ -115,6 +125,7 @@ class SaveManager : public ombrix::Component {
   std::string _playerNotice;
   int _batchDepth = 0;
   int _batchedSaves = 0;
+  float _batchedDelay = 0;  // the least any save of the batch allowed
   int _sceneUnloadStage = -1;  // the engine callback that writes the newest state at a scene change
   float _appliedWriteInterval = -1, _appliedSyncInterval = -1;
   std::unique_ptr<SaveFileWriter> _writer;  // made by the first Save()

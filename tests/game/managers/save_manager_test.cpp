@@ -418,6 +418,50 @@ TEST_F(SaveManagerTest, SceneChangeAndShutdownWriteTheNewestStateAtOnce) {
   EXPECT_EQ(ReadText(SavePath()), FileOf(one));
 }
 
+// Polls until the file holds text; false after five seconds, far less than any delay the tests allow.
+bool FileReaches(const fs::path& path, const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    if (fs::exists(path) && ReadText(path) == text) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A countdown ticking every frame may wait for the file; anything else brings the write forward, and the
+// synced copy is not held up by a countdown that keeps waiting.
+TEST_F(SaveManagerTest, ACountdownSaveWaitsItsDelayUnlessAPromptSaveFollows) {
+  auto* save = MakeSaveManager();
+  save->countdownWriteDelay = 3600;
+  save->backupSyncInterval = 3600;
+  save->Save();
+  save->WaitForSyncedCopy();
+  SaveData expected = NewRecord();
+  save->saveData().prayBuffRemainTime = expected.prayBuffRemainTime = 100;
+  save->SaveCountdown();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // three write intervals
+  EXPECT_EQ(ReadText(SavePath()), FileOf(NewRecord()));
+
+  save->saveData().exp = expected.exp = 5;
+  save->Save();
+  EXPECT_TRUE(FileReaches(SavePath(), FileOf(expected)));
+
+  // The copy catches up with the file while countdown ticks keep a newer text waiting.
+  save->backupSyncInterval = 0.05f;
+  bool copied = false;
+  for (int frame = 0; frame < 500 && !copied; ++frame) {
+    save->saveData().prayBuffRemainTime -= 0.01f;
+    save->SaveCountdown();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    copied = ReadText(BackupPath()) == FileOf(expected);
+  }
+  EXPECT_TRUE(copied);
+  EXPECT_EQ(ReadText(SavePath()), FileOf(expected));
+
+  expected.prayBuffRemainTime = save->saveData().prayBuffRemainTime;
+  Restart();  // the app quits: the waiting tick is written
+  EXPECT_EQ(ReadText(SavePath()), FileOf(expected));
+}
+
 // A deleted file with its copy left beside it: a new game, as the file is missing, but the copy is kept.
 TEST_F(SaveManagerTest, MissingFileStartsANewRecordAndKeepsTheOrphanedCopyAside) {
   WriteText(BackupPath(), FileOf(Played(8)));
