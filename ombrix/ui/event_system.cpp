@@ -136,8 +136,9 @@ void EventSystem::Process() {
   if (pointer.down) ProcessPress(position);
   if (pressed_) ProcessMove(position);
   // What is under a pointer that stayed put changes only when something a hit test sees did: a still
-  // frame, a fade or a sway of things that take no pointer events skips the hit test. A pointer never seen (a window the mouse has not entered, a phone not yet touched) hovers
-  // nothing, however the UI moves.
+  // frame, a fade or a sway of things that take no pointer events skips the hit test. A pointer never
+  // seen (a window the mouse has not entered, a phone not yet touched) hovers nothing, however the UI
+  // moves.
   const HoverState now{position, UiChanges::hitVersion()};
   if (pointer.seen && !(now == hover_state_)) {
     hover_state_ = now;

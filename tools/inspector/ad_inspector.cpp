@@ -5,9 +5,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/keyboard.h"
 #include "ombrix/ui/canvas.h"
+#include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/layout.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/scroll_rect.h"
@@ -127,6 +132,10 @@ void AdInspector::Build(std::vector<AdInspectorAction> actions) {
   Element(title)->set_flexibleWidth(1);
   AddText(title, "Advert inspector  (F2 closes)", 40, kAccent, true, TextAnchor::MiddleLeft);
   auto* close = AddButton("AdInspectorClose", header, "Close", [this] { SetOpen(false); });
+  // The back key closes it like any card over the screen; a tap on the panel itself does not.
+  auto* dismissible = panel_->AddComponent<ombrix::Dismissible>();
+  dismissible->closeButton = close;
+  dismissible->closeOnBackdropTap = false;
   Element(close->gameObject())->set_flexibleWidth(0);
   Element(close->gameObject())->set_minWidth(180);
 
@@ -178,7 +187,12 @@ void AdInspector::Update() {
 }
 
 void AdInspector::Refresh() {
-  const VelmoraAdLayerInspection inspection = velmora::InspectVelmoraAdLayer();
+  VelmoraAdLayerInspection inspection = velmora::InspectVelmoraAdLayer();
+  // By kind and slot, so that a row stays in its place however the answers of the loads were timed.
+  std::stable_sort(inspection.Ads.begin(), inspection.Ads.end(), [](const auto& a, const auto& b) {
+    return std::tuple(a.Kind, a.SlotId.size(), std::string_view(a.SlotId)) <
+           std::tuple(b.Kind, b.SlotId.size(), std::string_view(b.SlotId));
+  });
   std::vector<Row> rows;
   std::string init = "Initialisation: " + std::string(velmora::ToString(inspection.InitState));
   if (!inspection.LastInitAnswer.empty()) init += "  —  " + inspection.LastInitAnswer;

@@ -14,6 +14,7 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/ui_builders.h"
 #include "velmora/testing/velmora_test_support.h"
 #include "velmora/velmora.h"
 
@@ -61,6 +62,10 @@ TEST_F(AdInspectorTest, F2OpensAndClosesItAboveEveryOtherCanvas) {
 
   RunScript("wait 0.5\nkey F2\n");
   EXPECT_FALSE(inspector->isOpen());
+
+  ombrix::EnsureEventSystem();  // as every scene that installs it has
+  RunScript("key F2\nkey Escape\n");  // the back key closes it too
+  EXPECT_FALSE(inspector->isOpen());
 }
 
 TEST_F(AdInspectorTest, ListsEachAdvertAndFollowsItLive) {
@@ -87,6 +92,17 @@ TEST_F(AdInspectorTest, ListsEachAdvertAndFollowsItLive) {
   LoadReward(902);
   RunScript("wait 0.1\n");
   EXPECT_THAT(inspector->RowTexts(), Contains(HasSubstr("RewardVideo · slot 902 · no_fill: No advert to show")));
+}
+
+TEST_F(AdInspectorTest, AdvertsAreListedByKindAndSlotWhateverTheOrderOfTheirLoads) {
+  auto* inspector = AdInspector::Install();
+  std::vector<std::shared_ptr<velmora::VelmoraRewardVideoAd>> held;
+  for (std::int64_t slot : {120, 9, 31}) held.push_back(LoadReward(slot));
+  RunScript("key F2\n");
+  std::vector<std::string> slots;
+  for (const auto& row : inspector->RowTexts())
+    if (row.rfind("RewardVideo · slot ", 0) == 0) slots.push_back(row.substr(0, row.find(" · ready")));
+  EXPECT_THAT(slots, ::testing::ElementsAre("RewardVideo · slot 9", "RewardVideo · slot 31", "RewardVideo · slot 120"));
 }
 
 TEST_F(AdInspectorTest, ALongListScrollsToItsLastRow) {
