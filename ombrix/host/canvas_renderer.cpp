@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ombrix/core/screen.h"
+#include "ombrix/host/picture_blend.h"
 #include "ombrix/ui/text.h"
 #include "ombrix/ui/ui_changes.h"
 
@@ -115,8 +116,8 @@ SDL_Rect LineRect(const DrawCommand& cmd, const DrawCommand::Line& line, const T
 
 }  // namespace
 
-CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {
+CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts, SDL_Surface* target)
+    : renderer_(renderer), target_(CanBlendOnto(target) ? target : nullptr), fonts_(std::move(fonts)) {
   if (fonts_) cache_ = std::make_unique<TextCache>(*fonts_);
 }
 
@@ -212,7 +213,9 @@ void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t cou
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
   }
   if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return;
+  baking_ = true;
   Redraw(now, count, SDL_Rect{0, 0, width_, height_});
+  baking_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
   backdrop_count_ = count;
 }
@@ -220,7 +223,7 @@ void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t cou
 // Starts the area from the backdrop, or clears it, and draws, in order, every further command of the
 // first end reaching into it, each clipped to the part of its footprint inside the area.
 void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area) {
-  SDL_RenderSetClipRect(renderer_, &area);
+  SetClip(area);
   if (backdrop_count_ > 0) {
     SDL_RenderCopy(renderer_, backdrop_, &area, &area);
   } else {
@@ -233,7 +236,7 @@ void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, cons
     const Drawn& d = now[i];
     SDL_Rect clip;
     if (!SDL_IntersectRect(&d.footprint, &area, &clip)) continue;
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(clip);
     if (d.command.kind == DrawCommand::Kind::Shape) DrawShape(d.command);
     else DrawText(d.command);
   }
@@ -292,7 +295,28 @@ void CanvasRenderer::DrawShape(const DrawCommand& cmd) {
     return;
   }
   // The picture is cut to the command's own clip, not the damage area, so that it stays cached.
-  shapes_.Draw(renderer_, cmd, ScreenClip(cmd));
+  SDL_Rect place;
+  ShapeCache::Picture* picture = shapes_.Get(cmd, ScreenClip(cmd), &place);
+  if (!picture || BlendStraight(picture->pixels, picture->runs, place, 255)) return;
+  if (SDL_Texture* texture = shapes_.Texture(renderer_, *picture)) SDL_RenderCopy(renderer_, texture, nullptr, &place);
+}
+
+void CanvasRenderer::SetClip(const SDL_Rect& clip) {
+  clip_ = clip;
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+// Blends a cached picture into the target itself when it can (after whatever SDL still has queued);
+// false when the picture must go through SDL.
+bool CanvasRenderer::BlendStraight(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& place,
+                                   Uint8 opacity) {
+  if (!target_ || baking_ || !picture) return false;
+  const SDL_Rect bounds{0, 0, target_->w, target_->h};
+  SDL_Rect visible, part;
+  if (!SDL_IntersectRect(&clip_, &bounds, &visible) || !SDL_IntersectRect(&place, &visible, &part)) return true;
+  SDL_RenderFlush(renderer_);
+  BlendPicture(picture, runs, {part.x - place.x, part.y - place.y, part.w, part.h}, target_, part.x, part.y, opacity);
+  return true;
 }
 
 // The line's colours with the opacity they share taken out, so a label fading as a whole (a canvas
@@ -323,10 +347,10 @@ void CanvasRenderer::DrawText(const DrawCommand& cmd) {
   for (const auto& line : cmd.lines) {
     if (line.text.empty()) continue;
     auto& entry = cache_->Get(renderer_, line.text, look);
-    SDL_Texture* picture = opacity == 255 ? entry.texture : cache_->Faded(renderer_, entry, opacity);
-    if (!picture) continue;
     const SDL_Rect dst = LineRect(cmd, line, entry, look.outline);
-    SDL_RenderCopy(renderer_, picture, nullptr, &dst);
+    if (!entry.texture || BlendStraight(entry.picture, entry.runs, dst, opacity)) continue;
+    SDL_Texture* picture = opacity == 255 ? entry.texture : cache_->Faded(renderer_, entry, opacity);
+    if (picture) SDL_RenderCopy(renderer_, picture, nullptr, &dst);
   }
 }
 

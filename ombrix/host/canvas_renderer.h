@@ -5,8 +5,10 @@
 // into it, clipped to it), so a small moving shape costs its own area, not the screen's, and the result
 // is the same pixels as a full redraw. The commands that lead the list unchanged (the backdrop) are kept
 // drawn in a texture that redrawn areas start from. This relies on the target keeping its pixels between frames (a
-// software renderer's surface does); after anything else touched them, call Invalidate. Main thread;
-// bound to one SDL renderer, which it does not own (it owns its caches' textures).
+// software renderer's surface does); after anything else touched them, call Invalidate. Given the surface
+// the renderer draws on, and that surface is XRGB8888, it blends the cached pictures straight into it
+// (the same pixels as SDL's copy, several times faster). Main thread; bound to one SDL renderer, which
+// it does not own (it owns its caches' textures).
 #pragma once
 #include <SDL.h>
 
@@ -23,8 +25,9 @@ namespace ombrix {
 
 class CanvasRenderer {
  public:
-  // fonts may be null (the game's font could not be opened): then texts are not drawn.
-  CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts);
+  // fonts may be null (the game's font could not be opened): then texts are not drawn. target, when
+  // given, is the surface renderer draws on (a software renderer's).
+  CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts, SDL_Surface* target = nullptr);
   ~CanvasRenderer();
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
@@ -60,12 +63,17 @@ class CanvasRenderer {
   void KeepBackdrop(const std::vector<Drawn>& now, bool full);
   void BakeBackdrop(const std::vector<Drawn>& now, std::size_t count);
   void Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area);
+  void SetClip(const SDL_Rect& clip);
+  bool BlendStraight(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& place, Uint8 opacity);
   void DrawShape(const DrawCommand& cmd);
   void DrawText(const DrawCommand& cmd);
   TextLook LookOf(const DrawCommand& cmd, Uint8* opacity) const;
   SDL_Rect ScreenClip(const DrawCommand& cmd) const;
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_ = nullptr;  // null: every picture is copied through SDL
+  bool baking_ = false;             // drawing into the backdrop's texture, which only SDL reaches
+  SDL_Rect clip_{};                 // where the command being drawn may draw
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<TextCache> cache_;
   ShapeCache shapes_;

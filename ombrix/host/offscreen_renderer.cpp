@@ -53,7 +53,7 @@ bool OffscreenRenderer::EnsureSize(int width, int height, std::string* error) {
     return false;
   }
   auto fonts = FontSet::Open(GameFontFiles::Find(), &font_error_);
-  canvas_ = std::make_unique<CanvasRenderer>(renderer_, std::move(fonts));
+  canvas_ = std::make_unique<CanvasRenderer>(renderer_, std::move(fonts), surface_);
   return true;
 }
 

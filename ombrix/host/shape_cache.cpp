@@ -27,6 +27,11 @@ float EllipseDistance(float px, float py, float a, float b) {
   return g > 1e-6f ? f / g : -std::min(a, b);
 }
 
+void Release(const ShapeCache::Picture& picture) {
+  if (picture.texture) SDL_DestroyTexture(picture.texture);
+  SDL_FreeSurface(picture.pixels);
+}
+
 }  // namespace
 
 std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
@@ -36,16 +41,15 @@ std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
 }
 
 ShapeCache::~ShapeCache() {
-  for (auto& [key, entry] : entries_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, picture] : entries_) Release(picture);
 }
 
-void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect visible) {
+ShapeCache::Picture* ShapeCache::Get(const DrawCommand& cmd, SDL_Rect visible, SDL_Rect* place) {
   // Whole pixels: the shape's box snapped, then the part of it that can be seen.
   const int x0 = static_cast<int>(std::lround(cmd.rect.x)), y0 = static_cast<int>(std::lround(cmd.rect.y));
   const int w = static_cast<int>(std::lround(cmd.rect.w)), h = static_cast<int>(std::lround(cmd.rect.h));
   SDL_Rect box{x0, y0, w, h}, part;
-  if (w <= 0 || h <= 0 || !SDL_IntersectRect(&box, &visible, &part)) return;
+  if (w <= 0 || h <= 0 || !SDL_IntersectRect(&box, &visible, &part)) return nullptr;
   const bool ellipse = cmd.shape == Image::Shape::Ellipse;
   const float radius = std::clamp(cmd.radius, 0.f, std::min(w, h) / 2.f);
   auto channel = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -56,13 +60,13 @@ void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect v
   const Key key{std::int32_t(rgb), std::int32_t(channel(opacity)), int(ellipse), w, h,
                 static_cast<std::int32_t>(std::lround(radius * 4)), part.x - x0, part.y - y0, part.w, part.h};
   auto [it, inserted] = entries_.try_emplace(key);
-  Entry& entry = it->second;
-  entry.lastUsed = frame_;
+  Picture& picture = it->second;
+  picture.lastUsed = frame_;
   if (inserted) {
-    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!mask) return;
-    auto* pixels = static_cast<Uint32*>(mask->pixels);
-    const int stride = mask->pitch / 4;
+    picture.pixels = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture.pixels) return nullptr;
+    auto* pixels = static_cast<Uint32*>(picture.pixels->pixels);
+    const int stride = picture.pixels->pitch / 4;
     const float halfW = w / 2.f, halfH = h / 2.f;
     for (int y = 0; y < part.h; ++y)
       for (int x = 0; x < part.w; ++x) {
@@ -72,15 +76,23 @@ void ShapeCache::Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect v
         auto alpha = static_cast<Uint32>(std::lround(coverage * opacity * 255));
         pixels[y * stride + x] = alpha << 24 | rgb;
       }
-    entry.texture = SDL_CreateTextureFromSurface(renderer, mask);
-    SDL_FreeSurface(mask);
-    if (!entry.texture) return;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    entry.bytes = std::size_t(part.w) * std::size_t(part.h) * 4;
-    bytes_ += entry.bytes;
+    picture.runs = PictureRuns(picture.pixels);
+    picture.bytes = std::size_t(part.w) * std::size_t(part.h) * 4;
+    bytes_ += picture.bytes;
   }
-  if (!entry.texture) return;
-  SDL_RenderCopy(renderer, entry.texture, nullptr, &part);
+  if (!picture.pixels) return nullptr;
+  *place = part;
+  return &picture;
+}
+
+SDL_Texture* ShapeCache::Texture(SDL_Renderer* renderer, Picture& picture) {
+  if (picture.texture) return picture.texture;
+  picture.texture = SDL_CreateTextureFromSurface(renderer, picture.pixels);
+  if (!picture.texture) return nullptr;
+  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+  bytes_ += picture.bytes;
+  picture.bytes *= 2;
+  return picture.texture;
 }
 
 void ShapeCache::EndFrame() {
@@ -88,7 +100,7 @@ void ShapeCache::EndFrame() {
   if (bytes_ <= kBudgetBytes && entries_.size() <= kBudgetEntries) return;
   std::erase_if(entries_, [this](auto& pair) {
     if (frame_ - pair.second.lastUsed < kUnusedFrames) return false;
-    if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
+    Release(pair.second);
     bytes_ -= pair.second.bytes;
     return true;
   });

@@ -1,7 +1,7 @@
 // Rounded rectangles and ellipses as cached pictures: each shape's visible part is rasterised once on
 // the CPU, in its colour and opacity, with a smooth one-pixel edge (from its signed distance), and then
-// only copied.
-// Far cheaper for SDL's software renderer than drawing the shape as geometry every frame. Main thread; the textures belong to one SDL renderer.
+// only copied: far cheaper than drawing the shape as geometry every frame. Main thread; the textures
+// belong to one SDL renderer.
 #pragma once
 #include <SDL.h>
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "ombrix/host/picture_blend.h"
 #include "ombrix/ui/draw_list.h"
 
 namespace ombrix {
@@ -20,24 +21,29 @@ class ShapeCache {
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
 
-  // Draws the shape of cmd (its rect, radius and colour) within the visible area (screen and clip).
-  void Draw(SDL_Renderer* renderer, const DrawCommand& cmd, SDL_Rect visible);
+  struct Picture {
+    SDL_Surface* pixels = nullptr;  // ARGB8888
+    PictureRuns runs;
+    SDL_Texture* texture = nullptr;  // made from the pixels when first drawn through SDL
+    std::size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  // The picture of cmd's shape (its rect, radius and colour) within the visible area (screen and clip)
+  // and the place it goes; null when none of it shows.
+  Picture* Get(const DrawCommand& cmd, SDL_Rect visible, SDL_Rect* place);
+  // The picture as a texture of the renderer; null on failure.
+  SDL_Texture* Texture(SDL_Renderer* renderer, Picture& picture);
   void EndFrame();
   std::size_t size() const { return entries_.size(); }
 
  private:
-  struct Entry {
-    SDL_Texture* texture = nullptr;
-    std::size_t bytes = 0;
-    std::uint64_t lastUsed = 0;
-  };
   // What a picture depends on: colour with opacity, kind, size, radius in quarter pixels and the part
   // drawn. Looked up for every shape in every redrawn area, so no key string is formatted.
   using Key = std::array<std::int32_t, 10>;
   struct KeyHash {
     std::size_t operator()(const Key& key) const;
   };
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<Key, Picture, KeyHash> entries_;
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
 };

@@ -186,6 +186,7 @@ TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text
     entry.height = composed->h;
     if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     entry.picture = picture;
+    entry.runs = PictureRuns(picture);
     ++rasterised_;
   }
   SDL_FreeSurface(composed);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "ombrix/host/picture_blend.h"
 #include "ombrix/ui/text_layout.h"
 
 namespace ombrix {
@@ -67,6 +68,7 @@ class TextCache {
     SDL_Rect inked{};           // the part of it with any ink, which is all the texture holds
     std::uint64_t lastUsed = 0;
     SDL_Surface* picture = nullptr;  // the texture's pixels, kept to make faded copies from
+    PictureRuns runs;                // and to blend straight onto a target
     SDL_Texture* faded = nullptr;    // the picture at fadedOpacity
     Uint8 fadedOpacity = 255;
   };

@@ -1,5 +1,7 @@
 // A canvas renderer on an offscreen RGB888 surface of its own (SDL's software renderer, as the headless
-// host draws), for tests and benchmarks that compare or time frames. Needs SDL_ttf started.
+// host draws), for tests and benchmarks that compare or time frames. Its pictures are blended straight
+// onto the surface, as the headless host's are, unless throughSdl asks for SDL's own copies (the
+// reference those blends must match). Needs SDL_ttf started.
 #pragma once
 #include <SDL.h>
 
@@ -12,12 +14,13 @@
 namespace dreamweave::testing {
 
 struct OffscreenTarget {
-  OffscreenTarget(int width, int height, bool tracked = true) {
+  OffscreenTarget(int width, int height, bool tracked = true, bool throughSdl = false) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     renderer = SDL_CreateSoftwareRenderer(surface);
     std::string error;
     canvas = std::make_unique<ombrix::CanvasRenderer>(renderer,
-                                                      ombrix::FontSet::Open(ombrix::GameFontFiles::Find(), &error));
+                                                      ombrix::FontSet::Open(ombrix::GameFontFiles::Find(), &error),
+                                                      throughSdl ? nullptr : surface);
     canvas->set_damageTracking(tracked);
   }
   ~OffscreenTarget() {

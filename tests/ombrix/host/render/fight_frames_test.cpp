@@ -1,6 +1,7 @@
 // The game's battle screen drawn frame by frame with damage tracking against a full redraw of the same
-// frame: a fight with damage numbers rising and fading, the pray buff counting down and a panel
-// opening over the dimmed battle and closing again must give the same pixels at every frame.
+// frame through SDL's own copies: a fight with damage numbers rising and fading, the pray buff counting
+// down and a panel opening over the dimmed battle and closing again must give the same pixels at every
+// frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +60,7 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
   Log::ClearSinks();
   dreamweave::RegisterGameScene();
   {
-    dreamweave::testing::OffscreenTarget tracked(kWidth, kHeight, true), full(kWidth, kHeight, false);
+    dreamweave::testing::OffscreenTarget tracked(kWidth, kHeight, true), full(kWidth, kHeight, false, true);
     Engine engine;
     engine.Start(dreamweave::kGameSceneName);
     std::int64_t partial = 0, numbersSeen = 0, overBackdrop = 0;

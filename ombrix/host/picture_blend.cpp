@@ -1,0 +1,147 @@
+// Per channel out = (s * a >> 8) + (d * (255 - a) >> 8), with the target's unused byte blended as if the
+// picture's were 255, a fully transparent pixel leaving the target and an opaque one replacing it (its
+// alpha byte, 255, included). This is the rounding SDL's blitter uses (checked over every alpha, source
+// and target value by the tests), not the exact division.
+#include "ombrix/host/picture_blend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ombrix {
+namespace {
+
+constexpr Uint32 kOpaqueByte = 0xFF000000;
+
+// Opaque runs shorter than this are blended with their neighbours, and transparent gaps shorter than
+// this too: a run costs more than a few pixels blended four at a time.
+constexpr int kShortestRun = 8;
+
+// alpha * opacity / 255, rounded to nearest: the exact quotient of x = alpha * opacity + 127 by 255 is
+// (y + (y >> 8)) >> 8 with y = x + 1, for every x this can be.
+Uint32 Faded(Uint32 alpha, Uint32 opacity) {
+  const Uint32 y = alpha * opacity + 128;
+  return (y + (y >> 8)) >> 8;
+}
+
+Uint32 BlendOne(Uint32 s, Uint32 d, Uint32 opacity) {
+  const Uint32 a = Faded(s >> 24, opacity);
+  if (a == 0) return d;
+  s |= kOpaqueByte;
+  if (a == 255) return s;
+  Uint32 out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= (((s >> shift & 0xFF) * a >> 8) + ((d >> shift & 0xFF) * (255 - a) >> 8)) << shift;
+  return out;
+}
+
+#if defined(__SSE2__)
+// Four pixels in SSE2's 16-bit lanes, two pixels a half. A byte unpacked into the high half of its lane
+// is the value times 256, so one high multiply gives value * alpha >> 8.
+template <bool kFading>
+__m128i BlendFour(const Uint32* in, const Uint32* out, __m128i opacity) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i s = _mm_or_si128(raw, _mm_set1_epi32(static_cast<int>(kOpaqueByte)));
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  auto half = [&](__m128i source, __m128i target, __m128i channels) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);  // each pixel's alpha, 4 times
+    if constexpr (kFading) {  // alpha * opacity / 255 rounded, as the scalar Faded below
+      const __m128i y = _mm_add_epi16(_mm_mullo_epi16(a, opacity), _mm_set1_epi16(128));
+      a = _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+    }
+    __m128i out = _mm_add_epi16(_mm_mulhi_epu16(source, a), _mm_mulhi_epu16(target, _mm_sub_epi16(full, a)));
+    if constexpr (!kFading) {  // a faded alpha is never 255
+      const __m128i whole = _mm_cmpeq_epi16(a, full);
+      out = _mm_or_si128(_mm_andnot_si128(whole, out), _mm_and_si128(whole, _mm_srli_epi16(source, 8)));
+    }
+    const __m128i none = _mm_cmpeq_epi16(a, zero);
+    return _mm_or_si128(_mm_andnot_si128(none, out), _mm_and_si128(none, _mm_srli_epi16(target, 8)));
+  };
+  const __m128i low = half(_mm_unpacklo_epi8(zero, s), _mm_unpacklo_epi8(zero, d), _mm_unpacklo_epi8(raw, zero));
+  const __m128i high = half(_mm_unpackhi_epi8(zero, s), _mm_unpackhi_epi8(zero, d), _mm_unpackhi_epi8(raw, zero));
+  return _mm_packus_epi16(low, high);
+}
+
+// Four at a time; the last four are worked out from the target as it was before the others are
+// stored, so that they may overlap the block before them. Fewer than four go one at a time.
+template <bool kFading>
+void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 alpha) {
+  if (count < 4) {
+    for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], alpha);
+    return;
+  }
+  const __m128i opacity = _mm_set1_epi16(alpha);
+  const __m128i last = BlendFour<kFading>(in + count - 4, out + count - 4, opacity);
+  for (int i = 0; i + 4 < count; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), BlendFour<kFading>(in + i, out + i, opacity));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4), last);
+}
+
+void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
+  if (opacity == 255) BlendSpan<false>(in, out, count, opacity);
+  else BlendSpan<true>(in, out, count, opacity);
+}
+#else
+void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
+  for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], opacity);
+}
+#endif
+
+}  // namespace
+
+bool CanBlendOnto(const SDL_Surface* target) {
+  return target && target->format->format == SDL_PIXELFORMAT_RGB888 && target->pixels;
+}
+
+PictureRuns::PictureRuns(const SDL_Surface* picture) {
+  rows_.reserve(std::size_t(picture->h) + 1);
+  for (int y = 0; y < picture->h; ++y) {
+    rows_.push_back(std::uint32_t(runs_.size()));
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+    int blendFrom = -1, blendTo = -1;  // the blended run being gathered, from ink to ink
+    auto closeBlend = [&] {
+      if (blendFrom >= 0) runs_.push_back({blendFrom, blendTo - blendFrom, false});
+      blendFrom = -1;
+    };
+    for (int x = 0; x < picture->w;) {
+      const Uint32 alpha = row[x] >> 24;
+      int next = x + 1;
+      while (next < picture->w && (alpha == 0 || alpha == 255) && (row[next] >> 24) == alpha) ++next;
+      const bool longEnough = next - x >= kShortestRun;
+      if (alpha == 255 && longEnough) {
+        closeBlend();
+        runs_.push_back({x, next - x, true});
+      } else if (alpha == 0) {
+        if (longEnough) closeBlend();
+      } else {
+        if (blendFrom < 0) blendFrom = x;
+        blendTo = next;
+      }
+      x = next;
+    }
+    closeBlend();
+  }
+  rows_.push_back(std::uint32_t(runs_.size()));
+}
+
+void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,
+                  int x, int y, Uint8 opacity) {
+  const int right = from.x + from.w;
+  for (int row = 0; row < from.h; ++row) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                     (from.y + row) * picture->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y + row) * target->pitch) + x - from.x;
+    for (const auto* run = runs.begin(from.y + row); run != runs.end(from.y + row); ++run) {
+      const int start = std::max(run->start, from.x), stop = std::min(run->start + run->length, right);
+      if (start >= stop) continue;
+      if (run->opaque && opacity == 255) std::memcpy(out + start, in + start, std::size_t(stop - start) * 4);
+      else BlendSpan(in + start, out + start, stop - start, opacity);
+    }
+  }
+}
+
+}  // namespace ombrix

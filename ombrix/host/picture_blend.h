@@ -1,0 +1,42 @@
+// Blending a picture with per-pixel alpha straight onto an XRGB8888 surface, with the same result, bit
+// for bit, as SDL's software blitter gives for an ARGB8888 texture copied with alpha blending (and as a
+// copy faded by an opacity beforehand, alpha' = round(alpha * opacity / 255)). SDL visits every pixel
+// of the picture one at a time; this skips the transparent runs of each row, copies the opaque ones
+// and blends only the rest, four pixels at a time where SSE2 is there. Blending is most of the cost
+// of a screen full of labels and shapes that move.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace ombrix {
+
+// Whether BlendPicture can draw onto the surface: 32-bit XRGB (SDL's RGB888).
+bool CanBlendOnto(const SDL_Surface* target);
+
+// Where the rows of a picture (ARGB8888) have ink: runs of opaque pixels and runs of partly transparent
+// ones, left to right, found once per picture.
+class PictureRuns {
+ public:
+  PictureRuns() = default;
+  explicit PictureRuns(const SDL_Surface* picture);
+
+  struct Run {
+    int start = 0, length = 0;
+    bool opaque = false;
+  };
+  const Run* begin(int row) const { return runs_.data() + rows_[std::size_t(row)]; }
+  const Run* end(int row) const { return runs_.data() + rows_[std::size_t(row) + 1]; }
+
+ private:
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> rows_;  // each row's first run, then the end of the last
+};
+
+// Blends the part from of picture at (x, y) of target, its alphas scaled by opacity. runs are the
+// picture's. The part and the place must lie within the picture and the target (clip first).
+void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,
+                  int x, int y, Uint8 opacity = 255);
+
+}  // namespace ombrix
