@@ -3,11 +3,15 @@
 //     program presenting a still window at 60 fps (still_window), CPU per second of each;
 //   - the cold start with the JVM to the first presented frame;
 //   - the peak memory of a 60 s headless run of the game scene.
-// CPU per second is taken as the difference between a long and a short run of the same program, so that
-// start-up and shut-down cancel out.
+// CPU per second is the steady state of a running child: its process CPU clock (user + system time of
+// all its threads, the figure /proc/PID/stat gives in ticks, here to the nanosecond) is read at two
+// instants well after start-up, so the JVM, fonts and the first drawing are left out and the
+// quantity, a few per cent of a core, is resolved to about 0.1 %. The game and the still window run
+// one after the other in each repetition, so both see the same machine load.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_statistics.h"
@@ -31,13 +36,11 @@ struct ChildRun {
   bool ok = false;
 };
 
-// Runs command to its end; environment: name=value pairs set in the child only.
-ChildRun Run(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  ChildRun run;
+// Starts command; environment: name=value pairs set in the child only. Returns the child's id, or -1.
+pid_t Spawn(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment) {
   std::vector<char*> argv;
   for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const auto start = run.started = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card on a build machine
@@ -45,15 +48,35 @@ ChildRun Run(const std::vector<std::string>& command, const std::vector<std::pai
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for the child started at run.started to end and fills in the rest of run.
+void Finish(pid_t pid, ChildRun& run) {
   int status = 0;
   rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
-  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return;
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
   auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
   run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.peakMiB = double(usage.ru_maxrss) / 1024;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs command to its end.
+ChildRun Run(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+  ChildRun run;
+  run.started = std::chrono::steady_clock::now();
+  Finish(Spawn(command, environment), run);
   return run;
+}
+
+// The CPU time so far of all of a running child's threads, in seconds; negative when it cannot be read.
+double ChildCpuSeconds(pid_t pid) {
+  clockid_t clock{};
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // A fresh data folder per run, so that every run starts the same game.
@@ -70,13 +93,25 @@ std::vector<std::string> Game(const std::vector<std::string>& extra) {
   return command;
 }
 
-// CPU seconds per second of a program kept running, from a short and a long run.
+// The steady CPU seconds per second of the program that command(seconds) runs for that long: sampled
+// from kSettle to kSettle + kMeasure seconds after its start, then the child runs out its time.
+constexpr double kSettle = 4, kMeasure = 10;
+
 template <class Command>
-double CpuPerSecond(Command command, benchmark::State& state) {
-  constexpr double kShort = 2, kLong = 8;
-  const ChildRun brief = Run(command(kShort)), longer = Run(command(kLong));
-  if (!brief.ok || !longer.ok) state.SkipWithError("a child run failed");
-  return (longer.cpuSeconds - brief.cpuSeconds) / (kLong - kShort);
+double SteadyCpuPerSecond(Command command, benchmark::State& state) {
+  using namespace std::chrono;
+  ChildRun run;
+  run.started = steady_clock::now();
+  const pid_t pid = Spawn(command(kSettle + kMeasure + 2), {});
+  std::this_thread::sleep_until(run.started + duration<double>(kSettle));
+  const double cpuFrom = ChildCpuSeconds(pid);
+  const auto from = steady_clock::now();
+  std::this_thread::sleep_until(from + duration<double>(kMeasure));
+  const double cpuTo = ChildCpuSeconds(pid);
+  const double seconds = duration<double>(steady_clock::now() - from).count();
+  Finish(pid, run);
+  if (!run.ok || cpuFrom < 0 || cpuTo < 0) state.SkipWithError("a child run failed");
+  return (cpuTo - cpuFrom) / seconds;
 }
 
 void BM_IdleBattleWindow(benchmark::State& state) {
@@ -86,8 +121,8 @@ void BM_IdleBattleWindow(benchmark::State& state) {
   }
   double still = 0, game = 0;
   for (auto _ : state) {
-    still += CpuPerSecond([](double s) { return std::vector<std::string>{STILL_WINDOW_PROGRAM, std::to_string(s)}; }, state);
-    game += CpuPerSecond([](double s) { return Game({"--seconds", std::to_string(s)}); }, state);
+    still += SteadyCpuPerSecond([](double s) { return std::vector<std::string>{STILL_WINDOW_PROGRAM, std::to_string(s)}; }, state);
+    game += SteadyCpuPerSecond([](double s) { return Game({"--seconds", std::to_string(s)}); }, state);
   }
   const double n = double(state.iterations());
   state.counters["still_window_cpu_pct"] = still / n * 100;
