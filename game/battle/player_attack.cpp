@@ -53,7 +53,6 @@ void PlaceAt(ombrix::GameObject* object, ombrix::GameObject* marker) {
 }
 
 void SetFill(ombrix::Image* image, float fill) { image->set_fillAmount(fill); }
-void SetText(ombrix::Text* label, std::string text) { label->set_text(std::move(text)); }
 
 }  // namespace
 
@@ -121,10 +120,17 @@ void PlayerAttack::Update() {
   if (_currentCooldown <= 0 && (autoAttack || pressed)) Attack();
 
   // 8. The automatic-attack time left, rounded up to whole seconds.
-  if (autoTime) {
-    const std::int64_t seconds = b > 0 ? SaturatingToInt64(std::ceil(b)) : 0;
-    SetText(autoTime, FormatText("自动攻击时间：{0}秒", seconds));
+  if (autoTime) ShowAutoTime(b > 0 ? SaturatingToInt64(std::ceil(b)) : 0);
+}
+
+// The label is refreshed every living frame, but its text is formatted again only when the seconds
+// change: formatting it every frame was a string built and freed each frame for the same text.
+void PlayerAttack::ShowAutoTime(std::int64_t seconds) {
+  if (!_autoTimeShown || *_autoTimeShown != seconds) {
+    _autoTimeText = FormatText("自动攻击时间：{0}秒", seconds);
+    _autoTimeShown = seconds;
   }
+  if (autoTime->text() != _autoTimeText) autoTime->set_text(_autoTimeText);
 }
 
 void PlayerAttack::Attack() {

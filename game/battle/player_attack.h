@@ -5,6 +5,7 @@
 // Relies on SaveManager, GameManager, EnemyController, UIManager, SoundManager and the animator.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ class PlayerAttack : public ombrix::Component {
   // Both copies of the health at once.
   void SetHealth(std::int64_t value);
   void HideReviveBar();
+  void ShowAutoTime(std::int64_t seconds);
+
+  std::optional<std::int64_t> _autoTimeShown;  // the seconds _autoTimeText was formatted for
+  std::string _autoTimeText;
 };
 
 }  // namespace dreamweave

@@ -46,7 +46,7 @@ struct Walker {
     Color c = text.drawColor();
     c.a *= alpha;
     if (c.a <= 0.f || text.text().empty()) return;
-    TextBlock block = text.DrawnLayout();
+    const TextBlock& block = text.DrawnLayout();
     if (block.lines.empty()) return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Text;
@@ -80,7 +80,7 @@ struct Walker {
     const Text* text = field.textComponent();
     if (!text || !field.caretVisible()) return;
     Rect world = text->GetComponent<RectTransform>()->worldRect();
-    TextBlock block = text->DrawnLayout();
+    const TextBlock& block = text->DrawnLayout();
     float width = block.lines.empty() ? 0.f : block.lines.back().width;
     float lineHeight = block.lineHeight > 0 ? block.lineHeight : float(text->fontSize()) * 1.2f;
     float x = world.x + std::min(width, world.width);
@@ -94,13 +94,15 @@ struct Walker {
     out.commands.push_back(std::move(cmd));
   }
 
-  void Visit(GameObject* object, float alpha, std::optional<PixelRect> clip, UiScaling inherited) {
+  // parentWorld: the parent's world rect, known when the walk came down from it.
+  void Visit(GameObject* object, float alpha, std::optional<PixelRect> clip, UiScaling inherited,
+             const std::optional<Rect>& parentWorld) {
     if (!object->activeInHierarchy()) return;
     if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
     if (alpha <= 0.f) return;
     auto* rect = object->GetComponent<RectTransform>();
     if (!rect) return;
-    Rect world = rect->worldRect();
+    const Rect world = parentWorld ? rect->WorldRectWithin(*parentWorld) : rect->worldRect();
     scaling = inherited.Then(*rect);
     const UiScaling own = scaling;
     if (auto* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
@@ -116,7 +118,7 @@ struct Walker {
       }
       clip = area;
     }
-    for (auto* child : object->children()) Visit(child, alpha, clip, own);
+    for (auto* child : object->children()) Visit(child, alpha, clip, own, world);
     scaling = own;
     if (auto* field = object->GetComponent<InputField>(); field && field->isActiveAndEnabled())
       AddCaret(*field, alpha, clip);
@@ -126,7 +128,11 @@ struct Walker {
 }  // namespace
 
 DrawList BuildDrawList() {
+  // Room for as many commands as the last list held: the list is built again on every changed frame,
+  // and growing it command by command moved every command several times.
+  static std::size_t lastCount = 0;
   DrawList list;
+  list.commands.reserve(lastCount);
   list.width = Screen::width();
   list.height = Screen::height();
   for (auto* canvas : Canvas::AllCanvases()) {
@@ -135,8 +141,9 @@ DrawList BuildDrawList() {
     std::optional<PixelRect> clip;
     if (auto area = canvas->letterboxArea())
       clip = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
-    walker.Visit(canvas->gameObject(), 1.f, clip, UiScaling{});
+    walker.Visit(canvas->gameObject(), 1.f, clip, UiScaling{}, std::nullopt);
   }
+  lastCount = list.commands.size();
   return list;
 }
 

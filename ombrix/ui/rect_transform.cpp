@@ -121,9 +121,10 @@ Rect RectTransform::ParentWorldRect() const {
   return {};
 }
 
-Rect RectTransform::worldRect() const {
+Rect RectTransform::worldRect() const { return root_rect_ ? *root_rect_ : WorldRectWithin(ParentWorldRect()); }
+
+Rect RectTransform::WorldRectWithin(const Rect& p) const {
   if (root_rect_) return *root_rect_;
-  Rect p = ParentWorldRect();
   float minX = p.x + anchor_min_.x * p.width + offsetMin().x;
   float minY = p.y + anchor_min_.y * p.height + offsetMin().y;
   float maxX = p.x + anchor_max_.x * p.width + offsetMax().x;

@@ -42,6 +42,8 @@ class RectTransform : public Component {
   Rect rect() const;
   // The rectangle in canvas units of its canvas (lower-left origin).
   Rect worldRect() const;
+  // The same, given the parent's worldRect: a walk down the tree need not climb to the root again.
+  Rect WorldRectWithin(const Rect& parentWorld) const;
   // The pivot's position relative to the parent's pivot (what a local move changes).
   Vector3 localPosition() const;
   void SetLocalPosition(Vector3 position);

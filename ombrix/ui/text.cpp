@@ -106,15 +106,17 @@ int Text::ResolvedFontSize() const {
   return best;
 }
 
-TextBlock Text::DrawnLayout() const {
+const TextBlock& Text::DrawnLayout() const {
   int size = ResolvedFontSize();
   float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(RectWidth(), 0.001f) : 0.f;
-  TextBlock drawn = CachedLayout(size, wrap);
-  if (vertical_ == VerticalWrapMode::Truncate && drawn.lineHeight > 0) {
-    auto fit = static_cast<std::size_t>(std::max(0.f, (RectHeight() + 0.01f) / drawn.lineHeight));
-    if (drawn.lines.size() > fit) drawn.lines.resize(fit);
-  }
-  return drawn;
+  // Drawn every frame the picture changes: the cached layout itself unless lines are cut off.
+  const TextBlock& laid = CachedLayout(size, wrap);
+  if (vertical_ != VerticalWrapMode::Truncate || laid.lineHeight <= 0) return laid;
+  auto fit = static_cast<std::size_t>(std::max(0.f, (RectHeight() + 0.01f) / laid.lineHeight));
+  if (laid.lines.size() <= fit) return laid;
+  truncated_ = laid;
+  truncated_.lines.resize(fit);
+  return truncated_;
 }
 
 }  // namespace ombrix

@@ -58,8 +58,9 @@ class Text : public Graphic, public ILayoutElement {
   float minHeight() const override { return 0; }
   // The size drawn: fontSize, or the largest best-fit size whose text fits the rect.
   int ResolvedFontSize() const;
-  // Lines as drawn at the resolved size (wrapped and truncated per the settings).
-  TextBlock DrawnLayout() const;
+  // Lines as drawn at the resolved size (wrapped and truncated per the settings); valid until the text
+  // or its settings change.
+  const TextBlock& DrawnLayout() const;
 
  private:
   const TextBlock& CachedLayout(int size, float wrapWidth) const;
@@ -88,6 +89,7 @@ class Text : public Graphic, public ILayoutElement {
   static constexpr int kCacheSlots = 4;  // preferred width, preferred height and drawn layouts stay hot
   mutable CacheEntry cache_[kCacheSlots];
   mutable int next_slot_ = 0;
+  mutable TextBlock truncated_;  // the drawn layout when truncation cut lines off
 };
 
 // Draws a dark outline around the text on the same object (damage numbers read over anything).

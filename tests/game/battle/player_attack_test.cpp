@@ -251,6 +251,24 @@ TEST_F(PlayerAttackTest, TheLabelRoundsTheBuffUpAndTheBuffAttacksOnItsOwn) {
   EXPECT_EQ(player->_currentReviveTime, 1.0f);
 }
 
+// The label follows the countdown second by second, and a text written over it is replaced on the next
+// living frame, as when it was formatted every frame.
+TEST_F(PlayerAttackTest, TheLabelCountsTheBuffDownAndIsRestoredWhenOverwritten) {
+  SaveData r = NewRecord(1'000'000'000);
+  r.prayBuffRemainTime = 2.0f + static_cast<float>(10.0 / 60.0);
+  r.prayAdLastDate = TodayNumber();
+  BootSturdy(r);
+  auto* label = ombrix::GameObject::Create("AutoTime")->AddComponent<ombrix::Text>();
+  player->autoTime = label;
+  Frames(1);
+  EXPECT_EQ(label->text(), "自动攻击时间：3秒");
+  Frames(15);  // 2 s less a frame's rounding left
+  EXPECT_EQ(label->text(), "自动攻击时间：2秒");
+  label->set_text("overwritten");
+  Frames(1);
+  EXPECT_EQ(label->text(), "自动攻击时间：2秒");
+}
+
 TEST_F(PlayerAttackTest, InitClampsTheLoadedHealthAndWritesTheFile) {
   struct {
     std::int64_t saved;
