@@ -117,7 +117,8 @@ SDL_Rect LineRect(const DrawCommand& cmd, const DrawCommand::Line& line, const T
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts, SDL_Surface* target)
-    : renderer_(renderer), target_(CanBlendOnto(target) ? target : nullptr), fonts_(std::move(fonts)) {
+    : renderer_(renderer), fonts_(std::move(fonts)) {
+  set_target(target);
   if (fonts_) cache_ = std::make_unique<TextCache>(*fonts_);
 }
 

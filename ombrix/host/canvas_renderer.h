@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "ombrix/host/picture_blend.h"
 #include "ombrix/host/shape_cache.h"
 #include "ombrix/host/text_cache.h"
 #include "ombrix/ui/draw_list.h"
@@ -32,6 +33,8 @@ class CanvasRenderer {
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
+  // The surface the renderer now draws on (a window's is replaced when the window is resized).
+  void set_target(SDL_Surface* target) { target_ = CanBlendOnto(target) ? target : nullptr; }
   // On by default; off redraws the whole screen every frame (the reference the tracked frames match).
   void set_damageTracking(bool on) { damage_tracking_ = on; }
   // The next Draw redraws everything (the target's pixels were lost or overwritten).

@@ -115,7 +115,7 @@ class DesktopWindow final : public IHostWindow {
   }
 
   void Present() override {
-    if (canvas_->DrawIfChanged(force_redraw_)) PresentDamage();
+    if (DrawIfChanged(force_redraw_)) PresentDamage();
     force_redraw_ = false;
     Uint32 now = SDL_GetTicks();
     Uint32 spent = now - last_frame_;
@@ -124,6 +124,13 @@ class DesktopWindow final : public IHostWindow {
   }
 
  private:
+  // The software renderer draws into the window's surface, so the cached pictures are blended straight
+  // into it; the surface is asked for each time, since a resize replaces it.
+  bool DrawIfChanged(bool force) {
+    canvas_->set_target(SDL_GetWindowSurface(window_));
+    return canvas_->DrawIfChanged(force);
+  }
+
   // The software renderer draws straight into the window's surface, so only the redrawn areas need
   // to reach the screen; a full redraw presents the whole window.
   void PresentDamage() {
@@ -142,7 +149,7 @@ class DesktopWindow final : public IHostWindow {
   // presenting, so the frame is drawn here first).
   AutomationTargets::Result Screenshot(const std::string& path) {
     Canvas::ForceUpdateCanvases();
-    canvas_->DrawIfChanged(true);
+    DrawIfChanged(true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
