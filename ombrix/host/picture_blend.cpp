@@ -42,7 +42,7 @@ Uint32 BlendOne(Uint32 s, Uint32 d, Uint32 opacity) {
 // Four pixels in SSE2's 16-bit lanes, two pixels a half. A byte unpacked into the high half of its lane
 // is the value times 256, so one high multiply gives value * alpha >> 8.
 template <bool kFading>
-__m128i BlendFour(const Uint32* in, const Uint32* out, __m128i opacity) {
+__attribute__((always_inline)) inline __m128i BlendFour(const Uint32* in, const Uint32* out, __m128i opacity) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const __m128i s = _mm_or_si128(raw, _mm_set1_epi32(static_cast<int>(kOpaqueByte)));
@@ -85,7 +85,21 @@ void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
   if (opacity == 255) BlendSpan<false>(in, out, count, opacity);
   else BlendSpan<true>(in, out, count, opacity);
 }
+
+// Runs are short (a glyph's stroke): four at a time in place of a call to memcpy, overlapping at the end.
+void CopySpan(const Uint32* in, Uint32* out, int count) {
+  if (count < 4) {
+    for (int i = 0; i < count; ++i) out[i] = in[i];
+    return;
+  }
+  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + count - 4));
+  for (int i = 0; i + 4 < count; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4), last);
+}
 #else
+void CopySpan(const Uint32* in, Uint32* out, int count) { std::memcpy(out, in, std::size_t(count) * 4); }
+
 void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
   for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], opacity);
 }
@@ -138,7 +152,7 @@ void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL
     for (const auto* run = runs.begin(from.y + row); run != runs.end(from.y + row); ++run) {
       const int start = std::max(run->start, from.x), stop = std::min(run->start + run->length, right);
       if (start >= stop) continue;
-      if (run->opaque && opacity == 255) std::memcpy(out + start, in + start, std::size_t(stop - start) * 4);
+      if (run->opaque && opacity == 255) CopySpan(in + start, out + start, stop - start);
       else BlendSpan(in + start, out + start, stop - start, opacity);
     }
   }
