@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace ombrix {
 namespace {
@@ -93,7 +94,7 @@ TEST(PictureBlendTest, EveryOpacityComesOutAsSdlsCopyOfTheFadedPicture) {
   const SDL_Rect whole{0, 0, 256, 16};
   for (int opacity = 0; opacity < 256; ++opacity) {
     Targets targets(256, 16);
-    targets.Fill([](int x, int y) { return Uint32(x * 0x01020304 + y * 0x00405060); });
+    targets.Fill([](int x, int y) { return Uint32(x) * 0x01020304u + Uint32(y) * 0x00405060u; });
     SDL_Surface* faded = FadedCopy(picture, Uint8(opacity));
     targets.CopyThroughSdl(faded, whole, 0, 0);
     SDL_FreeSurface(faded);
@@ -128,7 +129,7 @@ TEST(PictureBlendTest, PartsOfAPictureWithRunsOfEveryKindComeOutAsSdlsCopy) {
     for (const auto& part : parts) {
       SCOPED_TRACE(::testing::Message() << "opacity " << int(opacity) << " part at " << part.from.x << "," << part.from.y);
       Targets targets(80, 16);
-      targets.Fill([](int x, int y) { return Uint32(0xA0000000u + x * 0x050301 + y * 0x0A0B0C); });
+      targets.Fill([](int x, int y) { return 0xA0000000u + Uint32(x) * 0x050301u + Uint32(y) * 0x0A0B0Cu; });
       SDL_Surface* faded = FadedCopy(picture, opacity);
       targets.CopyThroughSdl(faded, part.from, part.x, part.y);
       SDL_FreeSurface(faded);
