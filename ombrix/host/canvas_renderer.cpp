@@ -138,12 +138,9 @@ void CanvasRenderer::Draw(DrawList list) {
   height_ = list.height;
   std::vector<Drawn> now;
   now.reserve(list.commands.size());
-  for (auto& cmd : list.commands) {
-    SnapToPixels(cmd);
-    now.push_back({std::move(cmd), {}});
-  }
+  for (auto& cmd : list.commands) now.push_back(AsDrawn(std::move(cmd)));
   if (full) {
-    for (auto& d : now) d.footprint = Footprint(d.command);
+    for (auto& d : now) d.footprint = Footprint(d);
     damage_.assign(1, SDL_Rect{0, 0, width_, height_});
   } else {
     FindDamage(now);
@@ -166,13 +163,13 @@ void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
   for (auto& d : now) {
     const std::size_t end = std::min(previous_.size(), next + kMatchWindow);
     std::size_t k = next;
-    while (k < end && !(previous_[k].command == d.command)) ++k;
+    while (k < end && !previous_[k].DrawsAs(d)) ++k;
     if (k < end) {
       d.footprint = previous_[k].footprint;
       matched[k] = true;
       next = k + 1;
     } else {
-      d.footprint = Footprint(d.command);
+      d.footprint = Footprint(d);
       damage.Add(d.footprint);
     }
   }
@@ -186,7 +183,7 @@ void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
 void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
   std::size_t same = 0;
   if (!full)
-    while (same < now.size() && same < previous_.size() && now[same].command == previous_[same].command) ++same;
+    while (same < now.size() && same < previous_.size() && now[same].DrawsAs(previous_[same])) ++same;
   if (same < backdrop_count_) backdrop_count_ = 0;
   // Judged over a window of frames, not frame by frame: with two things changing at their own pace (a
   // pulsing label, a sway every few frames) the unchanged lead alternates between two lengths, and
@@ -239,7 +236,7 @@ void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, cons
     if (!SDL_IntersectRect(&d.footprint, &area, &clip)) continue;
     SetClip(clip);
     if (d.command.kind == DrawCommand::Kind::Shape) DrawShape(d.command);
-    else DrawText(d.command);
+    else DrawText(d);
   }
 }
 
@@ -264,14 +261,27 @@ SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {
   return visible;
 }
 
-SDL_Rect CanvasRenderer::Footprint(const DrawCommand& cmd) {
+// A text is compared by what its colours come to, so that a fading label whose opacity and look hold
+// from one frame to the next (the pulsing hint near either end of its swing) damages nothing.
+CanvasRenderer::Drawn CanvasRenderer::AsDrawn(DrawCommand cmd) const {
+  SnapToPixels(cmd);
+  Drawn d;
+  d.command = std::move(cmd);
+  if (d.command.kind != DrawCommand::Kind::Text) return d;
+  d.look = LookOf(d.command, &d.opacity);
+  d.command.color = {};
+  if (d.command.outline) *d.command.outline = {};
+  return d;
+}
+
+SDL_Rect CanvasRenderer::Footprint(const Drawn& d) {
+  const DrawCommand& cmd = d.command;
+  const TextLook& look = d.look;
   SDL_Rect reach{};
   if (cmd.kind == DrawCommand::Kind::Shape) {
     reach = WholePixels(cmd.rect);
   } else if (cache_) {
-    Uint8 opacity = 0;
-    const TextLook look = LookOf(cmd, &opacity);
-    if (opacity == 0) return {};
+    if (d.opacity == 0) return {};
     for (const auto& line : cmd.lines) {
       if (line.text.empty()) continue;
       const auto& entry = cache_->Get(renderer_, line.text, look);
@@ -340,11 +350,11 @@ TextLook CanvasRenderer::LookOf(const DrawCommand& cmd, Uint8* opacity) const {
   return look;
 }
 
-void CanvasRenderer::DrawText(const DrawCommand& cmd) {
-  if (!cache_) return;
-  Uint8 opacity = 0;
-  const TextLook look = LookOf(cmd, &opacity);
-  if (opacity == 0) return;
+void CanvasRenderer::DrawText(const Drawn& d) {
+  const DrawCommand& cmd = d.command;
+  const TextLook& look = d.look;
+  const Uint8 opacity = d.opacity;
+  if (!cache_ || opacity == 0) return;
   for (const auto& line : cmd.lines) {
     if (line.text.empty()) continue;
     auto& entry = cache_->Get(renderer_, line.text, look);

@@ -56,12 +56,19 @@ class CanvasRenderer {
   static constexpr Color kPageColor{0.07f, 0.10f, 0.15f, 1};
 
  private:
-  // A command as drawn: its content and the whole pixels it can touch (empty: none).
+  // A command as drawn: its content, the whole pixels it can touch (empty: none) and, for a text, the
+  // look and opacity its colours come to (the colours themselves are then cleared from the command).
   struct Drawn {
     DrawCommand command;
     SDL_Rect footprint{};
+    TextLook look;
+    Uint8 opacity = 0;
+    bool DrawsAs(const Drawn& other) const {
+      return opacity == other.opacity && look == other.look && command == other.command;
+    }
   };
-  SDL_Rect Footprint(const DrawCommand& cmd);
+  Drawn AsDrawn(DrawCommand cmd) const;
+  SDL_Rect Footprint(const Drawn& d);
   void FindDamage(std::vector<Drawn>& now);
   void KeepBackdrop(const std::vector<Drawn>& now, bool full);
   void BakeBackdrop(const std::vector<Drawn>& now, std::size_t count);
@@ -69,7 +76,7 @@ class CanvasRenderer {
   void SetClip(const SDL_Rect& clip);
   bool BlendStraight(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& place, Uint8 opacity);
   void DrawShape(const DrawCommand& cmd);
-  void DrawText(const DrawCommand& cmd);
+  void DrawText(const Drawn& d);
   TextLook LookOf(const DrawCommand& cmd, Uint8* opacity) const;
   SDL_Rect ScreenClip(const DrawCommand& cmd) const;
 

@@ -108,6 +108,7 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
       {"a label's text changes", [&] { label->set_text("阶段：13"); }, 270 * 40},
       {"an outline is added", [&] { label->gameObject()->AddComponent<Outline>(); }, 270 * 40},
       {"the label fades as a whole", [&] { label->gameObject()->AddComponent<CanvasGroup>()->set_alpha(0.4f); }, 270 * 40},
+      {"it fades by less than an opacity step", [&] { label->GetComponent<CanvasGroup>()->set_alpha(0.401f); }, 0},
       {"a shape goes away", [&] { star->gameObject()->SetActive(false); }, 16 * 16},
       {"a shape comes back", [&] { star->gameObject()->SetActive(true); }, 16 * 16},
       {"the drawing order changes", [&] { mover->gameObject()->SetParent(nullptr); mover->gameObject()->SetParent(canvas); glow->gameObject()->SetParent(nullptr); glow->gameObject()->SetParent(canvas); }, screen},
