@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "ombrix/core/screen.h"
@@ -132,11 +133,11 @@ std::int64_t CanvasRenderer::damagedPixels() const {
   return sum;
 }
 
-void CanvasRenderer::Draw(DrawList list) {
+void CanvasRenderer::DrawTaking(DrawList& list) {
   const bool full = !damage_tracking_ || previous_.empty() || list.width != width_ || list.height != height_;
   width_ = list.width;
   height_ = list.height;
-  std::vector<Drawn> now;
+  std::vector<Drawn> now = std::move(spare_);
   now.reserve(list.commands.size());
   for (auto& cmd : list.commands) now.push_back(AsDrawn(std::move(cmd)));
   if (full) {
@@ -148,7 +149,8 @@ void CanvasRenderer::Draw(DrawList list) {
   KeepBackdrop(now, full);
   for (const auto& area : damage_) Redraw(now, now.size(), area);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  previous_ = std::move(now);
+  spare_ = std::exchange(previous_, std::move(now));
+  spare_.clear();
   if (cache_) cache_->EndFrame();
   shapes_.EndFrame();
 }
@@ -245,7 +247,8 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
       drawn_height_ == Screen::height())
     return false;
   if (force) Invalidate();
-  Draw(BuildDrawList());
+  BuildDrawList(list_);
+  DrawTaking(list_);
   drawn_version_ = UiChanges::visualVersion();
   drawn_width_ = Screen::width();
   drawn_height_ = Screen::height();

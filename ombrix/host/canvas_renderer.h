@@ -40,7 +40,7 @@ class CanvasRenderer {
   // The next Draw redraws everything (the target's pixels were lost or overwritten).
   void Invalidate() { previous_.clear(); }
   // Brings the target up to date with the list. Does not present.
-  void Draw(DrawList list);
+  void Draw(DrawList list) { DrawTaking(list); }
   // Draws the current canvases only when something visible changed since the last drawing here (or
   // when forced, which also redraws in full); answers whether any pixel was redrawn. An idle screen
   // then costs one comparison a frame.
@@ -68,6 +68,8 @@ class CanvasRenderer {
     }
   };
   Drawn AsDrawn(DrawCommand cmd) const;
+  // Draw, moving the commands out of list (its storage stays for the next one).
+  void DrawTaking(DrawList& list);
   SDL_Rect Footprint(const Drawn& d);
   void FindDamage(std::vector<Drawn>& now);
   void KeepBackdrop(const std::vector<Drawn>& now, bool full);
@@ -88,6 +90,8 @@ class CanvasRenderer {
   std::unique_ptr<TextCache> cache_;
   ShapeCache shapes_;
   std::vector<Drawn> previous_;  // what the target shows
+  DrawList list_;                // the canvases' list, built again in place on each changed frame
+  std::vector<Drawn> spare_;     // empty; the storage of the list before, for the next frame's
   std::vector<SDL_Rect> damage_;
   SDL_Texture* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn
   std::size_t backdrop_count_ = 0;

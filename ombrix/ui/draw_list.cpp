@@ -128,11 +128,13 @@ struct Walker {
 }  // namespace
 
 DrawList BuildDrawList() {
-  // Room for as many commands as the last list held: the list is built again on every changed frame,
-  // and growing it command by command moved every command several times.
-  static std::size_t lastCount = 0;
   DrawList list;
-  list.commands.reserve(lastCount);
+  BuildDrawList(list);
+  return list;
+}
+
+void BuildDrawList(DrawList& list) {
+  list.commands.clear();
   list.width = Screen::width();
   list.height = Screen::height();
   for (auto* canvas : Canvas::AllCanvases()) {
@@ -143,8 +145,6 @@ DrawList BuildDrawList() {
       clip = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
     walker.Visit(canvas->gameObject(), 1.f, clip, UiScaling{}, std::nullopt);
   }
-  lastCount = list.commands.size();
-  return list;
 }
 
 }  // namespace ombrix

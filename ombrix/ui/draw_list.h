@@ -49,5 +49,8 @@ struct DrawList {
 
 // The picture of every enabled root canvas, for a screen of the current Screen size.
 DrawList BuildDrawList();
+// The same into list, replacing what it held but keeping its storage: a renderer that builds the list
+// on every changed frame allocates it once.
+void BuildDrawList(DrawList& list);
 
 }  // namespace ombrix

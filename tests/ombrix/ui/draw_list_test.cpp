@@ -26,6 +26,23 @@ TEST_F(DrawListTest, PlacesRectsInScreenPixelsTopDownUnderTheScaler) {
   EXPECT_EQ(bar->rect, (PixelRect{50, 960 - 920, 200, 20}));
 }
 
+// A list built again in place (as the renderer does each changed frame) holds this frame's commands
+// only, at this frame's screen size.
+TEST_F(DrawListTest, BuildingIntoAnOldListReplacesWhatItHeld) {
+  Image* bar = ImageBox("Bar", {100, 1800, 400, 40});
+  DrawList list;
+  BuildDrawList(list);
+  bar->gameObject()->SetActive(false);
+  Screen::SetSize(540, 960);
+  Canvas::ForceUpdateCanvases();
+  BuildDrawList(list);
+  const DrawList fresh = BuildDrawList();
+  EXPECT_EQ(list.width, 540);
+  EXPECT_EQ(list.height, 960);
+  EXPECT_EQ(list.commands, fresh.commands);
+  EXPECT_EQ(Find(list, "Bar"), nullptr);
+}
+
 TEST_F(DrawListTest, FillAmountIsLimitedToZeroToOne) {
   Image* bar = ImageBox("Bar", {0, 0, 400, 40});
   bar->set_type(Image::Type::Filled);
