@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 using dreamweave::SaveData;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 constexpr double kFrameMicros = 1e6 / 60.0;
-constexpr double kRunSeconds = 10.0;
+constexpr double kRunSeconds = 20.0;
 
 struct IoBytes {
   double handed = 0, dirtied = 0;
