@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,16 +80,26 @@ double ChildCpuSeconds(pid_t pid) {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// A fresh data folder per run, so that every run starts the same game.
-std::string FreshDataDir() {
+// A game played for a while (stage 5, two deaths, no buff): the screen an idle player leaves, without
+// the hint a brand-new game pulses until its first hit.
+constexpr const char* kPlayedSave =
+    R"({"data":{"dieCount":2,"attackValue":25,"healthValue":12,"lv":4,"exp":62,"maxHp":10,"maxExp":100,)"
+    R"("enemyLevel":5,"enemyHp":176,"enemyMaxHp":202,"prayBuffRemainTime":0.0,"prayAdTodayCount":1,)"
+    R"("prayAdLastDate":0,"lastOfflineTimeStamp":0,"dreamWeaveCount":0,"dreamCoin":0,"ornamentAtkLv":0,)"
+    R"("ornamentSelfDmgLv":0,"ornamentCritLv":0,"hasUsedGiftCode":false,"expAddPercent":0,"musicVolume":1.0,)"
+    R"("saveVersion":1,"unlockItemList":[],"skillLevelList":[]}})";
+
+// A fresh data folder per run, so that every run starts the same game: a new one, or the played one.
+std::string FreshDataDir(bool played) {
   const fs::path dir = fs::temp_directory_path() / ("dreamweave-program-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  if (played) std::ofstream(dir / "SaveData.json") << kPlayedSave;
   return dir.string();
 }
 
-std::vector<std::string> Game(const std::vector<std::string>& extra) {
-  std::vector<std::string> command{DREAMWEAVE_PROGRAM, "--scene", "Game", "--data-dir", FreshDataDir(), "--seed", "1"};
+std::vector<std::string> Game(const std::vector<std::string>& extra, bool played = false) {
+  std::vector<std::string> command{DREAMWEAVE_PROGRAM, "--scene", "Game", "--data-dir", FreshDataDir(played), "--seed", "1"};
   command.insert(command.end(), extra.begin(), extra.end());
   return command;
 }
@@ -122,14 +133,16 @@ void BM_IdleBattleWindow(benchmark::State& state) {
   double still = 0, game = 0;
   for (auto _ : state) {
     still += SteadyCpuPerSecond([](double s) { return std::vector<std::string>{STILL_WINDOW_PROGRAM, std::to_string(s)}; }, state);
-    game += SteadyCpuPerSecond([](double s) { return Game({"--seconds", std::to_string(s)}); }, state);
+    const bool played = state.range(0) == 1;
+    game += SteadyCpuPerSecond([&](double s) { return Game({"--seconds", std::to_string(s)}, played); }, state);
   }
   const double n = double(state.iterations());
   state.counters["still_window_cpu_pct"] = still / n * 100;
   state.counters["idle_battle_cpu_pct"] = game / n * 100;
   state.counters["battle_over_still"] = game / still;
 }
-BENCHMARK(BM_IdleBattleWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Apply(WithSpread);
+// Arg 0: a new game (its hint pulses until the first hit); 1: a game played for a while, sway only.
+BENCHMARK(BM_IdleBattleWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Apply(WithSpread);
 
 // From starting the program to its first frame reaching the window (noted by a preloaded probe on the
 // first present): the JVM, the window, fonts, the scene and the first drawing. Start to exit is beside it.
