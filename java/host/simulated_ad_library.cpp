@@ -1,6 +1,7 @@
 // JNI calls of SimulatedAdControl, and the per-frame clock follower of SimulatedAdLibrary::Start.
 #include "java/host/simulated_ad_library.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "java/host/simulated_ad_overlay.h"
@@ -13,24 +14,19 @@
 namespace ombrix {
 namespace {
 
-const JavaClass& Scheduler() {
-  static const JavaClass scheduler = JavaClass::Find("com.velmora.ombrix.sim.SimScheduler");
-  return scheduler;
-}
-
-const JavaClass& Library() {
-  static const JavaClass library = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdLibrary");
-  return library;
-}
-
-// The scheduler's clock fields, read and written by the clock follower every frame.
-struct SchedulerClock {
-  JavaStaticLong ahead{Scheduler(), "aheadMillis"};
-  JavaStaticLong dueIn{Scheduler(), "dueInMillis"};
-};
-const SchedulerClock& Clock() {
-  static const SchedulerClock clock;
-  return clock;
+// The library's host words (HostWords.java), read and written in place every frame without a call into
+// the JVM. Volatile longs on the Java side, so atomic here. The class, held for the process, keeps the
+// buffer alive.
+enum class HostWord { AheadMillis, DueInMillis, ScreenRevision };
+std::atomic_ref<std::int64_t> Word(HostWord word) {
+  static std::int64_t* const words = [] {
+    static const JavaClass hostWords = JavaClass::Find("com.velmora.ombrix.sim.HostWords");
+    const auto buffer = hostWords.CallStatic<JavaLocalRef<jobject>>("buffer", "()Ljava/nio/ByteBuffer;");
+    void* address = JavaVirtualMachine::Env()->GetDirectBufferAddress(buffer.get());
+    if (!address) throw JavaInteropError("the simulated library's host words are not a direct buffer");
+    return static_cast<std::int64_t*>(address);
+  }();
+  return std::atomic_ref<std::int64_t>(words[static_cast<int>(word)]);
 }
 
 const JavaClass& Control() {
@@ -95,11 +91,9 @@ int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
     *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;
-    JNIEnv* env = JavaVirtualMachine::Env();
-    const SchedulerClock& clock = Clock();
-    const std::int64_t ahead = clock.ahead.Get(env) + static_cast<std::int64_t>(whole);
-    clock.ahead.Set(env, ahead);
-    if (ahead >= clock.dueIn.Get(env)) AdvanceClock(0);
+    const std::int64_t ahead = Word(HostWord::AheadMillis).load() + static_cast<std::int64_t>(whole);
+    Word(HostWord::AheadMillis).store(ahead);
+    if (ahead >= Word(HostWord::DueInMillis).load()) AdvanceClock(0);
   });
 }
 
@@ -128,10 +122,7 @@ bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
   return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
 }
 std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
-std::int64_t SimulatedAdLibrary::ScreenRevision() {
-  static const JavaStaticLong revision(Library(), "screenRevision");
-  return revision.Get(JavaVirtualMachine::Env());
-}
+std::int64_t SimulatedAdLibrary::ScreenRevision() { return Word(HostWord::ScreenRevision).load(); }
 void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {
   Control().CallStatic<void>("setSdkVersion", "(Ljava/lang/String;)V", MaybeString(version));
 }

@@ -141,20 +141,6 @@ class JavaClass {
   JavaMethod Lookup(const char* name, const char* signature, bool isStatic) const;
   jfieldID StaticField(const char* name, const char* signature) const;
   std::shared_ptr<State> state_;
-  friend class JavaStaticLong;
-};
-
-// A static long field with its id resolved once, for per-frame paths: GetStaticLong's by-name lookup
-// (a key string and a lock) costs more than the access itself. Throws JavaException (NoSuchFieldError).
-class JavaStaticLong {
- public:
-  JavaStaticLong(const JavaClass& owner, const char* name) : owner_(owner), id_(owner.StaticField(name, "J")) {}
-  std::int64_t Get(JNIEnv* env) const { return env->GetStaticLongField(owner_.get(), id_); }
-  void Set(JNIEnv* env, std::int64_t value) const { env->SetStaticLongField(owner_.get(), id_, value); }
-
- private:
-  JavaClass owner_;  // keeps the class, and so the field id, alive
-  jfieldID id_;
 };
 
 // Calls an instance method of `target` (a local or global reference of the calling thread).

@@ -28,12 +28,10 @@ final class SimScheduler {
     }
 
     // The game's clock reaches the manual clock lazily, so an idle game runs no Java code per frame: the
-    // host adds each frame's milliseconds to aheadMillis, which "now" includes, and calls advance only
-    // once dueInMillis of them have gathered (queued work is due). Static because the library, and so
-    // its scheduler, is one per process; the host reads and writes both fields through JNI on the game's
-    // thread, and advance folds aheadMillis into the clock.
-    static volatile long aheadMillis;
-    static volatile long dueInMillis = Long.MAX_VALUE;
+    // host adds each frame's milliseconds to the AHEAD_MILLIS word, which "now" includes, and calls
+    // advance only once DUE_IN_MILLIS of them have gathered (queued work is due). Both are host words
+    // (the library, and so its scheduler, is one per process) that the host reads and writes on the
+    // game's thread; advance folds the ahead time into the clock.
 
     private final Object lock = new Object();
     private final List<PriorityQueue<Task>> queues = new ArrayList<>();
@@ -63,7 +61,8 @@ final class SimScheduler {
     }
 
     private long nowLocked() {
-        return manual ? manualNow + aheadMillis : (System.nanoTime() - origin) / 1_000_000L;
+        if (!manual) return (System.nanoTime() - origin) / 1_000_000L;
+        return manualNow + HostWords.get(HostWords.AHEAD_MILLIS);
     }
 
     private void publishDueLocked() {
@@ -72,7 +71,7 @@ final class SimScheduler {
             Task head = queue.peek();
             if (head != null) due = Math.min(due, head.due);
         }
-        dueInMillis = due == Long.MAX_VALUE ? Long.MAX_VALUE : due - manualNow;
+        HostWords.set(HostWords.DUE_IN_MILLIS, due == Long.MAX_VALUE ? Long.MAX_VALUE : due - manualNow);
     }
 
     /** Switches between real time and a clock that moves only by {@link #advance}. */
@@ -80,7 +79,7 @@ final class SimScheduler {
         synchronized (lock) {
             if (value && !manual) {
                 manualNow = (System.nanoTime() - origin) / 1_000_000L;
-                aheadMillis = 0;
+                HostWords.set(HostWords.AHEAD_MILLIS, 0);
             }
             manual = value;
             publishDueLocked();
@@ -102,8 +101,8 @@ final class SimScheduler {
     void advance(long millis) {
         synchronized (lock) {
             if (!manual) return;
-            manualNow += aheadMillis + Math.max(0, millis);
-            aheadMillis = 0;
+            manualNow += HostWords.get(HostWords.AHEAD_MILLIS) + Math.max(0, millis);
+            HostWords.set(HostWords.AHEAD_MILLIS, 0);
             publishDueLocked();
             // Nothing due: the workers are not woken, so the game's frames cost them nothing while idle.
             if (quietLocked()) return;

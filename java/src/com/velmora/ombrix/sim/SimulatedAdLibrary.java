@@ -100,10 +100,11 @@ public final class SimulatedAdLibrary {
     private String lastLoadHandle;
     private String lastShowHandle;
     private String lastShowOptions;
-    // Moves on whenever screenState's text changes other than by the clock, so the side that draws it
-    // reads a new state only then instead of every frame (it reads this field through JNI, which runs no
-    // Java code). Written under this; static because the library is one per process.
-    static volatile long screenRevision;
+    // The SCREEN_REVISION host word moves on whenever screenState's text changes other than by the clock,
+    // so the side that draws it reads a new state only then instead of every frame. Moved under this.
+    private static void screenChanged() {
+        HostWords.set(HostWords.SCREEN_REVISION, HostWords.get(HostWords.SCREEN_REVISION) + 1);
+    }
 
     private SimulatedAdLibrary() {
         resetLocked();
@@ -136,7 +137,7 @@ public final class SimulatedAdLibrary {
         closeAtEnd = true;
         interstitialCloseDelayMillis = 2000;
         onScreen.clear();
-        screenRevision++;
+        screenChanged();
         sdkVersion = DEFAULT_VERSION;
         forceNextHandle = false;
         forcedHandle = null;
@@ -282,7 +283,7 @@ public final class SimulatedAdLibrary {
             ad.offset = options.optInt("banner_offset", 0);
         }
         if (ad.fullScreen()) onScreen.add(ad);
-        screenRevision++;
+        screenChanged();
         scheduleShowEvents(ad);
         return true;
     }
@@ -305,7 +306,7 @@ public final class SimulatedAdLibrary {
                 synchronized (this) {
                     if (ad.closed) return;
                     ad.rewarded = true;
-                    screenRevision++;
+                    screenChanged();
                 }
                 sendEvent(ad, "reward", rewardData(ad));
             });
@@ -322,7 +323,7 @@ public final class SimulatedAdLibrary {
         if (ad.closed) return false;
         ad.closed = true;
         onScreen.remove(ad);
-        screenRevision++;
+        screenChanged();
         return true;
     }
 
