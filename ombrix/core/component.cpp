@@ -21,6 +21,7 @@ Transform& Component::transform() const { return game_object_->transform(); }
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  GameObject::StructureChanged();
   Refresh();
 }
 

@@ -295,6 +295,7 @@ void Engine::DestroyComponentNow(Component* component) {
     auto owned = std::move(*it);
     list.erase(it);
     component->game_object_->ForgetLookups();
+    GameObject::StructureChanged();
   }
 }
 
@@ -325,6 +326,7 @@ void Engine::DestroyNow(GameObject* object) {
     }
   if (object->parent_) std::erase(object->parent_->children_, object);
   object->parent_ = nullptr;
+  GameObject::StructureChanged();
   std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
   // Move the owners out first: a component's destructor must not see a half-erased list.
   std::vector<std::unique_ptr<GameObject>> owned;

@@ -22,6 +22,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, bool active
   GameObject* raw = RequireEngine().AddObject(std::move(object));
   raw->parent_ = parent;
   if (parent) parent->children_.push_back(raw);
+  StructureChanged();
   raw->active_in_hierarchy_ = active && (!parent || parent->activeInHierarchy());
   return raw;
 }
@@ -41,6 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   raw->game_object_ = this;
   components_.push_back(std::move(component));
   ForgetLookups();
+  StructureChanged();
   if (auto* engine = Engine::Current()) engine->RegisterBehaviour(raw);
   raw->Refresh();
 }
@@ -70,6 +72,7 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  StructureChanged();
   UpdateActiveInHierarchy();
 }
 

@@ -2,6 +2,7 @@
 // its components, hide flags and the mark that lets it survive scene loads. The engine owns every
 // object; pointers to them are non-owning (use Ref to check they still exist). Main thread only.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ class GameObject final : public Object {
   bool activeInHierarchy() const { return active_in_hierarchy_; }
 
   GameObject* parent() const { return parent_; }
+  // Moves whenever any object gains or loses a child or a component, or a component is enabled or
+  // disabled, so that an answer drawn from the hierarchy's make-up can be kept until then. Main thread.
+  static std::uint64_t structureVersion() { return structure_version_; }
   const std::vector<GameObject*>& children() const { return children_; }
   // Moves this object under parent (null: to the root), keeping its local transform.
   void SetParent(GameObject* parent);
@@ -101,11 +105,14 @@ class GameObject final : public Object {
 
  private:
   friend class Engine;
+  friend class Component;
   friend void DontDestroyOnLoad(GameObject* object);
   explicit GameObject(std::string name) : Object(std::move(name)) {}
   void Attach(std::unique_ptr<Component> component);
   void ForgetLookups() { lookups_.clear(); }
   void UpdateActiveInHierarchy();
+  static void StructureChanged() { ++structure_version_; }
+  static inline std::uint64_t structure_version_ = 1;
 
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;

@@ -10,7 +10,9 @@
 namespace ombrix {
 
 void Graphic::set_color(Color c) { SetIfChanged(color_, c, false); }
-void Graphic::set_raycastTarget(bool on) { SetIfChanged(raycast_target_, on, false); }
+void Graphic::set_raycastTarget(bool on) {
+  if (SetIfChanged(raycast_target_, on, false)) ++raycast_target_version_;
+}
 void Graphic::set_tint(Color c) { SetIfChanged(tint_, c, false); }
 Color Graphic::drawColor() const {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};

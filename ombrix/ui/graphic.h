@@ -2,6 +2,7 @@
 // textures and sprites, and Image (simple, sliced or horizontally filled; with an engine-drawn shape).
 // Graphics draw in hierarchy order within their canvas. Main thread.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ class Graphic : public Component {
   void set_color(Color c);
   bool raycastTarget() const { return raycast_target_; }
   void set_raycastTarget(bool on);
+  // Moves whenever any graphic's raycastTarget flips. Main thread.
+  static std::uint64_t raycastTargetVersion() { return raycast_target_version_; }
   // Multiplied into the colour when drawn (a selectable's state colour).
   Color tint() const { return tint_; }
   void set_tint(Color c);
@@ -34,6 +37,7 @@ class Graphic : public Component {
   Color color_{1, 1, 1, 1};
   Color tint_{1, 1, 1, 1};
   bool raycast_target_ = true;
+  static inline std::uint64_t raycast_target_version_ = 1;
 };
 
 // Pixels in memory. Textures here are plain: images draw them as their tint colour (white stays the

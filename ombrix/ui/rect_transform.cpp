@@ -13,32 +13,40 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-// Whether moving this object moves anything a pointer can hit: a raycast target in its subtree. A
-// graphic made a target later marks that change itself.
-bool HoldsRaycastTarget(GameObject* object) {
+bool SubtreeHoldsRaycastTarget(const GameObject* object) {
   if (auto* graphic = object->GetComponent<Graphic>(); graphic && graphic->raycastTarget()) return true;
   for (auto* child : object->children())
-    if (HoldsRaycastTarget(child)) return true;
+    if (SubtreeHoldsRaycastTarget(child)) return true;
   return false;
 }
 
-// Assigns a placement that moves this object and its subtree without resizing anything else.
+}  // namespace
+
 template <class T>
-void Move(T& field, const T& value, GameObject* object) {
+void RectTransform::Move(T& field, const T& value) {
   if (field == value) return;
   field = value;
-  if (!object || HoldsRaycastTarget(object)) UiChanges::MarkVisual();
+  if (!gameObject() || HoldsRaycastTarget()) UiChanges::MarkVisual();
   else UiChanges::MarkLooksOnly();  // a sway of pictures keeps what is under the pointer
 }
 
-}  // namespace
+// The answer is kept until some subtree's make-up or some graphic's raycast flag changes: a sway moves
+// the same pictures every frame, and walking their subtrees each time was a visible part of the frame.
+bool RectTransform::HoldsRaycastTarget() const {
+  const RaycastStamp now{GameObject::structureVersion(), Graphic::raycastTargetVersion()};
+  if (raycast_stamp_ != now) {
+    holds_raycast_target_ = SubtreeHoldsRaycastTarget(gameObject());
+    raycast_stamp_ = now;
+  }
+  return holds_raycast_target_;
+}
 
 void RectTransform::set_anchorMin(Vector2 v) { SetIfChanged(anchor_min_, v); }
 void RectTransform::set_anchorMax(Vector2 v) { SetIfChanged(anchor_max_, v); }
 void RectTransform::set_pivot(Vector2 v) { SetIfChanged(pivot_, v); }
 // Layout never reads positions (groups only overwrite them), so a move is a change of looks alone:
 // moving characters and scrolling do not rebuild layout.
-void RectTransform::set_anchoredPosition(Vector2 v) { Move(anchored_position_, v, gameObject()); }
+void RectTransform::set_anchoredPosition(Vector2 v) { Move(anchored_position_, v); }
 void RectTransform::set_sizeDelta(Vector2 v) { SetIfChanged(size_delta_, v); }
 
 Vector2 RectTransform::offsetMin() const { return anchored_position_ - Mul(size_delta_, pivot_); }
@@ -164,7 +172,7 @@ void RectTransform::SetLocalPosition(Vector3 position) {
 
 void RectTransform::SetLocalScale(Vector3 scale) {
   if (!gameObject()) return;
-  Move(gameObject()->transform().localScale, scale, gameObject());
+  Move(gameObject()->transform().localScale, scale);
 }
 
 Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const { return canvasPoint - worldPosition(); }

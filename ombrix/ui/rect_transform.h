@@ -2,7 +2,9 @@
 // pivot, anchored position (the pivot's offset from the anchors' reference point) and size delta (the
 // size beyond the anchors' span). Units are canvas units; y grows upwards. Main thread.
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/math.h"
@@ -66,6 +68,11 @@ class RectTransform : public Component {
 
  private:
   Rect ParentWorldRect() const;
+  // Assigns a placement that moves this object and its subtree without resizing anything else.
+  template <class T>
+  void Move(T& field, const T& value);
+  // Whether moving this object moves anything a pointer can hit: a raycast target in its subtree.
+  bool HoldsRaycastTarget() const;
 
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
@@ -76,6 +83,10 @@ class RectTransform : public Component {
   // The parent's rect transform, looked up again only when the parent object changes.
   mutable const GameObject* cached_parent_object_ = nullptr;
   mutable Ref<RectTransform> cached_parent_;
+  // HoldsRaycastTarget's answer and the versions it was found at.
+  using RaycastStamp = std::pair<std::uint64_t, std::uint64_t>;
+  mutable RaycastStamp raycast_stamp_{};
+  mutable bool holds_raycast_target_ = false;
 };
 
 // What each object's localScale does to drawing and hit-testing down the hierarchy: a scale about the

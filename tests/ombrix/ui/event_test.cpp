@@ -116,6 +116,36 @@ TEST_F(EventTest, AControlMovingUnderAStillPointerHoversWhileFadesAndPictureSway
   EXPECT_EQ(image->tint(), colors.normalColor);
 }
 
+// Whether an object's subtree holds a pointer target is remembered between its moves, so the answer
+// must follow each way the subtree can gain or lose one.
+TEST_F(EventTest, AMoveTestsHitsAgainOnlyWhileItsSubtreeHoldsATarget) {
+  Image* holder = ImageBox("Holder", {0, 0, 400, 400});
+  holder->set_raycastTarget(false);
+  Image* child = ImageBox("Child", {0, 0, 100, 100}, holder->gameObject());
+  child->set_raycastTarget(false);
+  Image* elsewhere = ImageBox("Elsewhere", {500, 0, 100, 100});
+  float x = 0;
+  auto moveTestsHits = [&] {
+    const std::uint64_t hits = UiChanges::hitVersion();
+    holder->rectTransform()->set_anchoredPosition({x += 1, 0});
+    return UiChanges::hitVersion() != hits;
+  };
+  EXPECT_FALSE(moveTestsHits());
+  child->set_raycastTarget(true);
+  EXPECT_TRUE(moveTestsHits());
+  child->set_raycastTarget(false);
+  EXPECT_FALSE(moveTestsHits());
+  elsewhere->gameObject()->SetParent(child->gameObject());
+  EXPECT_TRUE(moveTestsHits());
+  elsewhere->gameObject()->SetParent(nullptr);
+  EXPECT_FALSE(moveTestsHits());
+  Image* added = ImageBox("Added", {0, 0, 10, 10}, child->gameObject());
+  EXPECT_TRUE(moveTestsHits());
+  Destroy(added);
+  engine.Step();
+  EXPECT_FALSE(moveTestsHits());
+}
+
 TEST_F(EventTest, CanvasGroupThatBlocksNoRaycastsLetsClicksThroughAndOneNotInteractableDisables) {
   int back = 0, front = 0;
   MakeButton("Back", {0, 0, 400, 400}, &back);
