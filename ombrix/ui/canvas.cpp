@@ -17,6 +17,22 @@ std::vector<Canvas*>& Registry() {
   static std::vector<Canvas*> canvases;
   return canvases;
 }
+std::uint64_t registry_version = 1;
+
+// The root canvases in drawing order as last sorted, and what they were sorted from: several callers
+// ask every frame, and the canvases and their orders almost never change.
+struct SortedRoots {
+  std::uint64_t registryVersion = 0, structureVersion = 0;
+  std::vector<int> orders;  // each registered canvas's sortingOrder, in registry order
+  std::vector<Canvas*> roots;
+};
+
+bool OrdersChanged(const std::vector<int>& orders) {
+  const auto& registry = Registry();
+  for (std::size_t i = 0; i < registry.size(); ++i)
+    if (registry[i]->sortingOrder != orders[i]) return true;
+  return false;
+}
 
 struct UpdateState {
   std::uint64_t layoutVersion = 0;
@@ -80,6 +96,7 @@ void Canvas::Awake() { EnsureRectTransform(gameObject()); }
 
 void Canvas::OnEnable() {
   Registry().push_back(this);
+  ++registry_version;
   UpdateRootRect();
   UiChanges::MarkLayout();
   if (auto* engine = Engine::Current())
@@ -88,6 +105,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
   std::erase(Registry(), this);
+  ++registry_version;
   if (auto* engine = Engine::Current(); engine && stage_id_) engine->RemoveStage(stage_id_);
   stage_id_ = 0;
   UiChanges::MarkLayout();
@@ -100,16 +118,28 @@ void Canvas::UpdateRootRect() {
   GetComponent<RectTransform>()->SetRootRect({area.x / scale, area.y / scale, area.width / scale, area.height / scale});
 }
 
-std::vector<Canvas*> Canvas::AllCanvases() {
-  std::vector<Canvas*> roots;
-  for (auto* c : Registry())
-    if (IsRootCanvas(c)) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+const std::vector<Canvas*>& Canvas::AllCanvases() {
+  static SortedRoots sorted;
+  // Root or not follows the hierarchy and the canvases' enabled flags, which the structure version covers.
+  if (sorted.registryVersion == registry_version && sorted.structureVersion == GameObject::structureVersion() &&
+      !OrdersChanged(sorted.orders))
+    return sorted.roots;
+  sorted.registryVersion = registry_version;
+  sorted.structureVersion = GameObject::structureVersion();
+  sorted.orders.clear();
+  sorted.roots.clear();
+  for (auto* c : Registry()) {
+    sorted.orders.push_back(c->sortingOrder);
+    if (IsRootCanvas(c)) sorted.roots.push_back(c);
+  }
+  std::stable_sort(sorted.roots.begin(), sorted.roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return sorted.roots;
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (auto* canvas : AllCanvases()) {
+  const std::vector<Canvas*> canvases = AllCanvases();  // a copy: a layout pass may add or remove canvases
+  for (auto* canvas : canvases) {
     canvas->UpdateRootRect();
     LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetComponent<RectTransform>());
   }

@@ -25,8 +25,9 @@ class Canvas : public Component {
   std::optional<Rect> letterboxArea() const;
   // True when a screen point falls on the bars beside a letterboxed canvas that takes presses.
   static bool IsOnLetterboxBars(Vector2 screenPoint);
-  // Enabled root canvases in drawing order (sorting order, then creation).
-  static std::vector<Canvas*> AllCanvases();
+  // Enabled root canvases in drawing order (sorting order, then creation). Valid until canvases or the
+  // hierarchy change: copy it to change either while walking it.
+  static const std::vector<Canvas*>& AllCanvases();
   // Brings every canvas's size and layout up to date now.
   static void ForceUpdateCanvases();
   // Updates only when something changed since the last update (the Layout stage's work).

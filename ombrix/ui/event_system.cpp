@@ -92,7 +92,7 @@ void EventSystem::OnDisable() {
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
   // Later canvases draw above earlier ones, and within a canvas the last drawn is on top.
   std::vector<Graphic*> ordered;
-  std::vector<Canvas*> canvases = Canvas::AllCanvases();
+  const std::vector<Canvas*>& canvases = Canvas::AllCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     if (!(*it)->GetComponent<GraphicRaycaster>()) continue;
     float scale = (*it)->scaleFactor();

@@ -1,5 +1,6 @@
-// A letterboxed canvas: the reference's shape fitted whole and centred in the safe area of any screen,
-// nothing drawn or hit on the bars, and a press on the bars is the interface's (not the scene's).
+// The root canvases in drawing order, and a letterboxed canvas: the reference's shape fitted whole and
+// centred in the safe area of any screen, nothing drawn or hit on the bars, and a press on the bars is
+// the interface's (not the scene's).
 #include "ombrix/ui/canvas.h"
 
 #include "ombrix/ui/draw_list.h"
@@ -7,6 +8,26 @@
 
 namespace ombrix::testing {
 namespace {
+
+using RootCanvasesTest = UiFixture;
+
+// The list is kept between calls, so it must follow everything it is drawn from, a sorting order set
+// as a plain field after the list was read included.
+TEST_F(RootCanvasesTest, FollowSortingOrdersNestingAndDestruction) {
+  Canvas* first = canvas;
+  Canvas* second = AddScreenCanvas(CreateUiObject("Second", nullptr), {1080, 1920}).canvas;
+  using Roots = std::vector<Canvas*>;
+  EXPECT_EQ(Canvas::AllCanvases(), (Roots{first, second}));  // equal orders: creation order
+  first->sortingOrder = 5;
+  EXPECT_EQ(Canvas::AllCanvases(), (Roots{second, first}));
+  second->gameObject()->SetParent(first->gameObject());  // nested: drawn with its root
+  EXPECT_EQ(Canvas::AllCanvases(), (Roots{first}));
+  second->gameObject()->SetParent(nullptr);
+  EXPECT_EQ(Canvas::AllCanvases(), (Roots{second, first}));
+  Destroy(second->gameObject());
+  engine.Step();
+  EXPECT_EQ(Canvas::AllCanvases(), (Roots{first}));
+}
 
 class LetterboxTest : public UiFixture {
  protected:
