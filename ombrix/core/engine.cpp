@@ -180,7 +180,7 @@ std::int64_t Engine::RunSeconds(double seconds) {
 
 int Engine::AddStage(LoopStage stage, std::function<void()> callback) {
   int id = next_stage_id_++;
-  stages_.push_back({id, stage, std::move(callback)});
+  stages_.push_back({id, stage, callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr});
   return id;
 }
 
@@ -192,8 +192,8 @@ void Engine::RemoveStage(int id) {
 void Engine::RunStage(LoopStage stage) {
   for (std::size_t i = 0; i < stages_.size(); ++i)
     if (stages_[i].stage == stage && stages_[i].callback) {
-      auto callback = stages_[i].callback;  // the callback may add stages
-      InvokeGuarded(callback);
+      const auto callback = stages_[i].callback;
+      InvokeGuarded(*callback);
     }
   std::erase_if(stages_, [](const StageCallback& s) { return !s.callback; });
 }

@@ -134,7 +134,9 @@ class Engine {
   struct StageCallback {
     int id;
     LoopStage stage;
-    std::function<void()> callback;
+    // Shared, so that a pass holds the one it runs (the callback may add or remove stages) without
+    // copying a function, which allocates, on every frame.
+    std::shared_ptr<const std::function<void()>> callback;
   };
   std::vector<StageCallback> stages_;
   int next_stage_id_ = 1;

@@ -160,7 +160,8 @@ void CanvasRenderer::DrawTaking(DrawList& list) {
 // before, so it is already right; those footprints are the damage.
 void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
   DamageAreas damage(damage_);
-  std::vector<bool> matched(previous_.size(), false);
+  std::vector<bool>& matched = matched_;
+  matched.assign(previous_.size(), false);
   std::size_t next = 0;
   for (auto& d : now) {
     const std::size_t end = std::min(previous_.size(), next + kMatchWindow);

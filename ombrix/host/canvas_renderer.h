@@ -93,6 +93,7 @@ class CanvasRenderer {
   DrawList list_;                // the canvases' list, built again in place on each changed frame
   std::vector<Drawn> spare_;     // empty; the storage of the list before, for the next frame's
   std::vector<SDL_Rect> damage_;
+  std::vector<bool> matched_;  // FindDamage's, kept for its storage
   SDL_Texture* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn
   std::size_t backdrop_count_ = 0;
   std::size_t prefix_floor_ = SIZE_MAX;  // fewest leading commands unchanged in this window of frames
