@@ -138,8 +138,8 @@ void CanvasRenderer::DrawTaking(DrawList& list) {
   width_ = list.width;
   height_ = list.height;
   std::vector<Drawn> now = std::move(spare_);
-  now.reserve(list.commands.size());
-  for (auto& cmd : list.commands) now.push_back(AsDrawn(std::move(cmd)));
+  now.resize(list.commands.size());
+  for (std::size_t i = 0; i < now.size(); ++i) Take(list.commands[i], now[i]);
   if (full) {
     for (auto& d : now) d.footprint = Footprint(d);
     damage_.assign(1, SDL_Rect{0, 0, width_, height_});
@@ -150,7 +150,6 @@ void CanvasRenderer::DrawTaking(DrawList& list) {
   for (const auto& area : damage_) Redraw(now, now.size(), area);
   SDL_RenderSetClipRect(renderer_, nullptr);
   spare_ = std::exchange(previous_, std::move(now));
-  spare_.clear();
   if (cache_) cache_->EndFrame();
   shapes_.EndFrame();
 }
@@ -267,15 +266,17 @@ SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {
 
 // A text is compared by what its colours come to, so that a fading label whose opacity and look hold
 // from one frame to the next (the pulsing hint near either end of its swing) damages nothing.
-CanvasRenderer::Drawn CanvasRenderer::AsDrawn(DrawCommand cmd) const {
-  SnapToPixels(cmd);
-  Drawn d;
-  d.command = std::move(cmd);
-  if (d.command.kind != DrawCommand::Kind::Text) return d;
+// The command trades places with the one d held, so that the list's next build reuses that one's storage.
+void CanvasRenderer::Take(DrawCommand& cmd, Drawn& d) const {
+  std::swap(d.command, cmd);
+  d.footprint = {};
+  d.look = {};
+  d.opacity = 0;
+  SnapToPixels(d.command);
+  if (d.command.kind != DrawCommand::Kind::Text) return;
   d.look = LookOf(d.command, &d.opacity);
   d.command.color = {};
   if (d.command.outline) *d.command.outline = {};
-  return d;
 }
 
 SDL_Rect CanvasRenderer::Footprint(const Drawn& d) {

@@ -67,8 +67,10 @@ class CanvasRenderer {
       return opacity == other.opacity && look == other.look && command == other.command;
     }
   };
-  Drawn AsDrawn(DrawCommand cmd) const;
-  // Draw, moving the commands out of list (its storage stays for the next one).
+  // d as cmd draws, cmd left with the command d held before.
+  void Take(DrawCommand& cmd, Drawn& d) const;
+  // Draw, taking the commands of list, which is left with older ones for their storage (a list built in
+  // place over them allocates little).
   void DrawTaking(DrawList& list);
   SDL_Rect Footprint(const Drawn& d);
   void FindDamage(std::vector<Drawn>& now);
@@ -91,7 +93,7 @@ class CanvasRenderer {
   ShapeCache shapes_;
   std::vector<Drawn> previous_;  // what the target shows
   DrawList list_;                // the canvases' list, built again in place on each changed frame
-  std::vector<Drawn> spare_;     // empty; the storage of the list before, for the next frame's
+  std::vector<Drawn> spare_;     // the list before previous_, kept for its storage, for the next frame's
   std::vector<SDL_Rect> damage_;
   std::vector<bool> matched_;  // FindDamage's, kept for its storage
   SDL_Texture* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn

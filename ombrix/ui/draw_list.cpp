@@ -22,6 +22,19 @@ struct Walker {
   }
 
   UiScaling scaling;  // of the object being visited
+  std::size_t used = 0;  // commands of this list so far; the slots after them are an earlier list's
+
+  // The next command, in a slot of the earlier list when there is one: a text's lines keep their
+  // storage, so that drawing the same texts again allocates nothing.
+  DrawCommand& NextCommand(DrawCommand::Kind kind) {
+    if (used == out.commands.size()) out.commands.emplace_back();
+    DrawCommand& cmd = out.commands[used++];
+    auto lines = std::move(cmd.lines);
+    cmd = DrawCommand{};
+    cmd.kind = kind;
+    if (kind == DrawCommand::Kind::Text) cmd.lines = std::move(lines);
+    return cmd;
+  }
 
   void AddImage(const Image& image, Rect world, float alpha, const std::optional<PixelRect>& clip) {
     Color c = image.drawColor();
@@ -31,15 +44,13 @@ struct Walker {
       world.width *= image.fillAmount();
       if (world.width <= 0) return;
     }
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::Shape;
+    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape);
     cmd.rect = ToPixels(scaling.Apply(world));
     cmd.color = c;
     cmd.clip = clip;
     cmd.shape = image.shape();
     cmd.radius = image.cornerRadius() * scale * std::min(std::fabs(scaling.sx), std::fabs(scaling.sy));
     cmd.source = image.gameObject();
-    out.commands.push_back(std::move(cmd));
   }
 
   void AddText(const Text& text, Rect world, float alpha, const std::optional<PixelRect>& clip) {
@@ -48,8 +59,7 @@ struct Walker {
     if (c.a <= 0.f || text.text().empty()) return;
     const TextBlock& block = text.DrawnLayout();
     if (block.lines.empty()) return;
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::Text;
+    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Text);
     cmd.rect = ToPixels(scaling.Apply(world));
     cmd.color = c;
     cmd.clip = clip;
@@ -69,11 +79,12 @@ struct Walker {
     float top = world.y + world.height;  // canvas units, y up
     if (row == 1) top = world.y + world.height / 2 + blockHeight / 2;
     if (row == 2) top = world.y + blockHeight;
+    cmd.lines.resize(block.lines.size());
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
       Rect line{world.x, top - block.lineHeight * float(i + 1), world.width, block.lineHeight};
-      cmd.lines.push_back({block.lines[i].text, ToPixels(scaling.Apply(line))});
+      cmd.lines[i].text = block.lines[i].text;
+      cmd.lines[i].box = ToPixels(scaling.Apply(line));
     }
-    out.commands.push_back(std::move(cmd));
   }
 
   void AddCaret(const InputField& field, float alpha, const std::optional<PixelRect>& clip) {
@@ -85,13 +96,12 @@ struct Walker {
     float lineHeight = block.lineHeight > 0 ? block.lineHeight : float(text->fontSize()) * 1.2f;
     float x = world.x + std::min(width, world.width);
     Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
-    DrawCommand cmd;
+    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape);
     cmd.rect = ToPixels(scaling.Then(*text->GetComponent<RectTransform>()).Apply(caret));
     cmd.color = text->drawColor();
     cmd.color.a *= alpha;
     cmd.clip = clip;
     cmd.source = field.gameObject();
-    out.commands.push_back(std::move(cmd));
   }
 
   // parentWorld: the parent's world rect, known when the walk came down from it.
@@ -134,17 +144,19 @@ DrawList BuildDrawList() {
 }
 
 void BuildDrawList(DrawList& list) {
-  list.commands.clear();
   list.width = Screen::width();
   list.height = Screen::height();
+  std::size_t used = 0;
   for (auto* canvas : Canvas::AllCanvases()) {
-    Walker walker{list, canvas->scaleFactor(), float(list.height), UiScaling{}};
+    Walker walker{list, canvas->scaleFactor(), float(list.height), UiScaling{}, used};
     // A letterboxed canvas draws nothing on its bars, whatever overflows its edges.
     std::optional<PixelRect> clip;
     if (auto area = canvas->letterboxArea())
       clip = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
     walker.Visit(canvas->gameObject(), 1.f, clip, UiScaling{}, std::nullopt);
+    used = walker.used;
   }
+  list.commands.resize(used);
 }
 
 }  // namespace ombrix

@@ -27,11 +27,21 @@ TEST_F(DrawListTest, PlacesRectsInScreenPixelsTopDownUnderTheScaler) {
 }
 
 // A list built again in place (as the renderer does each changed frame) holds this frame's commands
-// only, at this frame's screen size.
+// only, at this frame's screen size, though its slots held other kinds of command or more lines.
 TEST_F(DrawListTest, BuildingIntoAnOldListReplacesWhatItHeld) {
+  auto* label = Box("Label", {0, 0, 100, 100})->gameObject()->AddComponent<Text>();
+  label->set_fontSize(20);
+  label->set_text("aaaa bbbb cccc");  // two lines
   Image* bar = ImageBox("Bar", {100, 1800, 400, 40});
+  auto* after = Box("After", {0, 200, 100, 100})->gameObject()->AddComponent<Text>();
+  after->set_text("a");
   DrawList list;
   BuildDrawList(list);
+  label->gameObject()->SetActive(false);  // the bar takes the slot of a text, and a text the bar's
+  BuildDrawList(list);
+  EXPECT_EQ(list.commands, BuildDrawList().commands);
+  label->gameObject()->SetActive(true);
+  label->set_text("aaaa");
   bar->gameObject()->SetActive(false);
   Screen::SetSize(540, 960);
   Canvas::ForceUpdateCanvases();
