@@ -8,11 +8,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/find_program.sh"
 find_program feedback_screens.sh "${1:-}" || exit 2
-out=${2:-$here/../../docs/screenshots/feedback}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+use_folders "${2:-$here/../../docs/screenshots/feedback}"
 now=$(date +%s)
 today=$(TZ=Asia/Shanghai date +%Y%m%d)
 

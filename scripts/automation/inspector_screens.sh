@@ -7,11 +7,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/find_program.sh"
 find_program inspector_screens.sh "${1:-}" || exit 2
-out=${2:-$here/../../docs/screenshots/inspector}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+use_folders "${2:-$here/../../docs/screenshots/inspector}"
 
 # shoot NAME SCENE SCRIPT-LINES [OPTION...]: plays the lines in SCENE from an empty data folder.
 shoot() {

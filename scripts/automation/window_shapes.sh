@@ -8,11 +8,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/find_program.sh"
 find_program window_shapes.sh "${1:-}" || exit 2
-out=${2:-$here/../../docs/screenshots/window-shapes}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+use_folders "${2:-$here/../../docs/screenshots/window-shapes}"
 
 # shot SCENE SIZE NAME [COMMAND…]: the scene at that size after a second (and the commands), as NAME.png
 shot() {
