@@ -4,7 +4,8 @@
 //   - a fight frame (logic, layout, drawing) with damage tracking against the same frame drawn in full;
 //   - damage numbers in flight against the same frames without them (the cost of one number);
 //   - a fight frame over hundreds of extra still labels against the same frame without them;
-//   - a frame in which nothing changed against one in which the HUD's health bar and label changed.
+//   - a frame in which nothing changed against one in which the HUD's health bar and label changed;
+//   - building the drawing list of the idle battle screen alone (a new game and a played one).
 // Times are the thread's CPU time (one core). Run with --benchmark_repetitions to get min/median/max.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -52,15 +53,16 @@ double ThreadMicros() {
 
 using Target = dreamweave::testing::OffscreenTarget;
 
-// The game scene from the fight record on a screen of the given size, run into the fight and drawn
-// once so that its texts are cached.
+// The game scene from the fight record (or a new game's, with no save) on a screen of the given size,
+// run into the fight and drawn once so that its texts are cached.
 struct BattleBench {
-  BattleBench(int width, int height) {
+  BattleBench(int width, int height, bool played = true) {
     Log::ClearSinks();
     dataDir = fs::temp_directory_path() / ("dreamweave-battle-screen-bench-" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
-    std::ofstream(dataDir / "SaveData.json") << dreamweave::SerializeSaveData({dreamweave::bench::FightRecord()});
+    if (played)
+      std::ofstream(dataDir / "SaveData.json") << dreamweave::SerializeSaveData({dreamweave::bench::FightRecord()});
     Application::SetPersistentDataPath(dataDir.string());
     Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);
     Screen::SetSize(width, height);
@@ -237,5 +239,25 @@ void BM_StillFrame(benchmark::State& state) {
   state.counters["still_frames_redrawn"] = double(stillRedrawn);
 }
 BENCHMARK(BM_StillFrame)->Iterations(300)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+
+// Building the drawing list of the idle battle screen as the window does on every frame the sway
+// moves: the list is rebuilt in the slots of the previous one. Only the build is timed, not the frame
+// that leads to it. Argument: 0 a new game, 1 a played game.
+void BM_BuildDrawList(benchmark::State& state) {
+  BattleBench bench(540, 960, state.range(0) != 0);
+  DrawList list;
+  BuildDrawList(list);
+  double build = 0;
+  for (auto _ : state) {
+    bench.engine->Step();
+    const double start = ThreadMicros();
+    BuildDrawList(list);
+    build += ThreadMicros() - start;
+    benchmark::DoNotOptimize(list.commands.data());
+  }
+  state.counters["build_us"] = build / double(state.iterations());
+  state.counters["commands"] = double(list.commands.size());
+}
+BENCHMARK(BM_BuildDrawList)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 }  // namespace
