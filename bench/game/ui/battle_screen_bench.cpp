@@ -241,8 +241,9 @@ void BM_StillFrame(benchmark::State& state) {
 BENCHMARK(BM_StillFrame)->Iterations(300)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 // Building the drawing list of the idle battle screen as the window does on every frame the sway
-// moves: the list is rebuilt in the slots of the previous one. Only the build is timed, not the frame
-// that leads to it. Argument: 0 a new game, 1 a played game.
+// moves: the list is rebuilt in the slots of the previous one, between the frame's step and its
+// drawing (so the caches hold what they hold in the window). Only the build is timed. Argument: 0 a
+// new game, 1 a played game.
 void BM_BuildDrawList(benchmark::State& state) {
   BattleBench bench(540, 960, state.range(0) != 0);
   DrawList list;
@@ -254,6 +255,8 @@ void BM_BuildDrawList(benchmark::State& state) {
     BuildDrawList(list);
     build += ThreadMicros() - start;
     benchmark::DoNotOptimize(list.commands.data());
+    bench.tracked->canvas->DrawIfChanged();
+    SDL_RenderFlush(bench.tracked->renderer);
   }
   state.counters["build_us"] = build / double(state.iterations());
   state.counters["commands"] = double(list.commands.size());
