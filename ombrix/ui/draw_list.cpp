@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ombrix/core/screen.h"
 #include "ombrix/ui/canvas.h"
@@ -12,65 +13,132 @@
 namespace ombrix {
 namespace {
 
+// What the walk needs of one UI object, found once: asking every object for the same six or seven
+// component types on every frame scanned its cache of answers that many times, and which components
+// an object has changes only with the structure version.
+struct UiParts {
+  GameObject* object;
+  RectTransform* rect;
+  CanvasGroup* group;
+  Image* image;
+  Text* text;
+  Outline* outline;
+  RectMask2D* mask;
+  InputField* field;
+  std::size_t end;  // one past this object's subtree in the plan
+};
+
+// The objects under the root canvases, depth first in drawing order, found again only when the
+// structure or the canvases change. An object without a rect transform draws nothing below it, so it
+// and its subtree are left out.
+struct WalkPlan {
+  std::uint64_t structureVersion = 0;
+  std::vector<Canvas*> canvases;
+  std::vector<UiParts> parts;
+  static constexpr std::size_t kNone = SIZE_MAX;
+  std::vector<std::size_t> starts;  // each canvas's object in parts, kNone when it has no rect transform
+
+  void Add(GameObject* object) {
+    auto* rect = object->GetComponent<RectTransform>();
+    if (!rect) return;
+    const std::size_t at = parts.size();
+    auto* text = object->GetComponent<Text>();
+    parts.push_back({object, rect, object->GetComponent<CanvasGroup>(), object->GetComponent<Image>(), text,
+                     text ? object->GetComponent<Outline>() : nullptr, object->GetComponent<RectMask2D>(),
+                     object->GetComponent<InputField>(), 0});
+    for (auto* child : object->children()) Add(child);
+    parts[at].end = parts.size();
+  }
+
+  const WalkPlan& Refreshed() {
+    const auto& now = Canvas::AllCanvases();
+    if (structureVersion == GameObject::structureVersion() && canvases == now) return *this;
+    structureVersion = GameObject::structureVersion();
+    canvases = now;
+    parts.clear();
+    starts.clear();
+    for (auto* canvas : canvases) {
+      const std::size_t start = parts.size();
+      Add(canvas->gameObject());
+      starts.push_back(parts.size() > start ? start : kNone);
+    }
+    return *this;
+  }
+};
+
+WalkPlan& Plan() {
+  static WalkPlan plan;
+  return plan;
+}
+
+// What a visited object draws with, and what its children inherit. Passed down by reference: copying
+// an optional rect and a scaling into every call stalled the walk on their stores.
+struct Frame {
+  Rect world;         // the object's rect, canvas units
+  UiScaling scaling;  // its own and its parents' local scales
+  float alpha;        // the groups' opacity down to it
+  const PixelRect* clip;  // the masks' area down to it; null: none
+};
+
 struct Walker {
+  const std::vector<UiParts>& plan;
   DrawList& out;
   float scale;
   float screenHeight;
+  std::size_t used = 0;  // commands of this list so far; the slots after them are an earlier list's
 
   PixelRect ToPixels(Rect r) const {
     return {r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
   }
 
-  UiScaling scaling;  // of the object being visited
-  std::size_t used = 0;  // commands of this list so far; the slots after them are an earlier list's
-
   // The next command, in a slot of the earlier list when there is one: a text's lines keep their
   // storage, so that drawing the same texts again allocates nothing.
-  DrawCommand& NextCommand(DrawCommand::Kind kind) {
+  DrawCommand& NextCommand(DrawCommand::Kind kind, const Frame& f, const GameObject* source) {
     if (used == out.commands.size()) out.commands.emplace_back();
     DrawCommand& cmd = out.commands[used++];
     auto lines = std::move(cmd.lines);
     cmd = DrawCommand{};
     cmd.kind = kind;
     if (kind == DrawCommand::Kind::Text) cmd.lines = std::move(lines);
+    if (f.clip) cmd.clip = *f.clip;
+    cmd.source = source;
     return cmd;
   }
 
-  void AddImage(const Image& image, Rect world, float alpha, const std::optional<PixelRect>& clip) {
+  void AddImage(const Image& image, const Frame& f) {
     Color c = image.drawColor();
-    c.a *= alpha;
+    c.a *= f.alpha;
     if (c.a <= 0.f) return;
+    Rect world = f.world;
     if (image.type() == Image::Type::Filled) {
       world.width *= image.fillAmount();
       if (world.width <= 0) return;
     }
-    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape);
-    cmd.rect = ToPixels(scaling.Apply(world));
+    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape, f, image.gameObject());
+    cmd.rect = ToPixels(f.scaling.Apply(world));
     cmd.color = c;
-    cmd.clip = clip;
     cmd.shape = image.shape();
-    cmd.radius = image.cornerRadius() * scale * std::min(std::fabs(scaling.sx), std::fabs(scaling.sy));
-    cmd.source = image.gameObject();
+    cmd.radius = image.cornerRadius() * scale * std::min(std::fabs(f.scaling.sx), std::fabs(f.scaling.sy));
   }
 
-  void AddText(const Text& text, Rect world, float alpha, const std::optional<PixelRect>& clip) {
+  void AddText(const Text& text, const Outline* outline, const Frame& f) {
     Color c = text.drawColor();
-    c.a *= alpha;
+    c.a *= f.alpha;
     if (c.a <= 0.f || text.text().empty()) return;
-    const TextBlock& block = text.DrawnLayout();
+    const Rect& world = f.world;
+    const Vector2 size{world.width, world.height};
+    const TextBlock& block = text.DrawnLayout(size);
     if (block.lines.empty()) return;
-    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Text);
-    cmd.rect = ToPixels(scaling.Apply(world));
+    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Text, f, text.gameObject());
+    cmd.rect = ToPixels(f.scaling.Apply(world));
     cmd.color = c;
-    cmd.clip = clip;
-    const float textScale = scale * std::fabs(scaling.sy);
-    cmd.pixelSize = std::max(1, static_cast<int>(std::lround(float(text.ResolvedFontSize()) * textScale)));
+    const float textScale = scale * std::fabs(f.scaling.sy);
+    cmd.pixelSize = std::max(1, static_cast<int>(std::lround(float(text.ResolvedFontSize(size)) * textScale)));
     cmd.style = text.fontStyle();
     cmd.alignment = text.alignment();
-    cmd.source = text.gameObject();
-    if (auto* outline = text.GetComponent<Outline>(); outline && outline->enabled()) {
+    if (outline && outline->enabled()) {
       Color o = outline->effectColor;
-      o.a *= alpha;
+      o.a *= f.alpha;
       cmd.outline = o;
       cmd.outlinePixels = std::max(1, static_cast<int>(std::lround(outline->effectDistance * textScale)));
     }
@@ -83,55 +151,49 @@ struct Walker {
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
       Rect line{world.x, top - block.lineHeight * float(i + 1), world.width, block.lineHeight};
       cmd.lines[i].text = block.lines[i].text;
-      cmd.lines[i].box = ToPixels(scaling.Apply(line));
+      cmd.lines[i].box = ToPixels(f.scaling.Apply(line));
     }
   }
 
-  void AddCaret(const InputField& field, float alpha, const std::optional<PixelRect>& clip) {
+  void AddCaret(const InputField& field, const Frame& f) {
     const Text* text = field.textComponent();
     if (!text || !field.caretVisible()) return;
-    Rect world = text->GetComponent<RectTransform>()->worldRect();
+    const RectTransform& rect = *text->GetComponent<RectTransform>();
+    Rect world = rect.worldRect();
     const TextBlock& block = text->DrawnLayout();
     float width = block.lines.empty() ? 0.f : block.lines.back().width;
     float lineHeight = block.lineHeight > 0 ? block.lineHeight : float(text->fontSize()) * 1.2f;
     float x = world.x + std::min(width, world.width);
     Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
-    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape);
-    cmd.rect = ToPixels(scaling.Then(*text->GetComponent<RectTransform>()).Apply(caret));
+    DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape, f, field.gameObject());
+    cmd.rect = ToPixels(f.scaling.Then(rect).Apply(caret));
     cmd.color = text->drawColor();
-    cmd.color.a *= alpha;
-    cmd.clip = clip;
-    cmd.source = field.gameObject();
+    cmd.color.a *= f.alpha;
   }
 
-  // parentWorld: the parent's world rect, known when the walk came down from it.
-  void Visit(GameObject* object, float alpha, std::optional<PixelRect> clip, UiScaling inherited,
-             const std::optional<Rect>& parentWorld) {
-    if (!object->activeInHierarchy()) return;
-    if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+  // above: the parent's frame; a root's rect is its canvas's and needs none.
+  void Visit(std::size_t at, const Frame& above, bool root) {
+    const UiParts& parts = plan[at];
+    if (!parts.object->activeInHierarchy()) return;
+    float alpha = above.alpha;
+    if (parts.group && parts.group->enabled()) alpha *= parts.group->alpha();
     if (alpha <= 0.f) return;
-    auto* rect = object->GetComponent<RectTransform>();
-    if (!rect) return;
-    const Rect world = parentWorld ? rect->WorldRectWithin(*parentWorld) : rect->worldRect();
-    scaling = inherited.Then(*rect);
-    const UiScaling own = scaling;
-    if (auto* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
-      AddImage(*image, world, alpha, clip);
-    if (auto* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled())
-      AddText(*text, world, alpha, clip);
-    if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-      PixelRect area = ToPixels(own.Apply(world));
-      if (clip) {
+    Frame f{root ? parts.rect->worldRect() : parts.rect->WorldRectWithin(above.world), {}, alpha, above.clip};
+    f.scaling = above.scaling.Then(*parts.rect, f.world);
+    if (parts.image && parts.image->isActiveAndEnabled()) AddImage(*parts.image, f);
+    if (parts.text && parts.text->isActiveAndEnabled()) AddText(*parts.text, parts.outline, f);
+    PixelRect area;
+    if (parts.mask && parts.mask->enabled()) {
+      area = ToPixels(f.scaling.Apply(f.world));
+      if (const PixelRect* clip = f.clip) {
         float x0 = std::max(area.x, clip->x), y0 = std::max(area.y, clip->y);
         float x1 = std::min(area.x + area.w, clip->x + clip->w), y1 = std::min(area.y + area.h, clip->y + clip->h);
         area = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
       }
-      clip = area;
+      f.clip = &area;
     }
-    for (auto* child : object->children()) Visit(child, alpha, clip, own, world);
-    scaling = own;
-    if (auto* field = object->GetComponent<InputField>(); field && field->isActiveAndEnabled())
-      AddCaret(*field, alpha, clip);
+    for (std::size_t child = at + 1; child < parts.end; child = plan[child].end) Visit(child, f, false);
+    if (parts.field && parts.field->isActiveAndEnabled()) AddCaret(*parts.field, f);
   }
 };
 
@@ -146,14 +208,17 @@ DrawList BuildDrawList() {
 void BuildDrawList(DrawList& list) {
   list.width = Screen::width();
   list.height = Screen::height();
+  const WalkPlan& plan = Plan().Refreshed();
   std::size_t used = 0;
-  for (auto* canvas : Canvas::AllCanvases()) {
-    Walker walker{list, canvas->scaleFactor(), float(list.height), UiScaling{}, used};
+  for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
+    const Canvas* canvas = plan.canvases[i];
+    Walker walker{plan.parts, list, canvas->scaleFactor(), float(list.height), used};
     // A letterboxed canvas draws nothing on its bars, whatever overflows its edges.
-    std::optional<PixelRect> clip;
+    std::optional<PixelRect> bars;
     if (auto area = canvas->letterboxArea())
-      clip = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
-    walker.Visit(canvas->gameObject(), 1.f, clip, UiScaling{}, std::nullopt);
+      bars = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
+    const Frame top{{}, {}, 1.f, bars ? &*bars : nullptr};
+    if (plan.starts[i] != WalkPlan::kNone) walker.Visit(plan.starts[i], top, true);
     used = walker.used;
   }
   list.commands.resize(used);

@@ -177,15 +177,16 @@ void RectTransform::SetLocalScale(Vector3 scale) {
 
 Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const { return canvasPoint - worldPosition(); }
 
-Rect UiScaling::Apply(Rect r) const {
-  Vector2 a = Apply(Vector2{r.x, r.y}), b = Apply(Vector2{r.x + r.width, r.y + r.height});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
-
 UiScaling UiScaling::Then(const RectTransform& rect) const {
   const Vector3 scale = rect.gameObject()->transform().localScale;
   if (scale.x == 1 && scale.y == 1) return *this;
-  const Vector2 pivot = rect.worldPosition();
+  return Then(rect, rect.worldRect());
+}
+
+UiScaling UiScaling::Then(const RectTransform& rect, const Rect& world) const {
+  const Vector3 scale = rect.gameObject()->transform().localScale;
+  if (scale.x == 1 && scale.y == 1) return *this;
+  const Vector2 pivot{world.x + rect.pivot().x * world.width, world.y + rect.pivot().y * world.height};
   return {sx * scale.x, sy * scale.y, sx * pivot.x * (1 - scale.x) + tx, sy * pivot.y * (1 - scale.y) + ty};
 }
 

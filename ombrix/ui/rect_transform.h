@@ -2,6 +2,8 @@
 // pivot, anchored position (the pivot's offset from the anchors' reference point) and size delta (the
 // size beyond the anchors' span). Units are canvas units; y grows upwards. Main thread.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -95,9 +97,15 @@ class RectTransform : public Component {
 struct UiScaling {
   float sx = 1, sy = 1, tx = 0, ty = 0;
   Vector2 Apply(Vector2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
-  Rect Apply(Rect r) const;
+  // Inline: the drawing walk applies it to every rect it draws.
+  Rect Apply(Rect r) const {
+    const Vector2 a = Apply(Vector2{r.x, r.y}), b = Apply(Vector2{r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
   // This scaling followed by the rect's own scale about its pivot (what its children inherit).
   UiScaling Then(const RectTransform& rect) const;
+  // The same, given the rect's worldRect: a walk down the tree need not climb to the root again.
+  UiScaling Then(const RectTransform& rect, const Rect& world) const;
 };
 
 // The object's rect transform, added when missing.

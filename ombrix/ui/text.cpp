@@ -53,13 +53,11 @@ void Text::set_lineSpacing(float s) {
   if (SetIfChanged(line_spacing_, s)) InvalidateLayouts();
 }
 
-float Text::RectWidth() const {
+Vector2 Text::RectSize() const {
   auto* rt = GetComponent<RectTransform>();
-  return rt ? rt->worldRect().width : 0.f;
-}
-float Text::RectHeight() const {
-  auto* rt = GetComponent<RectTransform>();
-  return rt ? rt->worldRect().height : 0.f;
+  if (!rt) return {};
+  const Rect world = rt->worldRect();
+  return {world.width, world.height};
 }
 
 const TextBlock& Text::CachedLayout(int size, float wrapWidth) const {
@@ -78,7 +76,7 @@ const TextBlock& Text::CachedLayout(int size, float wrapWidth) const {
 float Text::preferredWidth() const { return CachedLayout(font_size_, 0).width; }
 
 float Text::preferredHeight() const {
-  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(RectWidth(), 0.001f) : 0.f;
+  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(RectSize().x, 0.001f) : 0.f;
   return CachedLayout(font_size_, wrap).height();
 }
 
@@ -88,9 +86,9 @@ bool Text::Fits(int size, float width, float height) const {
   return block.width <= width + 0.01f && block.height() <= height + 0.01f;
 }
 
-int Text::ResolvedFontSize() const {
+int Text::ResolvedFontSize(Vector2 rectSize) const {
   if (!best_fit_) return font_size_;
-  float w = RectWidth(), h = RectHeight();
+  const float w = rectSize.x, h = rectSize.y;
   int lo = std::min(best_min_, best_max_), hi = std::max(best_min_, best_max_);
   if (Fits(hi, w, h)) return hi;
   int best = lo;
@@ -106,13 +104,13 @@ int Text::ResolvedFontSize() const {
   return best;
 }
 
-const TextBlock& Text::DrawnLayout() const {
-  int size = ResolvedFontSize();
-  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(RectWidth(), 0.001f) : 0.f;
+const TextBlock& Text::DrawnLayout(Vector2 rectSize) const {
+  int size = ResolvedFontSize(rectSize);
+  float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(rectSize.x, 0.001f) : 0.f;
   // Drawn every frame the picture changes: the cached layout itself unless lines are cut off.
   const TextBlock& laid = CachedLayout(size, wrap);
   if (vertical_ != VerticalWrapMode::Truncate || laid.lineHeight <= 0) return laid;
-  auto fit = static_cast<std::size_t>(std::max(0.f, (RectHeight() + 0.01f) / laid.lineHeight));
+  auto fit = static_cast<std::size_t>(std::max(0.f, (rectSize.y + 0.01f) / laid.lineHeight));
   if (laid.lines.size() <= fit) return laid;
   truncated_ = laid;
   truncated_.lines.resize(fit);

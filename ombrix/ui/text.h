@@ -57,16 +57,19 @@ class Text : public Graphic, public ILayoutElement {
   float minWidth() const override { return 0; }
   float minHeight() const override { return 0; }
   // The size drawn: fontSize, or the largest best-fit size whose text fits the rect.
-  int ResolvedFontSize() const;
+  int ResolvedFontSize() const { return ResolvedFontSize(RectSize()); }
   // Lines as drawn at the resolved size (wrapped and truncated per the settings); valid until the text
   // or its settings change.
-  const TextBlock& DrawnLayout() const;
+  const TextBlock& DrawnLayout() const { return DrawnLayout(RectSize()); }
+  // The same for a rect of the given size: a caller that already knows the rect (a walk down the
+  // tree) spares the climb to the canvas that finding it takes.
+  int ResolvedFontSize(Vector2 rectSize) const;
+  const TextBlock& DrawnLayout(Vector2 rectSize) const;
 
  private:
   const TextBlock& CachedLayout(int size, float wrapWidth) const;
   bool Fits(int size, float width, float height) const;
-  float RectWidth() const;
-  float RectHeight() const;
+  Vector2 RectSize() const;  // the rect's size in canvas units; zero without a rect transform
 
   std::string text_;
   std::shared_ptr<Font> font_;

@@ -5,7 +5,7 @@
 //   - damage numbers in flight against the same frames without them (the cost of one number);
 //   - a fight frame over hundreds of extra still labels against the same frame without them;
 //   - a frame in which nothing changed against one in which the HUD's health bar and label changed;
-//   - building the drawing list of the idle battle screen alone (a new game and a played one).
+//   - building the drawing list alone: the idle battle screen of a new game and a played one, a fight.
 // Times are the thread's CPU time (one core). Run with --benchmark_repetitions to get min/median/max.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -91,13 +91,18 @@ struct BattleBench {
     SDL_RenderFlush(tracked->renderer);
     return ThreadMicros() - start;
   }
-  // Stops what moves by itself: the fight's attacks and the characters' sway.
-  void HoldStill() {
+  // Stops the fight's attacks; the characters sway on.
+  void StopFight() {
     for (auto* object : engine->Objects()) {
-      if (auto* animator = object->GetComponent<Animator>()) animator->set_enabled(false);
       if (auto* attack = object->GetComponent<dreamweave::PlayerAttack>()) attack->set_enabled(false);
       if (auto* enemy = object->GetComponent<dreamweave::EnemyController>()) enemy->set_enabled(false);
     }
+  }
+  // Stops what moves by itself: the fight's attacks and the characters' sway.
+  void HoldStill() {
+    StopFight();
+    for (auto* object : engine->Objects())
+      if (auto* animator = object->GetComponent<Animator>()) animator->set_enabled(false);
     for (int i = 0; i < 150; ++i) Frame();  // numbers in the air finish
   }
   void SpawnNumbers(int count) {
@@ -152,10 +157,7 @@ BENCHMARK(BM_FightFrame)->Args({540, 960})->Iterations(600)->Unit(benchmark::kMi
 // numbers rising and fading, against the same frames with none.
 void BM_DamageNumbers(benchmark::State& state) {
   BattleBench bench(540, 960);
-  for (auto* object : bench.engine->Objects()) {
-    if (auto* attack = object->GetComponent<dreamweave::PlayerAttack>()) attack->set_enabled(false);
-    if (auto* enemy = object->GetComponent<dreamweave::EnemyController>()) enemy->set_enabled(false);
-  }
+  bench.StopFight();
   for (int i = 0; i < 150; ++i) bench.Frame();
   const int count = int(state.range(0));
   constexpr int kLife = 72;  // 1.2 s at 60 frames a second
@@ -240,12 +242,15 @@ void BM_StillFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StillFrame)->Iterations(300)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
-// Building the drawing list of the idle battle screen as the window does on every frame the sway
-// moves: the list is rebuilt in the slots of the previous one, between the frame's step and its
-// drawing (so the caches hold what they hold in the window). Only the build is timed. Argument: 0 a
-// new game, 1 a played game.
+// Building the drawing list of the battle screen as the window does on every frame the sway moves:
+// the list is rebuilt in the slots of the previous one, between the frame's step and its drawing (so
+// the caches hold what they hold in the window). Only the build is timed. Argument: 0 a new game idle
+// (its hint pulses), 1 a played game idle (the sway only), 2 the played game fighting (numbers come
+// and go, so the hierarchy changes).
 void BM_BuildDrawList(benchmark::State& state) {
   BattleBench bench(540, 960, state.range(0) != 0);
+  if (state.range(0) == 1) bench.StopFight();
+  for (int i = 0; i < 150; ++i) bench.Frame();
   DrawList list;
   BuildDrawList(list);
   double build = 0;
@@ -261,6 +266,6 @@ void BM_BuildDrawList(benchmark::State& state) {
   state.counters["build_us"] = build / double(state.iterations());
   state.counters["commands"] = double(list.commands.size());
 }
-BENCHMARK(BM_BuildDrawList)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+BENCHMARK(BM_BuildDrawList)->DenseRange(0, 2)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 }  // namespace

@@ -53,6 +53,53 @@ TEST_F(DrawListTest, BuildingIntoAnOldListReplacesWhatItHeld) {
   EXPECT_EQ(Find(list, "Bar"), nullptr);
 }
 
+// The walk keeps what it found of each object between builds: whatever changed in between (a part
+// gained, lost, switched on or off, an object moved, a canvas shown) must show in the next build.
+TEST_F(DrawListTest, ABuildSeesWhatChangedInTheHierarchySinceTheLastOne) {
+  auto* panel = Box("Panel", {100, 100, 200, 200})->gameObject();
+  GameObject* child = Box("Child", {150, 150, 50, 50}, panel)->gameObject();
+  auto* label = Box("Label", {0, 0, 300, 100}, panel)->gameObject()->AddComponent<Text>();
+  label->set_text("a");
+  DrawList list;
+  BuildDrawList(list);
+  ASSERT_EQ(Find(list, "Child"), nullptr);
+  auto drawn = [&](const std::string& name) {
+    BuildDrawList(list);
+    return Find(list, name);
+  };
+
+  Image* image = child->AddComponent<Image>();
+  EXPECT_NE(drawn("Child"), nullptr) << "a part added";
+  image->set_enabled(false);
+  EXPECT_EQ(drawn("Child"), nullptr) << "a part switched off";
+  image->set_enabled(true);
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->set_alpha(0);
+  EXPECT_EQ(drawn("Child"), nullptr) << "a group added";
+  Destroy(group);
+  engine.RunFrames(1);
+  EXPECT_NE(drawn("Child"), nullptr) << "a group destroyed";
+
+  label->gameObject()->AddComponent<Outline>();
+  ASSERT_NE(drawn("Label"), nullptr);
+  EXPECT_TRUE(Find(list, "Label")->outline.has_value()) << "an outline added";
+
+  auto* clipper = Box("Clipper", {0, 0, 160, 160})->gameObject();
+  clipper->AddComponent<RectMask2D>();
+  child->SetParent(clipper);
+  ASSERT_NE(drawn("Child"), nullptr);
+  EXPECT_TRUE(Find(list, "Child")->clip.has_value()) << "moved under a mask";
+
+  GameObject* later = CreateUiObject("Later", nullptr);
+  later->SetActive(false);
+  AddScreenCanvas(later, {1080, 1920});
+  ImageBox("OnLater", {0, 0, 10, 10}, later);
+  EXPECT_EQ(drawn("OnLater"), nullptr);
+  later->SetActive(true);
+  EXPECT_NE(drawn("OnLater"), nullptr) << "a canvas shown";
+  EXPECT_EQ(list.commands, BuildDrawList().commands);
+}
+
 TEST_F(DrawListTest, FillAmountIsLimitedToZeroToOne) {
   Image* bar = ImageBox("Bar", {0, 0, 400, 40});
   bar->set_type(Image::Type::Filled);
