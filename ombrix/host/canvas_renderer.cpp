@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,15 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
   return u;
 }
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The pixels of area (clipped to both) from one 32-bit surface to another of the same size.
+void CopyRows(const SDL_Surface* from, SDL_Surface* to, SDL_Rect area) {
+  const SDL_Rect bounds{0, 0, std::min(from->w, to->w), std::min(from->h, to->h)};
+  if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch + area.x * 4,
+                static_cast<const Uint8*>(from->pixels) + y * from->pitch + area.x * 4, std::size_t(area.w) * 4);
+}
 
 // The union of areas, as a few disjoint rectangles: each new one absorbs those it touches or nearly
 // fills the gap to.
@@ -124,7 +134,7 @@ CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::unique_ptr<FontSet> 
 }
 
 CanvasRenderer::~CanvasRenderer() {
-  if (backdrop_) SDL_DestroyTexture(backdrop_);
+  if (backdrop_) SDL_FreeSurface(backdrop_);
 }
 
 std::int64_t CanvasRenderer::damagedPixels() const {
@@ -180,7 +190,7 @@ void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
 }
 
 // The backdrop (the commands that lead the list unchanged, frame after frame: sky, hills, ground) is
-// kept drawn in a texture, so that an area redrawn over it starts from one opaque copy instead of
+// kept drawn in a copy of the target, so that an area redrawn over it starts from one opaque copy instead of
 // blending every layer again. Dropped as soon as one of its commands changes.
 void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
   std::size_t same = 0;
@@ -199,25 +209,23 @@ void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
     BakeBackdrop(now, floor);
 }
 
+// Drawn on the target itself, where the cached pictures blend straight, and copied from there; the target
+// then holds only the backdrop, so the whole screen is redrawn over it this frame. Needs a target.
 void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t count) {
   backdrop_count_ = 0;
-  int w = 0, h = 0;
-  if (backdrop_) SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h);
-  if (!backdrop_ || w != width_ || h != height_) {
-    if (backdrop_) SDL_DestroyTexture(backdrop_);
-    // In the target's own format, so that the copy is exactly what drawing on the target gives.
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGB888);
-    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
-    if (!backdrop_) return;
-    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  if (!target_) return;
+  if (backdrop_ && (backdrop_->w != target_->w || backdrop_->h != target_->h)) {
+    SDL_FreeSurface(backdrop_);
+    backdrop_ = nullptr;
   }
-  if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return;
-  baking_ = true;
-  Redraw(now, count, SDL_Rect{0, 0, width_, height_});
-  baking_ = false;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!backdrop_) backdrop_ = SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, target_->format->format);
+  if (!backdrop_) return;
+  const SDL_Rect screen{0, 0, width_, height_};
+  Redraw(now, count, screen);
+  SDL_RenderFlush(renderer_);
+  CopyRows(target_, backdrop_, SDL_Rect{0, 0, target_->w, target_->h});
   backdrop_count_ = count;
+  damage_.assign(1, screen);
 }
 
 // Starts the area from the backdrop, or clears it, and draws, in order, every further command of the
@@ -225,7 +233,8 @@ void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t cou
 void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area) {
   SetClip(area);
   if (backdrop_count_ > 0) {
-    SDL_RenderCopy(renderer_, backdrop_, &area, &area);
+    SDL_RenderFlush(renderer_);  // whatever SDL still has queued lies under the backdrop's pixels
+    CopyRows(backdrop_, target_, area);
   } else {
     const SDL_Color page = ToSdl(kPageColor);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -326,7 +335,7 @@ void CanvasRenderer::SetClip(const SDL_Rect& clip) {
 // false when the picture must go through SDL.
 bool CanvasRenderer::BlendStraight(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& place,
                                    Uint8 opacity) {
-  if (!target_ || baking_ || !picture) return false;
+  if (!target_ || !picture) return false;
   const SDL_Rect bounds{0, 0, target_->w, target_->h};
   SDL_Rect visible, part;
   if (!SDL_IntersectRect(&clip_, &bounds, &visible) || !SDL_IntersectRect(&place, &visible, &part)) return true;

@@ -3,11 +3,11 @@
 // It tracks damage: each frame's commands are matched in order against the last frame's, and only the
 // area that unmatched commands covered or cover now is cleared and redrawn (every command that reaches
 // into it, clipped to it), so a small moving shape costs its own area, not the screen's, and the result
-// is the same pixels as a full redraw. The commands that lead the list unchanged (the backdrop) are kept
-// drawn in a texture that redrawn areas start from. This relies on the target keeping its pixels between frames (a
+// is the same pixels as a full redraw. This relies on the target keeping its pixels between frames (a
 // software renderer's surface does); after anything else touched them, call Invalidate. Given the surface
 // the renderer draws on, and that surface is XRGB8888, it blends the cached pictures straight into it
-// (the same pixels as SDL's copy, several times faster). Main thread; bound to one SDL renderer, which
+// (the same pixels as SDL's copy, several times faster), and keeps the commands that lead the list
+// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. Main thread; bound to one SDL renderer, which
 // it does not own (it owns its caches' textures).
 #pragma once
 #include <SDL.h>
@@ -86,7 +86,6 @@ class CanvasRenderer {
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_ = nullptr;  // null: every picture is copied through SDL
-  bool baking_ = false;             // drawing into the backdrop's texture, which only SDL reaches
   SDL_Rect clip_{};                 // where the command being drawn may draw
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<TextCache> cache_;
@@ -96,7 +95,7 @@ class CanvasRenderer {
   std::vector<Drawn> spare_;     // the list before previous_, kept for its storage, for the next frame's
   std::vector<SDL_Rect> damage_;
   std::vector<bool> matched_;  // FindDamage's, kept for its storage
-  SDL_Texture* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn
+  SDL_Surface* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn, in the target's format
   std::size_t backdrop_count_ = 0;
   std::size_t prefix_floor_ = SIZE_MAX;  // fewest leading commands unchanged in this window of frames
   int floor_frames_ = 0;
