@@ -27,7 +27,7 @@ namespace {
 constexpr Uint32 kFrameMilliseconds = 16;
 
 // A sound server's socket or an ALSA playback device. Without either every SDL audio driver fails, and
-// ALSA's library prints lines of its own errors on the way; so the silent driver is chosen up front.
+// ALSA's library prints lines of its own errors on the way; so the game then plays silently from the start.
 bool HasSoundOutput() {
   namespace fs = std::filesystem;
   if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
@@ -43,10 +43,12 @@ bool HasSoundOutput() {
 void OpenAudio() {
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
   if (!(chosen && *chosen) && !HasSoundOutput()) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // No mixer at all rather than SDL's silent driver: that one mixes the music for nobody on a thread
+    // woken 43 times a second. A driver chosen by name (SDL_AUDIODRIVER) is still opened, silent or not.
     Log::Warning("Audio: no sound device on this machine; playing silently");
+    return;
   }
-  AudioDevice::Open();  // without a sound device the game plays silently (a warning says so)
+  AudioDevice::Open();  // a device that does not open leaves the game silent too (a warning says so)
 }
 
 class DesktopWindow final : public IHostWindow {
