@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define OMBRIX_BLEND_AVX2 1
+#endif
 
 namespace ombrix {
 namespace {
@@ -81,7 +85,7 @@ void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 alpha) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4), last);
 }
 
-void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
+void BlendSpanSse2(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
   if (opacity == 255) BlendSpan<false>(in, out, count, opacity);
   else BlendSpan<true>(in, out, count, opacity);
 }
@@ -99,13 +103,95 @@ void CopySpan(const Uint32* in, Uint32* out, int count) {
 }
 #else
 void CopySpan(const Uint32* in, Uint32* out, int count) { std::memcpy(out, in, std::size_t(count) * 4); }
+#endif
 
-void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
+void BlendSpanPortable(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
   for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], opacity);
+}
+
+#if defined(OMBRIX_BLEND_AVX2)
+// BlendFour's arithmetic on eight pixels: AVX2 unpacks and packs within each 128-bit half, so the
+// halves hold pixels 0-3 and 4-7 throughout and come out in order.
+#define OMBRIX_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// Two pixels a 128-bit half, as BlendFour's half.
+template <bool kFading>
+OMBRIX_AVX2 __m256i BlendHalvesAvx2(__m256i source, __m256i target, __m256i channels, __m256i opacity) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(channels, 0xFF), 0xFF);
+  if constexpr (kFading) {
+    const __m256i y = _mm256_add_epi16(_mm256_mullo_epi16(a, opacity), _mm256_set1_epi16(128));
+    a = _mm256_srli_epi16(_mm256_add_epi16(y, _mm256_srli_epi16(y, 8)), 8);
+  }
+  __m256i out = _mm256_add_epi16(_mm256_mulhi_epu16(source, a), _mm256_mulhi_epu16(target, _mm256_sub_epi16(full, a)));
+  if constexpr (!kFading) {
+    const __m256i whole = _mm256_cmpeq_epi16(a, full);
+    out = _mm256_or_si256(_mm256_andnot_si256(whole, out), _mm256_and_si256(whole, _mm256_srli_epi16(source, 8)));
+  }
+  const __m256i none = _mm256_cmpeq_epi16(a, zero);
+  return _mm256_or_si256(_mm256_andnot_si256(none, out), _mm256_and_si256(none, _mm256_srli_epi16(target, 8)));
+}
+
+// BlendFour's arithmetic on eight pixels: AVX2 unpacks and packs within each 128-bit half, so the
+// halves hold pixels 0-3 and 4-7 throughout and come out in order.
+template <bool kFading>
+OMBRIX_AVX2 __m256i BlendEight(const Uint32* in, const Uint32* out, __m256i opacity) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  const __m256i s = _mm256_or_si256(raw, _mm256_set1_epi32(static_cast<int>(kOpaqueByte)));
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+  const __m256i low = BlendHalvesAvx2<kFading>(_mm256_unpacklo_epi8(zero, s), _mm256_unpacklo_epi8(zero, d),
+                                               _mm256_unpacklo_epi8(raw, zero), opacity);
+  const __m256i high = BlendHalvesAvx2<kFading>(_mm256_unpackhi_epi8(zero, s), _mm256_unpackhi_epi8(zero, d),
+                                                _mm256_unpackhi_epi8(raw, zero), opacity);
+  return _mm256_packus_epi16(low, high);
+}
+
+// Eight at a time, the last eight overlapping as in the four-wide span; fewer than eight go four wide.
+template <bool kFading>
+__attribute__((target("avx2"))) void BlendEightAtATime(const Uint32* in, Uint32* out, int count, Uint8 alpha) {
+  if (count < 8) return BlendSpan<kFading>(in, out, count, alpha);
+  const __m256i opacity = _mm256_set1_epi16(alpha);
+  const __m256i last = BlendEight<kFading>(in + count - 8, out + count - 8, opacity);
+  for (int i = 0; i + 8 < count; i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BlendEight<kFading>(in + i, out + i, opacity));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count - 8), last);
+}
+
+void BlendSpanAvx2(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
+  if (opacity == 255) BlendEightAtATime<false>(in, out, count, opacity);
+  else BlendEightAtATime<true>(in, out, count, opacity);
 }
 #endif
 
+using SpanBlender = void (*)(const Uint32*, Uint32*, int, Uint8);
+
+SpanBlender SpanBlenderFor(BlendKernel kernel) {
+  switch (kernel) {
+#if defined(__SSE2__)
+    case BlendKernel::Sse2: return BlendSpanSse2;
+#endif
+#if defined(OMBRIX_BLEND_AVX2)
+    case BlendKernel::Avx2: return __builtin_cpu_supports("avx2") ? BlendSpanAvx2 : nullptr;
+#endif
+    case BlendKernel::Portable: return BlendSpanPortable;
+    default: return nullptr;
+  }
+}
+
+// The widest the processor runs, found once.
+SpanBlender BestSpanBlender() {
+  static const SpanBlender best = [] {
+    for (BlendKernel kernel : {BlendKernel::Avx2, BlendKernel::Sse2})
+      if (SpanBlender blender = SpanBlenderFor(kernel)) return blender;
+    return SpanBlender{BlendSpanPortable};
+  }();
+  return best;
+}
+
 }  // namespace
+
+bool HasBlendKernel(BlendKernel kernel) { return kernel == BlendKernel::Best || SpanBlenderFor(kernel); }
 
 bool CanBlendOnto(const SDL_Surface* target) {
   return target && target->format->format == SDL_PIXELFORMAT_RGB888 && target->pixels;
@@ -143,7 +229,9 @@ PictureRuns::PictureRuns(const SDL_Surface* picture) {
 }
 
 void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,
-                  int x, int y, Uint8 opacity) {
+                  int x, int y, Uint8 opacity, BlendKernel kernel) {
+  const SpanBlender blend = kernel == BlendKernel::Best ? BestSpanBlender() : SpanBlenderFor(kernel);
+  if (!blend) return;
   const int right = from.x + from.w;
   for (int row = 0; row < from.h; ++row) {
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
@@ -153,7 +241,7 @@ void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL
       const int start = std::max(run->start, from.x), stop = std::min(run->start + run->length, right);
       if (start >= stop) continue;
       if (run->opaque && opacity == 255) CopySpan(in + start, out + start, stop - start);
-      else BlendSpan(in + start, out + start, stop - start, opacity);
+      else blend(in + start, out + start, stop - start, opacity);
     }
   }
 }

@@ -2,7 +2,7 @@
 // for bit, as SDL's software blitter gives for an ARGB8888 texture copied with alpha blending (and as a
 // copy faded by an opacity beforehand, alpha' = round(alpha * opacity / 255)). SDL visits every pixel
 // of the picture one at a time; this skips the transparent runs of each row, copies the opaque ones
-// and blends only the rest, four pixels at a time where SSE2 is there. Blending is most of the cost
+// and blends only the rest, eight pixels at a time where AVX2 is there, four where SSE2 is. Blending is most of the cost
 // of a screen full of labels and shapes that move.
 #pragma once
 #include <SDL.h>
@@ -11,6 +11,11 @@
 #include <vector>
 
 namespace ombrix {
+
+// The instruction sets a blend can run on: the widest this processor has, or one named (tests compare
+// each with SDL's copy).
+enum class BlendKernel { Best, Portable, Sse2, Avx2 };
+bool HasBlendKernel(BlendKernel kernel);
 
 // Whether BlendPicture can draw onto the surface: 32-bit XRGB (SDL's RGB888).
 bool CanBlendOnto(const SDL_Surface* target);
@@ -36,7 +41,8 @@ class PictureRuns {
 
 // Blends the part from of picture at (x, y) of target, its alphas scaled by opacity. runs are the
 // picture's. The part and the place must lie within the picture and the target (clip first).
+// A kernel this processor lacks blends nothing.
 void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,
-                  int x, int y, Uint8 opacity = 255);
+                  int x, int y, Uint8 opacity = 255, BlendKernel kernel = BlendKernel::Best);
 
 }  // namespace ombrix

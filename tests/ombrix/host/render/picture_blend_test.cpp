@@ -1,15 +1,20 @@
 // Pictures blended straight onto the target against SDL's software copy of the same picture: every
 // alpha, source and target value, every opacity, and parts of pictures with runs of every kind must come
-// out the same to the bit (the target's unused byte included).
+// out the same to the bit (the target's unused byte included), with each instruction set the processor has.
 #include "ombrix/host/picture_blend.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 
 namespace ombrix {
+
+constexpr const char* kKernelNames[] = {"Best", "Portable", "Sse2", "Avx2"};
+void PrintTo(BlendKernel kernel, std::ostream* out) { *out << kKernelNames[static_cast<int>(kernel)]; }
+
 namespace {
 
 SDL_Surface* NewSurface(int w, int h, Uint32 format) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format); }
@@ -63,7 +68,14 @@ SDL_Surface* FadedCopy(SDL_Surface* picture, Uint8 opacity) {
   return out;
 }
 
-TEST(PictureBlendTest, EveryAlphaSourceAndTargetValueComesOutAsSdlsCopy) {
+class PictureBlendTest : public ::testing::TestWithParam<BlendKernel> {
+ protected:
+  void SetUp() override {
+    if (!HasBlendKernel(GetParam())) GTEST_SKIP() << "this processor lacks the instruction set";
+  }
+};
+
+TEST_P(PictureBlendTest, EveryAlphaSourceAndTargetValueComesOutAsSdlsCopy) {
   // Each pixel tries three (source, target) channel pairs at its alpha; every alpha meets all 65536.
   constexpr int kPerAlpha = 65536 / 3 + 1, kWidth = 2048, kHeight = (256 * kPerAlpha + kWidth - 1) / kWidth;
   auto pair = [](int i, int channel) { return (i % kPerAlpha * 3 + channel) & 0xFFFF; };
@@ -80,12 +92,12 @@ TEST(PictureBlendTest, EveryAlphaSourceAndTargetValueComesOutAsSdlsCopy) {
   }
   const SDL_Rect whole{0, 0, kWidth, kHeight};
   targets.CopyThroughSdl(picture, whole, 0, 0);
-  BlendPicture(picture, PictureRuns(picture), whole, targets.straight, 0, 0);
+  BlendPicture(picture, PictureRuns(picture), whole, targets.straight, 0, 0, 255, GetParam());
   EXPECT_EQ(targets.FirstDifference(), "");
   SDL_FreeSurface(picture);
 }
 
-TEST(PictureBlendTest, EveryOpacityComesOutAsSdlsCopyOfTheFadedPicture) {
+TEST_P(PictureBlendTest, EveryOpacityComesOutAsSdlsCopyOfTheFadedPicture) {
   // Every alpha in a row, over sixteen rows of colours, on a target of changing colours.
   SDL_Surface* picture = NewSurface(256, 16, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < 16; ++y)
@@ -98,14 +110,15 @@ TEST(PictureBlendTest, EveryOpacityComesOutAsSdlsCopyOfTheFadedPicture) {
     SDL_Surface* faded = FadedCopy(picture, Uint8(opacity));
     targets.CopyThroughSdl(faded, whole, 0, 0);
     SDL_FreeSurface(faded);
-    BlendPicture(picture, runs, whole, targets.straight, 0, 0, Uint8(opacity));
+    BlendPicture(picture, runs, whole, targets.straight, 0, 0, Uint8(opacity), GetParam());
     ASSERT_EQ(targets.FirstDifference(), "") << "opacity " << opacity;
   }
   SDL_FreeSurface(picture);
 }
 
-TEST(PictureBlendTest, PartsOfAPictureWithRunsOfEveryKindComeOutAsSdlsCopy) {
-  // Rows of long and short opaque runs, long and short gaps and edges, in an odd width.
+TEST_P(PictureBlendTest, PartsOfAPictureWithRunsOfEveryKindComeOutAsSdlsCopy) {
+  // Rows of long and short opaque runs, long and short gaps and edges, in an odd width; the parts are
+  // narrower and wider than each kernel's four or eight pixels.
   constexpr int kWidth = 61, kHeight = 7;
   SDL_Surface* picture = NewSurface(kWidth, kHeight, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < kHeight; ++y)
@@ -124,6 +137,7 @@ TEST(PictureBlendTest, PartsOfAPictureWithRunsOfEveryKindComeOutAsSdlsCopy) {
       {{0, 0, 3, kHeight}, 40, 1},       // narrower than four
       {{58, 0, 3, 2}, 70, 9},            // the last columns
       {{11, 1, 1, 1}, 2, 2},             // one pixel
+      {{20, 0, 9, 3}, 30, 4},            // between eight and sixteen
   };
   for (Uint8 opacity : {Uint8(255), Uint8(130), Uint8(1)})
     for (const auto& part : parts) {
@@ -133,13 +147,21 @@ TEST(PictureBlendTest, PartsOfAPictureWithRunsOfEveryKindComeOutAsSdlsCopy) {
       SDL_Surface* faded = FadedCopy(picture, opacity);
       targets.CopyThroughSdl(faded, part.from, part.x, part.y);
       SDL_FreeSurface(faded);
-      BlendPicture(picture, runs, part.from, targets.straight, part.x, part.y, opacity);
+      BlendPicture(picture, runs, part.from, targets.straight, part.x, part.y, opacity, GetParam());
       EXPECT_EQ(targets.FirstDifference(), "");
     }
   SDL_FreeSurface(picture);
 }
 
-TEST(PictureBlendTest, OnlyXrgbTargetsAreBlendedOnto) {
+std::string KernelName(const ::testing::TestParamInfo<BlendKernel>& info) {
+  return kKernelNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, PictureBlendTest,
+                         ::testing::Values(BlendKernel::Best, BlendKernel::Portable, BlendKernel::Sse2, BlendKernel::Avx2),
+                         KernelName);
+
+TEST(PictureBlendTargetTest, OnlyXrgbTargetsAreBlendedOnto) {
   for (auto [format, expected] : {std::pair{SDL_PIXELFORMAT_RGB888, true}, {SDL_PIXELFORMAT_ARGB8888, false},
                                   {SDL_PIXELFORMAT_ABGR8888, false}, {SDL_PIXELFORMAT_RGB565, false}}) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, SDL_BITSPERPIXEL(format), format);
