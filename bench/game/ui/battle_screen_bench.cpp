@@ -5,7 +5,8 @@
 //   - damage numbers in flight against the same frames without them (the cost of one number);
 //   - a fight frame over hundreds of extra still labels against the same frame without them;
 //   - a frame in which nothing changed against one in which the HUD's health bar and label changed;
-//   - building the drawing list alone: the idle battle screen of a new game and a played one, a fight.
+//   - building the drawing list alone: the idle battle screen of a new game and a played one, a fight,
+//     with the caches warm and emptied.
 // Times are the thread's CPU time (one core). Run with --benchmark_repetitions to get min/median/max.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "bench/bench_statistics.h"
 #include "bench/game/fight_record.h"
@@ -242,19 +244,30 @@ void BM_StillFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StillFrame)->Iterations(300)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
+// Reads a buffer larger than the last-level cache, so that what the next frame touches comes from
+// memory: in the window the game sleeps between frames while the X server and others use the caches.
+void EmptyCaches() {
+  static std::vector<unsigned char> buffer(64 << 20, 1);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < buffer.size(); i += 64) sum += buffer[i];
+  benchmark::DoNotOptimize(sum);
+}
+
 // Building the drawing list of the battle screen as the window does on every frame the sway moves:
-// the list is rebuilt in the slots of the previous one, between the frame's step and its drawing (so
-// the caches hold what they hold in the window). Only the build is timed. Argument: 0 a new game idle
-// (its hint pulses), 1 a played game idle (the sway only), 2 the played game fighting (numbers come
-// and go, so the hierarchy changes).
+// the list is rebuilt in the slots of the previous one, between the frame's step and its drawing.
+// Only the build is timed. First argument: 0 a new game idle (its hint pulses), 1 a played game idle
+// (the sway only), 2 the played game fighting (numbers come and go, so the hierarchy changes). Second:
+// 0 the caches as the last frame left them, 1 emptied before each frame.
 void BM_BuildDrawList(benchmark::State& state) {
   BattleBench bench(540, 960, state.range(0) != 0);
   if (state.range(0) == 1) bench.StopFight();
   for (int i = 0; i < 150; ++i) bench.Frame();
+  const bool coldCaches = state.range(1) != 0;
   DrawList list;
   BuildDrawList(list);
   double build = 0;
   for (auto _ : state) {
+    if (coldCaches) EmptyCaches();
     bench.engine->Step();
     const double start = ThreadMicros();
     BuildDrawList(list);
@@ -266,6 +279,11 @@ void BM_BuildDrawList(benchmark::State& state) {
   state.counters["build_us"] = build / double(state.iterations());
   state.counters["commands"] = double(list.commands.size());
 }
-BENCHMARK(BM_BuildDrawList)->DenseRange(0, 2)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+BENCHMARK(BM_BuildDrawList)
+    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
+BENCHMARK(BM_BuildDrawList)->ArgsProduct({{0, 1, 2}, {1}})->Iterations(400)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 }  // namespace
