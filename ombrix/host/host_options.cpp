@@ -75,7 +75,7 @@ const OptionRow kOptions[] = {
      }},
     {"--dt", "SECONDS", "fixed frame step (headless default 1/60)",
      [](HostOptions& o, const std::string& v) { return Seconds("--dt", v, false, o.dt); }},
-    {"--script", "FILE", "run an automation script (see Script commands); the run ends with it",
+    {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
     {"--log", "FILE", "write the log there instead of dreamweave.log in the data folder",
      [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
