@@ -40,7 +40,7 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
-// The pixels of area (clipped to both) from one 32-bit surface to another of the same size.
+// The pixels of area, clipped to both surfaces, from one 32-bit surface to another.
 void CopyRows(const SDL_Surface* from, SDL_Surface* to, SDL_Rect area) {
   const SDL_Rect bounds{0, 0, std::min(from->w, to->w), std::min(from->h, to->h)};
   if (!SDL_IntersectRect(&area, &bounds, &area)) return;
@@ -190,8 +190,8 @@ void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
 }
 
 // The backdrop (the commands that lead the list unchanged, frame after frame: sky, hills, ground) is
-// kept drawn in a copy of the target, so that an area redrawn over it starts from one opaque copy instead of
-// blending every layer again. Dropped as soon as one of its commands changes.
+// kept drawn in a copy of the target, so that an area redrawn over it starts from one opaque copy
+// instead of blending every layer again. Dropped as soon as one of its commands changes.
 void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
   std::size_t same = 0;
   if (!full)

@@ -7,8 +7,8 @@
 // software renderer's surface does); after anything else touched them, call Invalidate. Given the surface
 // the renderer draws on, and that surface is XRGB8888, it blends the cached pictures straight into it
 // (the same pixels as SDL's copy, several times faster), and keeps the commands that lead the list
-// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. Main thread; bound to one SDL renderer, which
-// it does not own (it owns its caches' textures).
+// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. Main thread;
+// bound to one SDL renderer, which it does not own (it owns its caches' textures).
 #pragma once
 #include <SDL.h>
 
