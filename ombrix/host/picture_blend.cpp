@@ -42,6 +42,10 @@ Uint32 BlendOne(Uint32 s, Uint32 d, Uint32 opacity) {
   return out;
 }
 
+void BlendSpanPortable(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
+  for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], opacity);
+}
+
 #if defined(__SSE2__)
 // Four pixels in SSE2's 16-bit lanes, two pixels a half. A byte unpacked into the high half of its lane
 // is the value times 256, so one high multiply gives value * alpha >> 8.
@@ -74,10 +78,7 @@ __attribute__((always_inline)) inline __m128i BlendFour(const Uint32* in, const 
 // stored, so that they may overlap the block before them. Fewer than four go one at a time.
 template <bool kFading>
 void BlendSpan(const Uint32* in, Uint32* out, int count, Uint8 alpha) {
-  if (count < 4) {
-    for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], alpha);
-    return;
-  }
+  if (count < 4) return BlendSpanPortable(in, out, count, alpha);
   const __m128i opacity = _mm_set1_epi16(alpha);
   const __m128i last = BlendFour<kFading>(in + count - 4, out + count - 4, opacity);
   for (int i = 0; i + 4 < count; i += 4)
@@ -105,13 +106,7 @@ void CopySpan(const Uint32* in, Uint32* out, int count) {
 void CopySpan(const Uint32* in, Uint32* out, int count) { std::memcpy(out, in, std::size_t(count) * 4); }
 #endif
 
-void BlendSpanPortable(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
-  for (int i = 0; i < count; ++i) out[i] = BlendOne(in[i], out[i], opacity);
-}
-
 #if defined(OMBRIX_BLEND_AVX2)
-// BlendFour's arithmetic on eight pixels: AVX2 unpacks and packs within each 128-bit half, so the
-// halves hold pixels 0-3 and 4-7 throughout and come out in order.
 #define OMBRIX_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 // Two pixels a 128-bit half, as BlendFour's half.
@@ -157,6 +152,7 @@ __attribute__((target("avx2"))) void BlendEightAtATime(const Uint32* in, Uint32*
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BlendEight<kFading>(in + i, out + i, opacity));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count - 8), last);
 }
+#undef OMBRIX_AVX2
 
 void BlendSpanAvx2(const Uint32* in, Uint32* out, int count, Uint8 opacity) {
   if (opacity == 255) BlendEightAtATime<false>(in, out, count, opacity);
