@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,10 @@ void CanvasRenderer::DrawTaking(DrawList& list) {
   for (const auto& area : damage_) Redraw(now, now.size(), area);
   SDL_RenderSetClipRect(renderer_, nullptr);
   spare_ = std::exchange(previous_, std::move(now));
+  EndFrame();
+}
+
+void CanvasRenderer::EndFrame() {
   if (cache_) cache_->EndFrame();
   shapes_.EndFrame();
 }
@@ -196,6 +201,11 @@ void CanvasRenderer::KeepBackdrop(const std::vector<Drawn>& now, bool full) {
   std::size_t same = 0;
   if (!full)
     while (same < now.size() && same < previous_.size() && now[same].DrawsAs(previous_[same])) ++same;
+  FollowBackdrop(now, same);
+}
+
+// same: how many commands lead now unchanged from the last frame.
+void CanvasRenderer::FollowBackdrop(const std::vector<Drawn>& now, std::size_t same) {
   if (same < backdrop_count_) backdrop_count_ = 0;
   // Judged over a window of frames, not frame by frame: with two things changing at their own pace (a
   // pulsing label, a sway every few frames) the unchanged lead alternates between two lengths, and
@@ -252,16 +262,58 @@ void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, cons
 }
 
 bool CanvasRenderer::DrawIfChanged(bool force) {
-  if (!force && drawn_version_ == UiChanges::visualVersion() && drawn_width_ == Screen::width() &&
-      drawn_height_ == Screen::height())
-    return false;
-  if (force) Invalidate();
-  BuildDrawList(list_);
-  DrawTaking(list_);
+  const bool sameSize = drawn_width_ == Screen::width() && drawn_height_ == Screen::height();
+  if (!force && sameSize && drawn_version_ == UiChanges::visualVersion()) return false;
+  std::optional<bool> drew;
+  if (!force && sameSize) drew = DrawChangedSubtrees();
+  if (!drew) {
+    if (force) Invalidate();
+    BuildDrawList(list_);
+    DrawTaking(list_);
+    drew = !damage_.empty();
+  }
   drawn_version_ = UiChanges::visualVersion();
   drawn_width_ = Screen::width();
   drawn_height_ = Screen::height();
-  return !damage_.empty();
+  shows_canvases_ = true;
+  return *drew;
+}
+
+// Most frames of an idle screen only sway a character or pulse a label, often by less than a pixel or
+// a shade. Then only the subtrees those changes name are walked again and compared with what they drew;
+// the commands that changed are drawn in their place and the rest of the list is not built at all.
+// The damage is what a full comparison would find: the old and new footprints of the changed commands.
+std::optional<bool> CanvasRenderer::DrawChangedSubtrees() {
+  if (!damage_tracking_ || !shows_canvases_ || previous_.empty()) return std::nullopt;
+  if (!BuildChangedSubtrees(drawn_version_, list_.build, changed_, changed_ranges_)) return std::nullopt;
+  pending_.clear();
+  std::size_t next = 0;
+  for (const CommandRange& range : changed_ranges_) {
+    if (range.end > previous_.size()) return std::nullopt;
+    for (std::size_t i = range.first; i < range.end; ++i) {
+      Take(changed_.commands[next++], probe_);
+      if (probe_.DrawsAs(previous_[i])) continue;
+      pending_.emplace_back(i, std::exchange(probe_, {}));
+    }
+  }
+  if (pending_.empty()) {
+    damage_.clear();
+    return false;
+  }
+  DamageAreas damage(damage_);
+  std::size_t same = previous_.size();
+  for (auto& [i, d] : pending_) {
+    d.footprint = Footprint(d);
+    damage.Add(previous_[i].footprint);
+    damage.Add(d.footprint);
+    std::swap(previous_[i], d);
+    same = std::min(same, i);
+  }
+  FollowBackdrop(previous_, same);
+  for (const auto& area : damage_) Redraw(previous_, previous_.size(), area);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  EndFrame();
+  return true;
 }
 
 SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ombrix/host/picture_blend.h"
@@ -40,7 +42,10 @@ class CanvasRenderer {
   // The next Draw redraws everything (the target's pixels were lost or overwritten).
   void Invalidate() { previous_.clear(); }
   // Brings the target up to date with the list. Does not present.
-  void Draw(DrawList list) { DrawTaking(list); }
+  void Draw(DrawList list) {
+    DrawTaking(list);
+    shows_canvases_ = false;
+  }
   // Draws the current canvases only when something visible changed since the last drawing here (or
   // when forced, which also redraws in full); answers whether any pixel was redrawn. An idle screen
   // then costs one comparison a frame.
@@ -67,6 +72,9 @@ class CanvasRenderer {
       return opacity == other.opacity && look == other.look && command == other.command;
     }
   };
+  // nullopt when the frame needs the full path; else whether any pixel was redrawn.
+  std::optional<bool> DrawChangedSubtrees();
+  void EndFrame();
   // d as cmd draws, cmd left with the command d held before.
   void Take(DrawCommand& cmd, Drawn& d) const;
   // Draw, taking the commands of list, which is left with older ones for their storage (a list built in
@@ -75,6 +83,7 @@ class CanvasRenderer {
   SDL_Rect Footprint(const Drawn& d);
   void FindDamage(std::vector<Drawn>& now);
   void KeepBackdrop(const std::vector<Drawn>& now, bool full);
+  void FollowBackdrop(const std::vector<Drawn>& now, std::size_t same);
   void BakeBackdrop(const std::vector<Drawn>& now, std::size_t count);
   void Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area);
   void SetClip(const SDL_Rect& clip);
@@ -103,6 +112,13 @@ class CanvasRenderer {
   bool damage_tracking_ = true;
   std::uint64_t drawn_version_ = 0;
   int drawn_width_ = 0, drawn_height_ = 0;
+  bool shows_canvases_ = false;  // previous_ is the canvases' list as of drawn_version_
+  // The subtrees whose looks alone changed, walked again, the ranges of previous_ they stand for, a
+  // slot to compare them in, and those that differ, by their place in previous_.
+  DrawList changed_;
+  std::vector<CommandRange> changed_ranges_;
+  Drawn probe_;
+  std::vector<std::pair<std::size_t, Drawn>> pending_;
 };
 
 // Installs the font-backed measurer for UI layout (a separate set of faces from the renderer's);

@@ -162,7 +162,9 @@ void CanvasGroup::set_alpha(float a) {
   a = std::clamp(a, 0.f, 1.f);
   if (alpha_ == a) return;
   alpha_ = a;
-  UiChanges::MarkLooksOnly();  // hit tests ignore opacity: a pulsing or fading group hovers the same
+  // Hit tests ignore opacity: a pulsing or fading group hovers the same.
+  if (gameObject()) UiChanges::MarkLooksWithin(gameObject(), false);
+  else UiChanges::MarkLooksOnly();
 }
 
 void RectMask2D::OnEnable() { UiChanges::MarkLayout(); }

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "ombrix/core/screen.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/input_field.h"
 #include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/ui_changes.h"
 
 namespace ombrix {
 namespace {
@@ -37,6 +39,13 @@ struct WalkPlan {
   std::vector<UiParts> parts;
   static constexpr std::size_t kNone = SIZE_MAX;
   std::vector<std::size_t> starts;  // each canvas's object in parts, kNone when it has no rect transform
+  // A caret follows its text, which may lie outside the field's subtree: the last full build drew one.
+  bool caretDrawn = false;
+  // The commands each part's subtree drew in the last full build, [first, end); stale below a part
+  // that drew nothing.
+  std::vector<CommandRange> drawn;
+  std::uint64_t builds = 0;  // full builds so far, the last one's number
+  std::vector<std::size_t> changed;  // BuildChangedSubtrees's, kept for its storage
 
   void Add(GameObject* object) {
     auto* rect = object->GetComponent<RectTransform>();
@@ -50,7 +59,7 @@ struct WalkPlan {
     parts[at].end = parts.size();
   }
 
-  const WalkPlan& Refreshed() {
+  WalkPlan& Refreshed() {
     const auto& now = Canvas::AllCanvases();
     if (structureVersion == GameObject::structureVersion() && canvases == now) return *this;
     structureVersion = GameObject::structureVersion();
@@ -62,7 +71,35 @@ struct WalkPlan {
       Add(canvas->gameObject());
       starts.push_back(parts.size() > start ? start : kNone);
     }
+    drawn.assign(parts.size(), {});
+    index.clear();
     return *this;
+  }
+
+  // Each object's place in parts, sorted by object; found when first asked for after a refresh, so that
+  // frames whose hierarchy changes (a damage number appears) do not pay for it.
+  std::vector<std::pair<const GameObject*, std::size_t>> index;
+  std::optional<std::size_t> PlaceOf(const GameObject* object) {
+    if (index.empty() && !parts.empty()) {
+      index.reserve(parts.size());
+      for (std::size_t i = 0; i < parts.size(); ++i) index.emplace_back(parts[i].object, i);
+      std::sort(index.begin(), index.end(),
+                [](const auto& a, const auto& b) { return std::less<const GameObject*>()(a.first, b.first); });
+    }
+    const auto it = std::lower_bound(index.begin(), index.end(), object, [](const auto& entry, const GameObject* o) {
+      return std::less<const GameObject*>()(entry.first, o);
+    });
+    if (it == index.end() || it->first != object) return std::nullopt;
+    return it->second;
+  }
+
+  bool Fresh() const { return structureVersion == GameObject::structureVersion() && canvases == Canvas::AllCanvases(); }
+
+  // The root canvas whose walk reaches part.
+  std::size_t CanvasOf(std::size_t part) const {
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      if (starts[i] != kNone && starts[i] <= part && part < parts[starts[i]].end) return i;
+    return kNone;
   }
 };
 
@@ -86,6 +123,7 @@ struct Walker {
   float scale;
   float screenHeight;
   std::size_t used = 0;  // commands of this list so far; the slots after them are an earlier list's
+  WalkPlan* notes = nullptr;  // a full build notes what each subtree drew in its plan
 
   PixelRect ToPixels(Rect r) const {
     return {r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
@@ -166,36 +204,83 @@ struct Walker {
     float x = world.x + std::min(width, world.width);
     Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
     DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape, f, field.gameObject());
+    if (notes) notes->caretDrawn = true;
     cmd.rect = ToPixels(f.scaling.Then(rect).Apply(caret));
     cmd.color = text->drawColor();
     cmd.color.a *= f.alpha;
   }
 
-  // above: the parent's frame; a root's rect is its canvas's and needs none.
-  void Visit(std::size_t at, const Frame& above, bool root) {
-    const UiParts& parts = plan[at];
-    if (!parts.object->activeInHierarchy()) return;
+  // The frame parts draws in, from its parent's (above; a root's rect is its canvas's and needs none);
+  // false when neither it nor anything below it draws.
+  bool Enter(const UiParts& parts, const Frame& above, bool root, Frame& f) const {
+    if (!parts.object->activeInHierarchy()) return false;
     float alpha = above.alpha;
     if (parts.group && parts.group->enabled()) alpha *= parts.group->alpha();
-    if (alpha <= 0.f) return;
-    Frame f{root ? parts.rect->worldRect() : parts.rect->WorldRectWithin(above.world), {}, alpha, above.clip};
+    if (alpha <= 0.f) return false;
+    f = {root ? parts.rect->worldRect() : parts.rect->WorldRectWithin(above.world), {}, alpha, above.clip};
     f.scaling = above.scaling.Then(*parts.rect, f.world);
-    if (parts.image && parts.image->isActiveAndEnabled()) AddImage(*parts.image, f);
-    if (parts.text && parts.text->isActiveAndEnabled()) AddText(*parts.text, parts.outline, f);
-    PixelRect area;
-    if (parts.mask && parts.mask->enabled()) {
-      area = ToPixels(f.scaling.Apply(f.world));
-      if (const PixelRect* clip = f.clip) {
-        float x0 = std::max(area.x, clip->x), y0 = std::max(area.y, clip->y);
-        float x1 = std::min(area.x + area.w, clip->x + clip->w), y1 = std::min(area.y + area.h, clip->y + clip->h);
-        area = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-      }
-      f.clip = &area;
+    return true;
+  }
+
+  // A mask clips what lies below parts, not parts itself; area holds the clip f then points to.
+  void ClipChildren(const UiParts& parts, Frame& f, PixelRect& area) const {
+    if (!parts.mask || !parts.mask->enabled()) return;
+    area = ToPixels(f.scaling.Apply(f.world));
+    if (const PixelRect* clip = f.clip) {
+      float x0 = std::max(area.x, clip->x), y0 = std::max(area.y, clip->y);
+      float x1 = std::min(area.x + area.w, clip->x + clip->w), y1 = std::min(area.y + area.h, clip->y + clip->h);
+      area = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     }
-    for (std::size_t child = at + 1; child < parts.end; child = plan[child].end) Visit(child, f, false);
-    if (parts.field && parts.field->isActiveAndEnabled()) AddCaret(*parts.field, f);
+    f.clip = &area;
+  }
+
+  void Visit(std::size_t at, const Frame& above, bool root) {
+    const std::size_t first = used;
+    const UiParts& parts = plan[at];
+    if (Frame f; Enter(parts, above, root, f)) {
+      if (parts.image && parts.image->isActiveAndEnabled()) AddImage(*parts.image, f);
+      if (parts.text && parts.text->isActiveAndEnabled()) AddText(*parts.text, parts.outline, f);
+      PixelRect area;
+      ClipChildren(parts, f, area);
+      for (std::size_t child = at + 1; child < parts.end; child = plan[child].end) Visit(child, f, false);
+      if (parts.field && parts.field->isActiveAndEnabled()) AddCaret(*parts.field, f);
+    }
+    if (notes) notes->drawn[at] = {first, used};
+  }
+
+  // Visits target, which lies in at's subtree, in the frame the walk down from at gives it; false when
+  // an object above it draws nothing below itself, so the walk never reaches it.
+  bool VisitWithin(std::size_t at, std::size_t target, const Frame& above, bool root) {
+    if (at == target) {
+      Visit(at, above, root);
+      return true;
+    }
+    const UiParts& parts = plan[at];
+    Frame f;
+    if (!Enter(parts, above, root, f)) return false;
+    PixelRect area;
+    ClipChildren(parts, f, area);
+    std::size_t child = at + 1;
+    while (plan[child].end <= target) child = plan[child].end;
+    return VisitWithin(child, target, f, false);
   }
 };
+
+// Walks the root canvas plan.canvases[i] with walk(walker, top), the walker writing list from slot used;
+// answers the slots used after it.
+template <class Walk>
+std::size_t WalkCanvas(const WalkPlan& plan, std::size_t i, DrawList& list, std::size_t used, WalkPlan* notes,
+                       Walk walk) {
+  const Canvas* canvas = plan.canvases[i];
+  Walker walker{plan.parts, list, canvas->scaleFactor(), float(list.height), used, notes};
+  // A letterboxed canvas draws nothing on its bars, whatever overflows its edges.
+  std::optional<PixelRect> bars;
+  if (auto area = canvas->letterboxArea())
+    bars = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
+  const Frame top{{}, {}, 1.f, bars ? &*bars : nullptr};
+  walk(walker, top);
+  return walker.used;
+}
 
 }  // namespace
 
@@ -208,20 +293,52 @@ DrawList BuildDrawList() {
 void BuildDrawList(DrawList& list) {
   list.width = Screen::width();
   list.height = Screen::height();
-  const WalkPlan& plan = Plan().Refreshed();
+  WalkPlan& plan = Plan().Refreshed();
   std::size_t used = 0;
+  list.build = ++plan.builds;
+  plan.caretDrawn = false;
   for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
-    const Canvas* canvas = plan.canvases[i];
-    Walker walker{plan.parts, list, canvas->scaleFactor(), float(list.height), used};
-    // A letterboxed canvas draws nothing on its bars, whatever overflows its edges.
-    std::optional<PixelRect> bars;
-    if (auto area = canvas->letterboxArea())
-      bars = PixelRect{area->x, float(list.height) - (area->y + area->height), area->width, area->height};
-    const Frame top{{}, {}, 1.f, bars ? &*bars : nullptr};
-    if (plan.starts[i] != WalkPlan::kNone) walker.Visit(plan.starts[i], top, true);
-    used = walker.used;
+    if (plan.starts[i] == WalkPlan::kNone) continue;
+    used = WalkCanvas(plan, i, list, used, &plan,
+                      [&](Walker& walker, const Frame& top) { walker.Visit(plan.starts[i], top, true); });
   }
   list.commands.resize(used);
+}
+
+bool BuildChangedSubtrees(std::uint64_t since, std::uint64_t build, DrawList& list,
+                          std::vector<CommandRange>& subtrees) {
+  subtrees.clear();
+  const auto changes = UiChanges::ScopedChangesSince(since);
+  WalkPlan& plan = Plan();
+  if (!changes || build != plan.builds || !plan.Fresh() || plan.caretDrawn) return false;
+  // Each changed subtree once, outermost first: one inside another is walked with it.
+  std::vector<std::size_t>& changed = plan.changed;
+  changed.clear();
+  for (const auto& change : *changes)
+    if (const auto at = plan.PlaceOf(change.object)) changed.push_back(*at);
+  std::sort(changed.begin(), changed.end());
+  list.width = Screen::width();
+  list.height = Screen::height();
+  std::size_t used = 0, covered = 0;
+  for (const std::size_t at : changed) {
+    if (at < covered) continue;
+    covered = plan.parts[at].end;
+    const std::size_t canvas = plan.CanvasOf(at);
+    if (canvas == WalkPlan::kNone) continue;
+    const std::size_t first = used;
+    bool reached = false;
+    used = WalkCanvas(plan, canvas, list, used, nullptr, [&](Walker& walker, const Frame& top) {
+      reached = walker.VisitWithin(plan.starts[canvas], at, top, at == plan.starts[canvas]);
+    });
+    // Out of the walk's reach now, it was then: what hides it above has not changed. Its noted range
+    // may then be stale, and there is nothing to compare.
+    if (!reached) continue;
+    const CommandRange before = plan.drawn[at];
+    if (before.end - before.first != used - first) return false;
+    subtrees.push_back(before);
+  }
+  list.commands.resize(used);
+  return true;
 }
 
 }  // namespace ombrix

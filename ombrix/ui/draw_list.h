@@ -2,6 +2,8 @@
 // origin, y down), so that a renderer only rasterises and tests can read the picture without one.
 // Built from the enabled root canvases in drawing order. Main thread.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ struct DrawCommand {
 struct DrawList {
   int width = 0, height = 0;  // screen pixels
   std::vector<DrawCommand> commands;
+  std::uint64_t build = 0;  // which build of the whole list made it (they count up from 1)
 };
 
 // The picture of every enabled root canvas, for a screen of the current Screen size.
@@ -52,5 +55,20 @@ DrawList BuildDrawList();
 // The same into list, replacing what it held but keeping its storage: a renderer that builds the list
 // on every changed frame allocates it once.
 void BuildDrawList(DrawList& list);
+
+// Commands [first, end) of a built list.
+struct CommandRange {
+  std::size_t first = 0, end = 0;
+  friend bool operator==(CommandRange, CommandRange) = default;
+};
+// For a caller whose picture is the list of full build `build` with only changes confined to some
+// objects' subtrees (a move, a fade; see UiChanges) made since, up to visual version since: when every
+// change of looks after since was of that kind too, those subtrees' commands as they are now, into list
+// in order, and in subtrees the range of that build's list each one replaces; every other command of
+// that build stands as it is. False when that cannot stand for a full build: something else changed,
+// the hierarchy or the canvases did, another full build came since, or a subtree now draws a different
+// number of commands.
+bool BuildChangedSubtrees(std::uint64_t since, std::uint64_t build, DrawList& list,
+                          std::vector<CommandRange>& subtrees);
 
 }  // namespace ombrix

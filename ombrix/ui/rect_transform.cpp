@@ -26,8 +26,9 @@ template <class T>
 void RectTransform::Move(T& field, const T& value) {
   if (field == value) return;
   field = value;
-  if (!gameObject() || HoldsRaycastTarget()) UiChanges::MarkVisual();
-  else UiChanges::MarkLooksOnly();  // a sway of pictures keeps what is under the pointer
+  // A sway of pictures keeps what is under the pointer.
+  if (!gameObject()) UiChanges::MarkVisual();
+  else UiChanges::MarkLooksWithin(gameObject(), HoldsRaycastTarget());
 }
 
 // The answer is kept until some subtree's make-up or some graphic's raycast flag changes: a sway moves

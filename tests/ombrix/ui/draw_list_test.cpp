@@ -179,5 +179,97 @@ TEST_F(DrawListTest, ChangeCounterMovesOnlyWhenSomethingVisibleChanges) {
   EXPECT_GT(UiChanges::visualVersion(), visual);
 }
 
+// A frame that only moved, scaled or faded some subtrees walks those alone. What it gives for each is
+// what a full build now puts in the range it names, the rest of that build is as before, and it
+// declines whenever that would not hold.
+TEST_F(DrawListTest, SubtreesChangedAloneAreWalkedAloneAsAFullBuildWouldDrawThem) {
+  // A scaled, half-transparent, masked panel holding a figure of two parts, and a box after it.
+  auto* panel = ImageBox("Panel", {100, 100, 600, 600})->gameObject();
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->set_alpha(0.5f);
+  panel->AddComponent<RectMask2D>();
+  panel->GetComponent<RectTransform>()->SetLocalScale({1.5f, 1.5f, 1});
+  RectTransform* figure = ImageBox("Figure", {50, 50, 200, 300}, panel)->rectTransform();
+  RectTransform* eye = ImageBox("Eye", {20, 200, 30, 30}, figure->gameObject())->rectTransform();
+  Image* after = ImageBox("After", {800, 800, 100, 100});
+  GameObject* hidden = Box("Hidden", {0, 0, 50, 50})->gameObject();
+  RectTransform* inHidden = ImageBox("InHidden", {0, 0, 10, 10}, hidden)->rectTransform();
+  hidden->SetActive(false);
+  Canvas::ForceUpdateCanvases();
+
+  DrawList before, changed;
+  std::vector<CommandRange> ranges;
+  auto since = [&] {
+    BuildDrawList(before);
+    return UiChanges::visualVersion();
+  };
+  // Checks the walk since version v against a full build made now.
+  auto expectAsAFullBuild = [&](std::uint64_t v, std::vector<CommandRange> expected) {
+    ASSERT_TRUE(BuildChangedSubtrees(v, before.build, changed, ranges));
+    EXPECT_EQ(ranges, expected);
+    const DrawList now = BuildDrawList();
+    ASSERT_EQ(now.commands.size(), before.commands.size());
+    std::vector<bool> replaced(now.commands.size(), false);
+    std::size_t next = 0;
+    for (const CommandRange& r : ranges)
+      for (std::size_t i = r.first; i < r.end; ++i, ++next) {
+        EXPECT_EQ(changed.commands.at(next), now.commands[i]) << i;
+        replaced[i] = true;
+      }
+    EXPECT_EQ(next, changed.commands.size());
+    for (std::size_t i = 0; i < now.commands.size(); ++i)
+      if (!replaced[i]) EXPECT_EQ(now.commands[i], before.commands[i]) << i;
+  };
+
+  std::uint64_t v = since();  // commands: Panel 0, Figure 1, Eye 2, After 3
+  figure->set_anchoredPosition({53.3f, 48.2f});
+  expectAsAFullBuild(v, {{1, 3}});
+
+  v = since();
+  eye->SetLocalScale({2, 2, 1});
+  figure->set_anchoredPosition({40, 41});  // the eye is walked with the figure it lies in
+  group->set_alpha(0.8f);                   // and both with the panel
+  expectAsAFullBuild(v, {{0, 3}});
+
+  v = since();
+  inHidden->set_anchoredPosition({5, 5});  // out of the walk's reach: nothing to compare
+  expectAsAFullBuild(v, {});
+
+  v = since();
+  group->set_alpha(0);  // the panel's subtree now draws nothing
+  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+  group->set_alpha(1);
+
+  v = since();
+  figure->set_anchoredPosition({10, 10});
+  after->set_color({0, 1, 0, 1});  // a change that names no subtree
+  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+
+  v = since();
+  figure->set_anchoredPosition({11, 10});
+  BuildDrawList();  // someone else's full build: the ranges noted are no longer those of before
+  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+
+  v = since();
+  figure->set_anchoredPosition({12, 10});
+  ImageBox("New", {0, 0, 5, 5});  // the hierarchy changed
+  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+}
+
+// The record of scoped changes is bounded: a caller that fell too far behind is told so.
+TEST_F(DrawListTest, ScopedChangesReachBackOnlySoFar) {
+  RectTransform* box = ImageBox("Box", {0, 0, 10, 10})->rectTransform();
+  const auto start = UiChanges::visualVersion();
+  for (int i = 1; i <= 300; ++i) box->set_anchoredPosition({float(i), 0});
+  EXPECT_FALSE(UiChanges::ScopedChangesSince(start));
+  const auto recent = UiChanges::ScopedChangesSince(UiChanges::visualVersion() - 3);
+  ASSERT_TRUE(recent);
+  ASSERT_EQ(recent->size(), 3u);
+  EXPECT_EQ(recent->front().object, box->gameObject());
+  box->gameObject()->AddComponent<Image>()->set_color({1, 1, 1, 1});
+  EXPECT_FALSE(UiChanges::ScopedChangesSince(UiChanges::visualVersion() - 1));
+  EXPECT_EQ(UiChanges::ScopedChangesSince(UiChanges::visualVersion())->size(), 0u);
+}
+
 }  // namespace
 }  // namespace ombrix::testing

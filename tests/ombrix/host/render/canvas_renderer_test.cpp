@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string_view>
 #include <filesystem>
 
 #include "ombrix/core/automation_targets.h"
@@ -146,6 +148,61 @@ TEST_F(CanvasRendererTest, UnchangedFramesAreNotRedrawn) {
   EXPECT_FALSE(target.canvas->DrawIfChanged());
   Screen::SetSize(270, 481);
   EXPECT_TRUE(target.canvas->DrawIfChanged());
+}
+
+// A frame that only moved or faded things is drawn from those alone: a drift inside a pixel or a fade
+// inside an opacity step skips the frame, anything more redraws what it changed, over the backdrop or
+// not, and the picture always equals a full redraw.
+TEST_F(CanvasRendererTest, FramesThatOnlyMoveOrFadeAreDrawnFromWhatMovedOrFaded) {
+  auto* group = canvas->FindChild("Label")->AddComponent<CanvasGroup>();
+  auto* star = canvas->FindChild("Star1")->GetComponent<Image>();
+  RectTransform* moving = mover->rectTransform();
+  Target window(270, 480), full(270, 480);
+  full.canvas->set_damageTracking(false);
+  EXPECT_TRUE(window.canvas->DrawIfChanged());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  } steps[] = {
+      {"the mover drifts inside its pixel", [&] { moving->set_anchoredPosition({101, 300.5f}); }, false},
+      {"it crosses a pixel", [&] { moving->set_anchoredPosition({104, 300}); }, true},
+      {"it grows inside its pixels", [&] { moving->SetLocalScale({1.001f, 1.001f, 1}); }, false},
+      {"the label fades by less than an opacity step", [&] { group->set_alpha(0.999f); }, false},
+      {"the label fades", [&] { group->set_alpha(0.5f); }, true},
+      {"the mover drifts and a star changes colour",
+       [&] {
+         moving->set_anchoredPosition({104.5f, 300});
+         star->set_color({0, 1, 0, 1});
+       },
+       true},
+      {"the mover moves back", [&] { moving->set_anchoredPosition({100, 300}); }, true},
+      {"a shape of the backdrop moves", [&] { star->rectTransform()->set_anchoredPosition({300, 1210}); }, true},
+  };
+  auto sway = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      moving->set_anchoredPosition({100, 300 + 12 * std::sin(float(frame) / 5)});
+      group->set_alpha(0.8f + 0.2f * std::cos(float(frame) / 3));
+      Canvas::ForceUpdateCanvases();
+      window.canvas->DrawIfChanged();
+      full.Draw();
+      ASSERT_TRUE(SamePixels(window, full)) << frame;
+    }
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (std::string_view(step.what).starts_with("a shape of the backdrop")) {
+      sway(80);  // long enough for the shapes under the label to become the backdrop
+      ASSERT_GT(window.canvas->backdropCommands(), 1u);
+    }
+    step.change();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(window.canvas->DrawIfChanged(), step.drawn);
+    full.Draw();
+    EXPECT_TRUE(SamePixels(window, full));
+  }
+  EXPECT_EQ(window.canvas->backdropCommands(), 0u);
+  sway(40);
 }
 
 TEST_F(CanvasRendererTest, HeadlessScreenshotWritesAPngOfTheScreenWithNoDisplay) {

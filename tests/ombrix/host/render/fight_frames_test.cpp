@@ -72,9 +72,11 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
         EXPECT_EQ(AutomationTargets::Click("SettingCloseButton"), std::nullopt);
       }
       engine.Step();
+      // As the window draws: only what changed, often from the changed subtrees alone.
+      tracked.canvas->DrawIfChanged();
+      SDL_RenderFlush(tracked.renderer);
       DrawList list = BuildDrawList();
       for (const auto& cmd : list.commands) numbersSeen += cmd.outline ? 1 : 0;  // damage numbers are outlined
-      tracked.Draw(list);
       full.Draw(std::move(list));
       ASSERT_EQ(tracked.FirstDifferentRow(full), -1) << "frame " << frame;
       if (tracked.canvas->damagedPixels() < kWidth * kHeight / 2) ++partial;
