@@ -284,7 +284,7 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
 // the commands that changed are drawn in their place and the rest of the list is not built at all.
 // The damage is what a full comparison would find: the old and new footprints of the changed commands.
 std::optional<bool> CanvasRenderer::DrawChangedSubtrees() {
-  if (!damage_tracking_ || !shows_canvases_ || previous_.empty()) return std::nullopt;
+  if (!damage_tracking_ || !subtree_drawing_ || !shows_canvases_ || previous_.empty()) return std::nullopt;
   if (!BuildChangedSubtrees(drawn_version_, list_.build, changed_, changed_ranges_)) return std::nullopt;
   pending_.clear();
   std::size_t next = 0;

@@ -39,6 +39,9 @@ class CanvasRenderer {
   void set_target(SDL_Surface* target) { target_ = CanBlendOnto(target) ? target : nullptr; }
   // On by default; off redraws the whole screen every frame (the reference the tracked frames match).
   void set_damageTracking(bool on) { damage_tracking_ = on; }
+  // On by default; off builds and compares the whole list on every changed frame (the reference the
+  // drawing from changed subtrees is measured against).
+  void set_subtreeDrawing(bool on) { subtree_drawing_ = on; }
   // The next Draw redraws everything (the target's pixels were lost or overwritten).
   void Invalidate() { previous_.clear(); }
   // Brings the target up to date with the list. Does not present.
@@ -110,6 +113,7 @@ class CanvasRenderer {
   int floor_frames_ = 0;
   int width_ = 0, height_ = 0;
   bool damage_tracking_ = true;
+  bool subtree_drawing_ = true;
   std::uint64_t drawn_version_ = 0;
   int drawn_width_ = 0, drawn_height_ = 0;
   bool shows_canvases_ = false;  // previous_ is the canvases' list as of drawn_version_

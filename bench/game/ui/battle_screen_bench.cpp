@@ -6,7 +6,8 @@
 //   - a fight frame over hundreds of extra still labels against the same frame without them;
 //   - a frame in which nothing changed against one in which the HUD's health bar and label changed;
 //   - building the drawing list alone: the idle battle screen of a new game and a played one, a fight,
-//     with the caches warm and emptied.
+//     with the caches warm and emptied;
+//   - drawing the idle screen's frames from the subtrees that changed against building the whole list.
 // Times are the thread's CPU time (one core). Run with --benchmark_repetitions to get min/median/max.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -285,5 +286,37 @@ BENCHMARK(BM_BuildDrawList)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(WithSpread);
 BENCHMARK(BM_BuildDrawList)->ArgsProduct({{0, 1, 2}, {1}})->Iterations(400)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+
+// Drawing the idle battle screen's frames as the window does, from the subtrees that changed alone,
+// against the same renderer building and comparing the whole list, in alternating runs of frames over
+// the same sway. Only the drawing is timed. First argument: 0 a new game (its hint pulses), 1 a played
+// game (the sway only). Second: 0 the caches as the last frame left them, 1 emptied before each frame.
+void BM_IdleFrameDrawing(benchmark::State& state) {
+  BattleBench bench(540, 960, state.range(0) != 0);
+  bench.StopFight();
+  const bool coldCaches = state.range(1) != 0;
+  constexpr int kRun = 20;
+  double time[2] = {0, 0};
+  std::int64_t frames[2] = {0, 0}, drawn[2] = {0, 0};
+  std::int64_t frame = 0;
+  for (auto _ : state) {
+    const int wholeList = int(frame++ / kRun % 2);
+    bench.tracked->canvas->set_subtreeDrawing(wholeList == 0);
+    bench.engine->Step();
+    if (coldCaches) EmptyCaches();
+    const double start = ThreadMicros();
+    drawn[wholeList] += bench.tracked->canvas->DrawIfChanged() ? 1 : 0;
+    SDL_RenderFlush(bench.tracked->renderer);
+    time[wholeList] += ThreadMicros() - start;
+    ++frames[wholeList];
+  }
+  const double subtrees = time[0] / double(frames[0]), whole = time[1] / double(frames[1]);
+  state.counters["subtrees_us"] = subtrees;
+  state.counters["whole_list_us"] = whole;
+  state.counters["subtrees_pct_of_whole"] = subtrees / whole * 100;
+  state.counters["drawn_pct"] = double(drawn[0] + drawn[1]) / double(frames[0] + frames[1]) * 100;
+}
+BENCHMARK(BM_IdleFrameDrawing)->ArgsProduct({{0, 1}, {0}})->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+BENCHMARK(BM_IdleFrameDrawing)->ArgsProduct({{0, 1}, {1}})->Iterations(400)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 }  // namespace
