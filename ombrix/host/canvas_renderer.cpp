@@ -285,7 +285,7 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
 // The damage is what a full comparison would find: the old and new footprints of the changed commands.
 std::optional<bool> CanvasRenderer::DrawChangedSubtrees() {
   if (!damage_tracking_ || !subtree_drawing_ || !shows_canvases_ || previous_.empty()) return std::nullopt;
-  if (!BuildChangedSubtrees(drawn_version_, list_.build, changed_, changed_ranges_)) return std::nullopt;
+  if (!BuildChangedSubtrees(drawn_version_, list_, changed_, changed_ranges_)) return std::nullopt;
   pending_.clear();
   std::size_t next = 0;
   for (const CommandRange& range : changed_ranges_) {

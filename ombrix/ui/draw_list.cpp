@@ -39,12 +39,7 @@ struct WalkPlan {
   std::vector<UiParts> parts;
   static constexpr std::size_t kNone = SIZE_MAX;
   std::vector<std::size_t> starts;  // each canvas's object in parts, kNone when it has no rect transform
-  // A caret follows its text, which may lie outside the field's subtree: the last full build drew one.
-  bool caretDrawn = false;
-  // The commands each part's subtree drew in the last full build, [first, end); stale below a part
-  // that drew nothing.
-  std::vector<CommandRange> drawn;
-  std::uint64_t builds = 0;  // full builds so far, the last one's number
+  std::uint64_t generation = 0;  // counts the refreshes: a list built under this plan notes it
   std::vector<std::size_t> changed;  // BuildChangedSubtrees's, kept for its storage
 
   void Add(GameObject* object) {
@@ -71,7 +66,7 @@ struct WalkPlan {
       Add(canvas->gameObject());
       starts.push_back(parts.size() > start ? start : kNone);
     }
-    drawn.assign(parts.size(), {});
+    ++generation;
     index.clear();
     return *this;
   }
@@ -123,7 +118,7 @@ struct Walker {
   float scale;
   float screenHeight;
   std::size_t used = 0;  // commands of this list so far; the slots after them are an earlier list's
-  WalkPlan* notes = nullptr;  // a full build notes what each subtree drew in its plan
+  DrawList::WalkNotes* notes = nullptr;  // a full build notes what each subtree drew
 
   PixelRect ToPixels(Rect r) const {
     return {r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
@@ -204,7 +199,7 @@ struct Walker {
     float x = world.x + std::min(width, world.width);
     Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
     DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape, f, field.gameObject());
-    if (notes) notes->caretDrawn = true;
+    if (notes) notes->caret = true;
     cmd.rect = ToPixels(f.scaling.Then(rect).Apply(caret));
     cmd.color = text->drawColor();
     cmd.color.a *= f.alpha;
@@ -245,7 +240,7 @@ struct Walker {
       for (std::size_t child = at + 1; child < parts.end; child = plan[child].end) Visit(child, f, false);
       if (parts.field && parts.field->isActiveAndEnabled()) AddCaret(*parts.field, f);
     }
-    if (notes) notes->drawn[at] = {first, used};
+    if (notes) notes->subtrees[at] = {first, used};
   }
 
   // Visits target, which lies in at's subtree, in the frame the walk down from at gives it; false when
@@ -269,8 +264,8 @@ struct Walker {
 // Walks the root canvas plan.canvases[i] with walk(walker, top), the walker writing list from slot used;
 // answers the slots used after it.
 template <class Walk>
-std::size_t WalkCanvas(const WalkPlan& plan, std::size_t i, DrawList& list, std::size_t used, WalkPlan* notes,
-                       Walk walk) {
+std::size_t WalkCanvas(const WalkPlan& plan, std::size_t i, DrawList& list, std::size_t used,
+                       DrawList::WalkNotes* notes, Walk walk) {
   const Canvas* canvas = plan.canvases[i];
   Walker walker{plan.parts, list, canvas->scaleFactor(), float(list.height), used, notes};
   // A letterboxed canvas draws nothing on its bars, whatever overflows its edges.
@@ -295,22 +290,23 @@ void BuildDrawList(DrawList& list) {
   list.height = Screen::height();
   WalkPlan& plan = Plan().Refreshed();
   std::size_t used = 0;
-  list.build = ++plan.builds;
-  plan.caretDrawn = false;
+  list.notes.plan = plan.generation;
+  list.notes.subtrees.assign(plan.parts.size(), {});
+  list.notes.caret = false;
   for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
     if (plan.starts[i] == WalkPlan::kNone) continue;
-    used = WalkCanvas(plan, i, list, used, &plan,
+    used = WalkCanvas(plan, i, list, used, &list.notes,
                       [&](Walker& walker, const Frame& top) { walker.Visit(plan.starts[i], top, true); });
   }
   list.commands.resize(used);
 }
 
-bool BuildChangedSubtrees(std::uint64_t since, std::uint64_t build, DrawList& list,
+bool BuildChangedSubtrees(std::uint64_t since, const DrawList& built, DrawList& list,
                           std::vector<CommandRange>& subtrees) {
   subtrees.clear();
   const auto changes = UiChanges::ScopedChangesSince(since);
   WalkPlan& plan = Plan();
-  if (!changes || build != plan.builds || !plan.Fresh() || plan.caretDrawn) return false;
+  if (!changes || built.notes.plan != plan.generation || !plan.Fresh() || built.notes.caret) return false;
   // Each changed subtree once, outermost first: one inside another is walked with it.
   std::vector<std::size_t>& changed = plan.changed;
   changed.clear();
@@ -333,7 +329,7 @@ bool BuildChangedSubtrees(std::uint64_t since, std::uint64_t build, DrawList& li
     // Out of the walk's reach now, it was then: what hides it above has not changed. Its noted range
     // may then be stale, and there is nothing to compare.
     if (!reached) continue;
-    const CommandRange before = plan.drawn[at];
+    const CommandRange before = built.notes.subtrees[at];
     if (before.end - before.first != used - first) return false;
     subtrees.push_back(before);
   }

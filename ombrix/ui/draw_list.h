@@ -44,10 +44,24 @@ struct DrawCommand {
   friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
+// Commands [first, end) of a built list.
+struct CommandRange {
+  std::size_t first = 0, end = 0;
+  friend bool operator==(CommandRange, CommandRange) = default;
+};
+
 struct DrawList {
   int width = 0, height = 0;  // screen pixels
   std::vector<DrawCommand> commands;
-  std::uint64_t build = 0;  // which build of the whole list made it (they count up from 1)
+  // What the build noted of its walk, for walking changed subtrees alone later (the commands may have
+  // been handed on since): the walk's plan, the commands each object's subtree drew, by its place in
+  // that plan (stale below an object that drew nothing), and whether it drew a caret, which follows a
+  // text that may lie outside its field's subtree.
+  struct WalkNotes {
+    std::uint64_t plan = 0;
+    std::vector<CommandRange> subtrees;
+    bool caret = false;
+  } notes;
 };
 
 // The picture of every enabled root canvas, for a screen of the current Screen size.
@@ -56,19 +70,13 @@ DrawList BuildDrawList();
 // on every changed frame allocates it once.
 void BuildDrawList(DrawList& list);
 
-// Commands [first, end) of a built list.
-struct CommandRange {
-  std::size_t first = 0, end = 0;
-  friend bool operator==(CommandRange, CommandRange) = default;
-};
-// For a caller whose picture is the list of full build `build` with only changes confined to some
-// objects' subtrees (a move, a fade; see UiChanges) made since, up to visual version since: when every
-// change of looks after since was of that kind too, those subtrees' commands as they are now, into list
-// in order, and in subtrees the range of that build's list each one replaces; every other command of
-// that build stands as it is. False when that cannot stand for a full build: something else changed,
-// the hierarchy or the canvases did, another full build came since, or a subtree now draws a different
-// number of commands.
-bool BuildChangedSubtrees(std::uint64_t since, std::uint64_t build, DrawList& list,
+// For a caller whose picture is the full build `built` with only changes confined to some objects'
+// subtrees (a move, a fade; see UiChanges) made since, up to visual version since: when every change of
+// looks after since was of that kind too, those subtrees' commands as they are now, into list in order,
+// and in subtrees the range of built's list each one replaces; every other command of built stands as
+// it is. False when that cannot stand for a full build: something else changed, the hierarchy or the
+// canvases did, or a subtree now draws a different number of commands.
+bool BuildChangedSubtrees(std::uint64_t since, const DrawList& built, DrawList& list,
                           std::vector<CommandRange>& subtrees);
 
 }  // namespace ombrix

@@ -205,7 +205,7 @@ TEST_F(DrawListTest, SubtreesChangedAloneAreWalkedAloneAsAFullBuildWouldDrawThem
   };
   // Checks the walk since version v against a full build made now.
   auto expectAsAFullBuild = [&](std::uint64_t v, std::vector<CommandRange> expected) {
-    ASSERT_TRUE(BuildChangedSubtrees(v, before.build, changed, ranges));
+    ASSERT_TRUE(BuildChangedSubtrees(v, before, changed, ranges));
     EXPECT_EQ(ranges, expected);
     const DrawList now = BuildDrawList();
     ASSERT_EQ(now.commands.size(), before.commands.size());
@@ -237,23 +237,24 @@ TEST_F(DrawListTest, SubtreesChangedAloneAreWalkedAloneAsAFullBuildWouldDrawThem
 
   v = since();
   group->set_alpha(0);  // the panel's subtree now draws nothing
-  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+  EXPECT_FALSE(BuildChangedSubtrees(v, before, changed, ranges));
   group->set_alpha(1);
 
   v = since();
   figure->set_anchoredPosition({10, 10});
   after->set_color({0, 1, 0, 1});  // a change that names no subtree
-  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+  EXPECT_FALSE(BuildChangedSubtrees(v, before, changed, ranges));
 
   v = since();
+  GameObject::Create("Plain");  // no UI, but the walk's plan is found again by the next build
+  BuildDrawList();
   figure->set_anchoredPosition({11, 10});
-  BuildDrawList();  // someone else's full build: the ranges noted are no longer those of before
-  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+  EXPECT_FALSE(BuildChangedSubtrees(v, before, changed, ranges));
 
   v = since();
   figure->set_anchoredPosition({12, 10});
   ImageBox("New", {0, 0, 5, 5});  // the hierarchy changed
-  EXPECT_FALSE(BuildChangedSubtrees(v, before.build, changed, ranges));
+  EXPECT_FALSE(BuildChangedSubtrees(v, before, changed, ranges));
 }
 
 // The record of scoped changes is bounded: a caller that fell too far behind is told so.
