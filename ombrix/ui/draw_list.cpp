@@ -40,6 +40,9 @@ struct WalkPlan {
   static constexpr std::size_t kNone = SIZE_MAX;
   std::vector<std::size_t> starts;  // each canvas's object in parts, kNone when it has no rect transform
   std::uint64_t generation = 0;  // counts the refreshes: a list built under this plan notes it
+  // Each object's place in parts, sorted by object; sorted when first asked for after a refresh, so
+  // that frames whose hierarchy changes (a damage number appears) do not pay for it.
+  std::vector<std::pair<const GameObject*, std::size_t>> index;
   std::vector<std::size_t> changed;  // BuildChangedSubtrees's, kept for its storage
 
   void Add(GameObject* object) {
@@ -71,24 +74,23 @@ struct WalkPlan {
     return *this;
   }
 
-  // Each object's place in parts, sorted by object; found when first asked for after a refresh, so that
-  // frames whose hierarchy changes (a damage number appears) do not pay for it.
-  std::vector<std::pair<const GameObject*, std::size_t>> index;
   std::optional<std::size_t> PlaceOf(const GameObject* object) {
+    const auto before = [](const auto& entry, const GameObject* o) {
+      return std::less<const GameObject*>()(entry.first, o);
+    };
     if (index.empty() && !parts.empty()) {
       index.reserve(parts.size());
       for (std::size_t i = 0; i < parts.size(); ++i) index.emplace_back(parts[i].object, i);
-      std::sort(index.begin(), index.end(),
-                [](const auto& a, const auto& b) { return std::less<const GameObject*>()(a.first, b.first); });
+      std::sort(index.begin(), index.end(), [&](const auto& a, const auto& b) { return before(a, b.first); });
     }
-    const auto it = std::lower_bound(index.begin(), index.end(), object, [](const auto& entry, const GameObject* o) {
-      return std::less<const GameObject*>()(entry.first, o);
-    });
+    const auto it = std::lower_bound(index.begin(), index.end(), object, before);
     if (it == index.end() || it->first != object) return std::nullopt;
     return it->second;
   }
 
-  bool Fresh() const { return structureVersion == GameObject::structureVersion() && canvases == Canvas::AllCanvases(); }
+  bool Fresh() const {
+    return structureVersion == GameObject::structureVersion() && canvases == Canvas::AllCanvases();
+  }
 
   // The root canvas whose walk reaches part.
   std::size_t CanvasOf(std::size_t part) const {

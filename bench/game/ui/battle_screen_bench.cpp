@@ -316,7 +316,15 @@ void BM_IdleFrameDrawing(benchmark::State& state) {
   state.counters["subtrees_pct_of_whole"] = subtrees / whole * 100;
   state.counters["drawn_pct"] = double(drawn[0] + drawn[1]) / double(frames[0] + frames[1]) * 100;
 }
-BENCHMARK(BM_IdleFrameDrawing)->ArgsProduct({{0, 1}, {0}})->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
-BENCHMARK(BM_IdleFrameDrawing)->ArgsProduct({{0, 1}, {1}})->Iterations(400)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+BENCHMARK(BM_IdleFrameDrawing)
+    ->ArgsProduct({{0, 1}, {0}})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
+BENCHMARK(BM_IdleFrameDrawing)
+    ->ArgsProduct({{0, 1}, {1}})
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
 
 }  // namespace
