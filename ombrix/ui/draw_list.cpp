@@ -114,6 +114,62 @@ struct Frame {
   const PixelRect* clip;  // the masks' area down to it; null: none
 };
 
+using Reach = DrawList::WalkNotes::Reach;
+
+// Pixels: far more than the float error a move leaves in a moved rect, far less than a pixel.
+constexpr float kSnapMargin = 1e-3f;
+
+// Narrows [lo, hi] to the moves d for which v + d rounds as v does.
+void KeepRounded(float v, float& lo, float& hi) {
+  const float n = float(std::lround(v));
+  lo = std::max(lo, n - 0.5f - v + kSnapMargin);
+  hi = std::min(hi, n + 0.5f - v - kSnapMargin);
+}
+
+// The same for v's floor.
+void KeepFloored(float v, float& lo, float& hi) {
+  const float n = std::floor(v);
+  lo = std::max(lo, n - v + kSnapMargin);
+  hi = std::min(hi, n + 1 - v - kSnapMargin);
+}
+
+// No move at all along that axis.
+void Freeze(float& lo, float& hi) { lo = 1, hi = -1; }
+void Freeze(Reach& r) {
+  Freeze(r.left, r.right);
+  Freeze(r.up, r.down);
+}
+
+// Narrows r to the moves under which cmd, moved with its subtree, snaps as it does now. A move leaves a
+// little float error in sizes, which matters only near where they round the other way. A clip moves
+// with the subtree only when a mask inside it made the clip.
+void KeepSnapped(Reach& r, const DrawCommand& cmd, bool clipMoves) {
+  auto nearHalf = [](float v) { return std::fabs(std::fabs(v - std::round(v)) - 0.5f) < kSnapMargin; };
+  auto nearWhole = [](float v) { return std::fabs(v - std::round(v)) < kSnapMargin; };
+  if (cmd.kind == DrawCommand::Kind::Text) return Freeze(r);  // its line boxes are compared unsnapped
+  KeepRounded(cmd.rect.x, r.left, r.right);
+  KeepRounded(cmd.rect.y, r.up, r.down);
+  if (nearHalf(cmd.rect.w)) Freeze(r.left, r.right);
+  if (nearHalf(cmd.rect.h)) Freeze(r.up, r.down);
+  if (!cmd.clip || !clipMoves) return;
+  KeepFloored(cmd.clip->x, r.left, r.right);
+  KeepFloored(cmd.clip->y, r.up, r.down);
+  if (nearWhole(cmd.clip->w)) Freeze(r.left, r.right);
+  if (nearWhole(cmd.clip->h)) Freeze(r.up, r.down);
+}
+
+// Whether the subtree whose reach is then, now in frame f with its corner at corner, draws what it drew:
+// along an axis on which its rect and scaling are exactly as they were, every command's coordinates are
+// too; along another, the move must stay within the reach.
+bool StaysWithin(const Reach& then, const Frame& f, const PixelRect& corner) {
+  if (then.alpha != f.alpha || then.scaling.sx != f.scaling.sx || then.scaling.sy != f.scaling.sy) return false;
+  const Rect& w = f.world;
+  const bool sameX = then.world.x == w.x && then.world.width == w.width && then.scaling.tx == f.scaling.tx;
+  const bool sameY = then.world.y == w.y && then.world.height == w.height && then.scaling.ty == f.scaling.ty;
+  const float dx = corner.x - then.x, dy = corner.y - then.y;
+  return (sameX || (then.left <= dx && dx <= then.right)) && (sameY || (then.up <= dy && dy <= then.down));
+}
+
 struct Walker {
   const std::vector<UiParts>& plan;
   DrawList& out;
@@ -121,6 +177,8 @@ struct Walker {
   float screenHeight;
   std::size_t used = 0;  // commands of this list so far; the slots after them are an earlier list's
   DrawList::WalkNotes* notes = nullptr;  // a full build notes what each subtree drew
+  Reach* reach = nullptr;                 // a subtree walked alone notes how far it may move
+  const PixelRect* outsideClip = nullptr;  // that subtree's clip from above
 
   PixelRect ToPixels(Rect r) const {
     return {r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
@@ -154,6 +212,7 @@ struct Walker {
     cmd.color = c;
     cmd.shape = image.shape();
     cmd.radius = image.cornerRadius() * scale * std::min(std::fabs(f.scaling.sx), std::fabs(f.scaling.sy));
+    if (reach) KeepSnapped(*reach, cmd, f.clip != outsideClip);
   }
 
   void AddText(const Text& text, const Outline* outline, const Frame& f) {
@@ -165,6 +224,7 @@ struct Walker {
     const TextBlock& block = text.DrawnLayout(size);
     if (block.lines.empty()) return;
     DrawCommand& cmd = NextCommand(DrawCommand::Kind::Text, f, text.gameObject());
+    if (reach) Freeze(*reach);
     cmd.rect = ToPixels(f.scaling.Apply(world));
     cmd.color = c;
     const float textScale = scale * std::fabs(f.scaling.sy);
@@ -202,6 +262,7 @@ struct Walker {
     Rect caret{x, world.y + (world.height - lineHeight) / 2, std::max(2.f, float(text->fontSize()) / 14), lineHeight};
     DrawCommand& cmd = NextCommand(DrawCommand::Kind::Shape, f, field.gameObject());
     if (notes) notes->caret = true;
+    if (reach) Freeze(*reach);
     cmd.rect = ToPixels(f.scaling.Then(rect).Apply(caret));
     cmd.color = text->drawColor();
     cmd.color.a *= f.alpha;
@@ -245,11 +306,13 @@ struct Walker {
     if (notes) notes->subtrees[at] = {first, used};
   }
 
-  // Visits target, which lies in at's subtree, in the frame the walk down from at gives it; false when
-  // an object above it draws nothing below itself, so the walk never reaches it.
-  bool VisitWithin(std::size_t at, std::size_t target, const Frame& above, bool root) {
+  // Walks down from at to target, which lies in at's subtree, and calls atTarget(above, root) with the
+  // frame the walk gives target's parent; false when an object above target draws nothing below
+  // itself, so the walk never reaches it.
+  template <class AtTarget>
+  bool WalkDownTo(std::size_t at, std::size_t target, const Frame& above, bool root, AtTarget&& atTarget) {
     if (at == target) {
-      Visit(at, above, root);
+      atTarget(above, root);
       return true;
     }
     const UiParts& parts = plan[at];
@@ -259,7 +322,7 @@ struct Walker {
     ClipChildren(parts, f, area);
     std::size_t child = at + 1;
     while (plan[child].end <= target) child = plan[child].end;
-    return VisitWithin(child, target, f, false);
+    return WalkDownTo(child, target, f, false, atTarget);
   }
 };
 
@@ -279,6 +342,20 @@ std::size_t WalkCanvas(const WalkPlan& plan, std::size_t i, DrawList& list, std:
   return walker.used;
 }
 
+// The reach noted for part, if any.
+Reach* ReachOf(std::vector<Reach>& alone, std::size_t part) {
+  for (auto& r : alone)
+    if (r.part == part) return &r;
+  return nullptr;
+}
+
+// Keeps r in place of every reach of a subtree that overlaps part's, whose commands may have changed.
+void Remember(std::vector<Reach>& alone, const WalkPlan& plan, std::size_t part, const std::optional<Reach>& r) {
+  const std::size_t end = plan.parts[part].end;
+  std::erase_if(alone, [&](const Reach& old) { return old.part < end && part < plan.parts[old.part].end; });
+  if (r) alone.push_back(*r);
+}
+
 }  // namespace
 
 DrawList BuildDrawList() {
@@ -295,6 +372,7 @@ void BuildDrawList(DrawList& list) {
   list.notes.plan = plan.generation;
   list.notes.subtrees.assign(plan.parts.size(), {});
   list.notes.caret = false;
+  list.notes.alone.clear();
   for (std::size_t i = 0; i < plan.canvases.size(); ++i) {
     if (plan.starts[i] == WalkPlan::kNone) continue;
     used = WalkCanvas(plan, i, list, used, &list.notes,
@@ -303,7 +381,7 @@ void BuildDrawList(DrawList& list) {
   list.commands.resize(used);
 }
 
-bool BuildChangedSubtrees(std::uint64_t since, const DrawList& built, DrawList& list,
+bool BuildChangedSubtrees(std::uint64_t since, DrawList& built, DrawList& list,
                           std::vector<CommandRange>& subtrees) {
   subtrees.clear();
   const auto changes = UiChanges::ScopedChangesSince(since);
@@ -315,22 +393,40 @@ bool BuildChangedSubtrees(std::uint64_t since, const DrawList& built, DrawList& 
   for (const auto& change : *changes)
     if (const auto at = plan.PlaceOf(change.object)) changed.push_back(*at);
   std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   list.width = Screen::width();
   list.height = Screen::height();
   std::size_t used = 0, covered = 0;
-  for (const std::size_t at : changed) {
+  for (std::size_t k = 0; k < changed.size(); ++k) {
+    const std::size_t at = changed[k];
     if (at < covered) continue;
     covered = plan.parts[at].end;
+    const bool changedInside = k + 1 < changed.size() && changed[k + 1] < covered;
     const std::size_t canvas = plan.CanvasOf(at);
     if (canvas == WalkPlan::kNone) continue;
     const std::size_t first = used;
-    bool reached = false;
+    bool walked = false;
     used = WalkCanvas(plan, canvas, list, used, nullptr, [&](Walker& walker, const Frame& top) {
-      reached = walker.VisitWithin(plan.starts[canvas], at, top, at == plan.starts[canvas]);
+      walker.WalkDownTo(plan.starts[canvas], at, top, at == plan.starts[canvas], [&](const Frame& above, bool root) {
+        Frame f;
+        std::optional<Reach> reach;
+        if (walker.Enter(plan.parts[at], above, root, f)) {
+          const PixelRect corner = walker.ToPixels(f.scaling.Apply(f.world));
+          const Reach* then = changedInside ? nullptr : ReachOf(built.notes.alone, at);
+          if (then && StaysWithin(*then, f, corner)) return;  // it moved within its pixels: what it drew stands
+          reach = Reach{at, f.world, f.scaling, f.alpha, corner.x, corner.y};
+        }
+        walked = true;
+        walker.reach = reach ? &*reach : nullptr;
+        walker.outsideClip = above.clip;
+        walker.Visit(at, above, root);
+        walker.reach = nullptr;
+        Remember(built.notes.alone, plan, at, reach);
+      });
     });
-    // Out of the walk's reach now, it was then: what hides it above has not changed. Its noted range
-    // may then be stale, and there is nothing to compare.
-    if (!reached) continue;
+    // Not walked: out of the walk's reach now, it was then too, as what hides it above has not changed
+    // (its noted range may then be stale); or it only moved within its pixels.
+    if (!walked) continue;
     const CommandRange before = built.notes.subtrees[at];
     if (before.end - before.first != used - first) return false;
     subtrees.push_back(before);

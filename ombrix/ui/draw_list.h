@@ -10,6 +10,7 @@
 
 #include "ombrix/core/math.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
 
 namespace ombrix {
@@ -61,6 +62,17 @@ struct DrawList {
     std::uint64_t plan = 0;
     std::vector<CommandRange> subtrees;
     bool caret = false;
+    // A subtree walked alone since: its object's rect, scaling and opacity then, its corner on the
+    // screen, and how far (screen pixels) it may move from there before any command snaps differently.
+    struct Reach {
+      std::size_t part = 0;
+      Rect world;
+      UiScaling scaling;
+      float alpha = 1;
+      float x = 0, y = 0;
+      float left = -1e9f, right = 1e9f, up = -1e9f, down = 1e9f;
+    };
+    std::vector<Reach> alone;
   } notes;
 };
 
@@ -76,7 +88,9 @@ void BuildDrawList(DrawList& list);
 // and in subtrees the range of built's list each one replaces; every other command of built stands as
 // it is. False when that cannot stand for a full build: something else changed, the hierarchy or the
 // canvases did, or a subtree now draws a different number of commands.
-bool BuildChangedSubtrees(std::uint64_t since, const DrawList& built, DrawList& list,
+// A subtree whose object only moved, by less than makes any of its commands snap to other pixels
+// since it was last walked alone, is not walked again; what it drew stands. built's notes keep track.
+bool BuildChangedSubtrees(std::uint64_t since, DrawList& built, DrawList& list,
                           std::vector<CommandRange>& subtrees);
 
 }  // namespace ombrix

@@ -2,6 +2,9 @@
 // text lines, and the change counter that lets an unchanged frame skip drawing.
 #include "ombrix/ui/draw_list.h"
 
+#include <array>
+#include <cmath>
+
 #include "ombrix/ui/ui_changes.h"
 #include "tests/ombrix/ui/ui_fixture.h"
 
@@ -218,7 +221,9 @@ TEST_F(DrawListTest, SubtreesChangedAloneAreWalkedAloneAsAFullBuildWouldDrawThem
       }
     EXPECT_EQ(next, changed.commands.size());
     for (std::size_t i = 0; i < now.commands.size(); ++i)
-      if (!replaced[i]) EXPECT_EQ(now.commands[i], before.commands[i]) << i;
+      if (!replaced[i]) {
+        EXPECT_EQ(now.commands[i], before.commands[i]) << i;
+      }
   };
 
   std::uint64_t v = since();  // commands: Panel 0, Figure 1, Eye 2, After 3
@@ -230,6 +235,32 @@ TEST_F(DrawListTest, SubtreesChangedAloneAreWalkedAloneAsAFullBuildWouldDrawThem
   figure->set_anchoredPosition({40, 41});  // the eye is walked with the figure it lies in
   group->set_alpha(0.8f);                   // and both with the panel
   expectAsAFullBuild(v, {{0, 3}});
+
+  // Walked alone once, the figure is not walked again while it moves within its pixels (a canvas unit
+  // is 1.5 pixels under the panel's scale). Each time it is walked, it starts again from there.
+  auto snapped = [](const DrawList& list) {
+    std::vector<std::array<long, 4>> rects;
+    for (const auto& c : list.commands)
+      rects.push_back({std::lround(c.rect.x), std::lround(c.rect.y), std::lround(c.rect.w), std::lround(c.rect.h)});
+    return rects;
+  };
+  v = since();
+  figure->set_anchoredPosition({40.1f, 41.1f});
+  expectAsAFullBuild(v, {{1, 3}});
+  auto shown = snapped(BuildDrawList());
+  int skipped = 0;
+  for (float step = 0.02f; step < 1.5f; step += 0.05f) {
+    v = UiChanges::visualVersion();
+    figure->set_anchoredPosition({40.1f + step, 41.1f - step / 2});
+    ASSERT_TRUE(BuildChangedSubtrees(v, before, changed, ranges));
+    const auto now = snapped(BuildDrawList());
+    if (ranges.empty()) {
+      EXPECT_EQ(now, shown) << step;  // not walked only when nothing snaps differently
+      ++skipped;
+    }
+    shown = now;
+  }
+  EXPECT_GT(skipped, 5);
 
   v = since();
   inHidden->set_anchoredPosition({5, 5});  // out of the walk's reach: nothing to compare
