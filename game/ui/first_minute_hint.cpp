@@ -24,7 +24,13 @@ void FirstMinuteHint::Update() {
     return;
   }
   _time += ombrix::Time::deltaTime();
-  if (group) group->set_alpha(0.8f + 0.2f * std::cos(_time * 4.0f));  // never fainter than 60 %
+  if (!group) return;
+  // Never fainter than 60 %. The pulse moves in steps of 2 % of full opacity, twenty between its ends:
+  // as smooth to the eye as every shade, and a frame that does not reach the next step changes
+  // nothing, so the idle screen is not drawn again for it.
+  constexpr float kStep = 0.02f;
+  const float alpha = 0.8f + 0.2f * std::cos(_time * 4.0f);
+  group->set_alpha(std::round(alpha / kStep) * kStep);
 }
 
 }  // namespace dreamweave

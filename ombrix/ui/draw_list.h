@@ -88,8 +88,10 @@ void BuildDrawList(DrawList& list);
 // and in subtrees the range of built's list each one replaces; every other command of built stands as
 // it is. False when that cannot stand for a full build: something else changed, the hierarchy or the
 // canvases did, or a subtree now draws a different number of commands.
-// A subtree whose object only moved, by less than makes any of its commands snap to other pixels
-// since it was last walked alone, is not walked again; what it drew stands. built's notes keep track.
+// A subtree whose object only moved since it was last walked alone, by less than makes any of its
+// commands snap to other pixels, is not walked again: what it drew stands. Snapping is as a renderer
+// draws: a shape's corner and size to the nearest pixel, a clip's corner down and its size up; a text
+// is compared as it is. built's notes keep track of these walks.
 bool BuildChangedSubtrees(std::uint64_t since, DrawList& built, DrawList& list,
                           std::vector<CommandRange>& subtrees);
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 
 #include "game/ui/first_minute_hint.h"
 #include "game/ui/panels/dream_ornament_panel.h"
@@ -13,6 +14,7 @@
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"
+#include "ombrix/ui/canvas.h"
 #include "ombrix/ui/selectable.h"
 #include "scenes/game_scene_world.h"
 
@@ -238,6 +240,27 @@ TEST_F(FeedbackTest, AFirstRunShowsTheHintUntilTheFirstAttackLands) {
   BootGame(std::nullopt);  // the same save, played: no hint again
   Frames(2);
   EXPECT_FALSE(Shown("FirstMinuteHint"));
+}
+
+// The hint pulses between 60 % and full opacity through a score of steps, so that most frames of the
+// pulse change nothing on screen.
+TEST_F(FeedbackTest, TheHintPulsesInStepsThatMostFramesDoNotReach) {
+  BootGame(std::nullopt);
+  auto* group = ombrix::GameObject::Find("FirstMinuteHint")->GetComponent<ombrix::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  std::set<float> levels;
+  int changes = 0;
+  float last = group->alpha();
+  for (int frame = 0; frame < 120; ++frame) {  // two seconds: more than one swing
+    Frames(1);
+    levels.insert(group->alpha());
+    changes += group->alpha() != last ? 1 : 0;
+    last = group->alpha();
+  }
+  EXPECT_NEAR(*levels.begin(), 0.6f, 1e-5f);
+  EXPECT_NEAR(*levels.rbegin(), 1.0f, 1e-5f);
+  EXPECT_GE(levels.size(), 20u);
+  EXPECT_LT(changes, 120 * 2 / 3);
 }
 
 TEST_F(FeedbackTest, AMissingOrBrokenTableStopsTheStartOnAnErrorPage) {
