@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "java/host/simulated_ad_library.h"
+#include "simulated_ads/simulated_ad_library.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gameplatform/simulated_platform_settings.h"
-#include "java/host/simulated_ad_settings.h"
+#include "simulated_ads/simulated_ad_settings.h"
 #include "ombrix/host/host_options.h"
 
 namespace dreamweave {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "demo/velmora_demo_bootstrap.h"
-#include "java/host/simulated_ad_library.h"
+#include "simulated_ads/simulated_ad_library.h"
 #include "ombrix/core/log.h"
 #include "ombrix/host/host_session.h"
 #include "tests/support/unique_temp_path.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "java/host/simulated_ad_library.h"
+#include "simulated_ads/simulated_ad_library.h"
 #include "jvm_test_environment.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"

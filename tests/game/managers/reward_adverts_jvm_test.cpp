@@ -20,7 +20,7 @@
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/ui/event_system.h"
-#include "java/host/simulated_ad_overlay.h"
+#include "simulated_ads/simulated_ad_overlay.h"
 #include "ombrix/core/input.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/rect_transform.h"

@@ -1,10 +1,10 @@
 // JNI calls of SimulatedAdControl, and the per-frame clock follower of SimulatedAdLibrary::Start.
-#include "java/host/simulated_ad_library.h"
+#include "simulated_ads/simulated_ad_library.h"
 
 #include <atomic>
 #include <cmath>
 
-#include "java/host/simulated_ad_overlay.h"
+#include "simulated_ads/simulated_ad_overlay.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/time.h"

@@ -1,12 +1,12 @@
 // The settings' names, checks and their calls of the library's control API.
-#include "java/host/simulated_ad_settings.h"
+#include "simulated_ads/simulated_ad_settings.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include "java/host/simulated_ad_library.h"
+#include "simulated_ads/simulated_ad_library.h"
 
 namespace ombrix {
 namespace {

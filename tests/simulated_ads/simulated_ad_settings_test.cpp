@@ -1,6 +1,6 @@
 // Every --ads setting from its text to what the advertising layer sees through the real JVM: whether a
 // slot fills and with which error, after how long, and which events a shown reward video sends.
-#include "java/host/simulated_ad_settings.h"
+#include "simulated_ads/simulated_ad_settings.h"
 
 #include <gtest/gtest.h>
 

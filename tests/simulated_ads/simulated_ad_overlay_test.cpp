@@ -3,7 +3,7 @@
 // player closes it, and a banner takes only the taps on its own strip.
 #include <gtest/gtest.h>
 
-#include "java/host/simulated_ad_overlay.h"
+#include "simulated_ads/simulated_ad_overlay.h"
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"

@@ -8,7 +8,7 @@ import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 
 final class HostWords {
-    // Byte offsets of the words; the host's copy of this layout is in java/host/simulated_ad_library.cpp.
+    // Byte offsets of the words; the host's copy of this layout is in simulated_ads/simulated_ad_library.cpp.
     static final int AHEAD_MILLIS = 0;
     static final int DUE_IN_MILLIS = 8;
     static final int SCREEN_REVISION = 16;

@@ -1,11 +1,11 @@
 // The simulated adverts drawn with the engine's UI, on a canvas of their own above the app's.
-#include "java/host/simulated_ad_overlay.h"
+#include "simulated_ads/simulated_ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "java/host/simulated_ad_library.h"
+#include "simulated_ads/simulated_ad_library.h"
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/game_object.h"
