@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   }
   if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
   const std::string exeDir = ExecutableDir(argv[0]);
+  ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);  // for a program run from the build tree
   ombrix::Resources::SetRoot(ombrix::Resources::Locate(exeDir));
   options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
   auto simulation = dreamweave::SimulationSettings::Resolve(

@@ -21,6 +21,8 @@ class SimulatedAdLibrary {
   /// given, makes the library's clock follow the engine's (FollowEngineClock). False with `error` set
   /// when no JVM could be made. Call on the main thread before the advertising layer's first use.
   static bool Start(Engine* engine, std::string* error = nullptr);
+  /// The jar of the library's Java half, found at run time as ombrix::FindDesktopJar finds jars.
+  static constexpr const char* kJarName = "velmora-simulated-ads.jar";
   /// Advert length in the desktop program.
   static constexpr std::int64_t kDesktopAdDurationMillis = 5000;
 

@@ -2,6 +2,8 @@
 // Every method is thread-safe; settings hold until changed or until reset().
 package com.velmora.ombrix.sim;
 
+import com.velmora.ombrix.VelmoraOmbrixBridge;
+
 public final class SimulatedAdControl {
     private SimulatedAdControl() {}
 
@@ -12,6 +14,9 @@ public final class SimulatedAdControl {
     /** Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts that close at their end, a 2 s
      *  interstitial close delay, rewards verified); a successful
      *  initialisation stays in force. */
+    /** Makes this library the one the app's bridge class calls. */
+    public static void install() { VelmoraOmbrixBridge.useLibrary(lib()); }
+
     public static void reset() { lib().reset(); }
 
     public static void setLoadLatencyMillis(long millis) { lib().setLoadLatency(millis); }

@@ -6,6 +6,7 @@
 // player's presses back (close, click), so every event comes from here as it would on a phone.
 package com.velmora.ombrix.sim;
 
+import com.velmora.ombrix.NativeAdLibrary;
 import com.velmora.ombrix.VelmoraOmbrixBridge.LoadListener;
 import com.velmora.ombrix.interop.EngineMessages;
 import java.util.ArrayList;
@@ -17,7 +18,7 @@ import org.json.JSONArray;
 import org.json.JSONException;
 import org.json.JSONObject;
 
-public final class SimulatedAdLibrary {
+public final class SimulatedAdLibrary implements NativeAdLibrary {
     static final String RECEIVER_OBJECT = "VelmoraAdEventReceiver";
     static final String RECEIVER_METHOD = "OnNativeEvent";
     static final String DEFAULT_VERSION = "velmora-sim 3.2.0";
@@ -201,6 +202,14 @@ public final class SimulatedAdLibrary {
         }
     }
 
+    @Override
+    public boolean initialize(String appId, String channel, String subChannel, boolean enableLog,
+            String mediaName, String mediaKey, String platformClientId, String configJson, boolean shakeEnabled,
+            String mediaVersion, String aggregationChannel) {
+        return initialize(new Object[] {appId, channel, subChannel, enableLog, mediaName, mediaKey,
+                platformClientId, configJson, shakeEnabled, mediaVersion, aggregationChannel});
+    }
+
     public synchronized boolean initialize(Object[] arguments) {
         enter("initialize");
         JSONArray recorded = new JSONArray();
@@ -224,14 +233,25 @@ public final class SimulatedAdLibrary {
         return true;
     }
 
+    @Override
     public synchronized void requestPermissionIfNeeded() {
         enter("requestPermissionIfNeeded");
     }
 
+    @Override
     public synchronized String getSdkVersion() {
         enter("getSdkVersion");
         return sdkVersion;
     }
+
+    @Override
+    public String load(String kind, JSONObject payload, LoadListener listener) {
+        return load(LOAD_METHODS.getOrDefault(kind, "load"), kind, payload, listener);
+    }
+
+    /** The bridge class's load method of each kind, under which calls are counted. */
+    private static final Map<String, String> LOAD_METHODS = Map.of("reward_video", "loadRewardVideoAd",
+            "interstitial", "loadInterstitialAd", "banner", "loadBannerAd", "splash", "loadSplashAd");
 
     public synchronized String load(String method, String kind, JSONObject payload, LoadListener listener) {
         enter(method);
@@ -269,6 +289,7 @@ public final class SimulatedAdLibrary {
         }
     }
 
+    @Override
     public synchronized boolean showAd(String handleId, JSONObject options) {
         enter("showAd");
         lastShowHandle = handleId;
@@ -460,6 +481,7 @@ public final class SimulatedAdLibrary {
         EngineMessages.sendMessage(RECEIVER_OBJECT, RECEIVER_METHOD, payload);
     }
 
+    @Override
     public synchronized void destroyAd(String handleId) {
         enter("destroyAd");
         SimAd ad = handleId == null ? null : ads.remove(handleId);
@@ -469,6 +491,7 @@ public final class SimulatedAdLibrary {
         finish(ad);
     }
 
+    @Override
     public synchronized boolean isAdValid(String handleId) {
         enter("isAdValid");
         SimAd ad = handleId == null ? null : ads.get(handleId);
