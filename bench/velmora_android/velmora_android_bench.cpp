@@ -74,7 +74,7 @@ void BM_EventRoundTrip(benchmark::State& state) {
   while (!ad) world.engine->Step();
   int clicks = 0;
   ad->Clicked.Add([&] { ++clicks; });
-  const std::string id = ad->PlatformHandle()->DebugId();
+  const std::string id = ad->HandleId();
   for (auto _ : state) {
     const int before = clicks;
     world.control.CallStatic<void>("emitEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", id,
