@@ -68,7 +68,8 @@ class DesktopWindow final : public IHostWindow {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
     if (!StartSdlText(error)) return false;
-    window_ = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    const std::string& title = options.windowTitle.empty() ? CurrentAppIdentity().name : options.windowTitle;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) return Fail(error, "cannot open the window");
     SDL_SetWindowMinimumSize(window_, 270, 480);

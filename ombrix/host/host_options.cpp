@@ -63,7 +63,7 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string&) -> Error { return o.headless = true, std::nullopt; }},
     {"--scene", "NAME", "the first scene (default Start; see Scenes)",
      [](HostOptions& o, const std::string& v) { return Text("--scene", v, o.scene); }},
-    {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/dreamweave)",
+    {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/<program>)",
      [](HostOptions& o, const std::string& v) { return Text("--data-dir", v, o.dataDir); }},
     {"--seconds", "S", "end after S seconds of game time",
      [](HostOptions& o, const std::string& v) { return Seconds("--seconds", v, true, o.seconds); }},
@@ -77,7 +77,7 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string& v) { return Seconds("--dt", v, false, o.dt); }},
     {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
-    {"--log", "FILE", "write the log there instead of dreamweave.log in the data folder",
+    {"--log", "FILE", "write the log there instead of <program>.log in the data folder",
      [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
     {"--seed", "N", "seed the random source (0 to 4294967295) so a run repeats exactly",
      [](HostOptions& o, const std::string& v) -> Error {
@@ -95,17 +95,22 @@ const OptionRow kOptions[] = {
      }},
     {"--tz", "ZONE", "local time zone of this run, an IANA name (default: the machine's)",
      [](HostOptions& o, const std::string& v) { return TimeZone(v, o.timeZone); }},
-    {"--ads", "SPEC", "what the simulated advertising library answers (see Simulated services)",
-     [](HostOptions& o, const std::string& v) { return Text("--ads", v, o.ads); }},
-    {"--platform", "SPEC", "what the simulated game platform answers (see Simulated services)",
-     [](HostOptions& o, const std::string& v) { return Text("--platform", v, o.platform); }},
-    {"--settings", "FILE", "simulated services from a JSON file (default simulation.json in the data folder)",
-     [](HostOptions& o, const std::string& v) { return Text("--settings", v, o.settingsFile); }},
     {"--version", "", "print the version and the build, then exit",
      [](HostOptions& o, const std::string&) -> Error { return o.version = true, std::nullopt; }},
     {"--help", "", "print this help, then exit (also -h)",
      [](HostOptions& o, const std::string&) -> Error { return o.help = true, std::nullopt; }},
 };
+
+AppIdentity& IdentitySlot() {
+  static AppIdentity identity;
+  return identity;
+}
+
+const AppOptionSpec* FindAppOption(const std::string& name) {
+  for (const auto& option : IdentitySlot().options)
+    if (option.name == name) return &option;
+  return nullptr;
+}
 
 const OptionRow* FindOption(const std::string& name) {
   const std::string wanted = name == "-h" ? "--help" : name;
@@ -124,6 +129,14 @@ void AppendColumns(std::string& out, std::string_view left, std::string_view rig
 
 }  // namespace
 
+void SetAppIdentity(AppIdentity identity) { IdentitySlot() = std::move(identity); }
+const AppIdentity& CurrentAppIdentity() { return IdentitySlot(); }
+
+std::string HostOptions::AppOption(const std::string& name) const {
+  auto found = appOptions.find(name);
+  return found == appOptions.end() ? std::string() : found->second;
+}
+
 const std::vector<ExitStatusHelp>& ExitStatuses() {
   static const std::vector<ExitStatusHelp> statuses = {
       {kExitOk, "normal end: the length ran out, the script ended, the game quit, the window closed, or Ctrl-C / SIGTERM"},
@@ -136,11 +149,12 @@ const std::vector<ExitStatusHelp>& ExitStatuses() {
 }
 
 std::string HostUsage() {
-  std::string line = "usage: dreamweave";
+  std::string line = "usage: " + IdentitySlot().name;
   for (const auto& row : kOptions) {
     if (row.name == "--help" || row.name == "--version") continue;
     line += " [" + std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value)) + "]";
   }
+  for (const auto& option : IdentitySlot().options) line += " [" + option.name + " " + option.value + "]";
   // Wrap at about 110 columns, continuation lines indented under the first option.
   std::string out;
   std::size_t column = 0;
@@ -148,8 +162,9 @@ std::string HostUsage() {
     std::size_t next = line.find(" [", at + 1);
     std::string piece = line.substr(at, next == std::string::npos ? std::string::npos : next - at);
     if (column + piece.size() > 110) {
-      out += "\n                 ";
-      column = 17;
+      const std::size_t indent = 7 + IdentitySlot().name.size();  // under the first option
+      out += "\n" + std::string(indent, ' ');
+      column = indent;
     }
     out += piece;
     column += piece.size();
@@ -162,8 +177,11 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   std::string out = HostUsage() + "\nOptions:\n";
   for (const auto& row : kOptions) {
     std::string left = std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value));
-    AppendColumns(out, left, row.help, 20);
+    std::string help(row.help);
+    if (auto at = help.find("<program>"); at != std::string::npos) help.replace(at, 9, IdentitySlot().name);
+    AppendColumns(out, left, help, 20);
   }
+  for (const auto& option : IdentitySlot().options) AppendColumns(out, option.name + " " + option.value, option.help, 20);
   out += "\nScenes:\n";
   for (const auto& scene : scenes) out += "  " + scene + "\n";
   out += "\nScript commands (one a line, # starts a comment):\n";
@@ -171,9 +189,8 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   for (const auto& section : extraSections) out += "\n" + section.title + ":\n" + section.body;
   out += "\nExit status:\n";
   for (const auto& status : ExitStatuses()) AppendColumns(out, std::to_string(status.code), status.meaning, 6);
-  out += "\nExample:\n"
-         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n"
-         "  dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none,latency=0.2\n";
+  if (!IdentitySlot().examples.empty()) out += "\nExample:\n";
+  for (const auto& example : IdentitySlot().examples) out += "  " + example + "\n";
   return out;
 }
 
@@ -184,6 +201,11 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     return std::nullopt;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (const AppOptionSpec* own = FindAppOption(args[i])) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return fail(own->name + " needs a value");
+      options.appOptions[own->name] = args[++i];
+      continue;
+    }
     const OptionRow* row = FindOption(args[i]);
     if (!row) return fail("unknown option '" + args[i] + "'");
     std::string value;

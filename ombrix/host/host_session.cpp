@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "dreamweave: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", CurrentAppIdentity().name.c_str(), message.c_str());
   return status;
 }
 
@@ -48,7 +48,7 @@ std::string DesktopDeviceId() {
   std::string machine = FirstLineOf("/etc/machine-id");
   if (machine.empty()) machine = FirstLineOf("/var/lib/dbus/machine-id");
   const char* user = std::getenv("USER");
-  return Application::DeriveDeviceId(machine, user ? user : "");
+  return Application::DeriveDeviceId(CurrentAppIdentity().deviceIdSalt, machine, user ? user : "");
 }
 
 // Keeps the previous run's log beside the new one.
@@ -108,10 +108,10 @@ struct SessionGuard {
 }  // namespace
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "dreamweave").string();
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return (fs::path(home) / ".local" / "share" / "dreamweave").string();
-  return (fs::current_path() / "dreamweave-data").string();
+  const std::string& name = CurrentAppIdentity().name;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / name).string();
+  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local" / "share" / name).string();
+  return (fs::current_path() / (name + "-data")).string();
 }
 
 int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir) {
@@ -122,7 +122,8 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   Application::SetPersistentDataPath(dataDir);
 
   SessionGuard guard;
-  fs::path logPath = options.logFile.empty() ? fs::path(dataDir) / "dreamweave.log" : fs::path(options.logFile);
+  fs::path logPath = options.logFile.empty() ? fs::path(dataDir) / (CurrentAppIdentity().name + ".log")
+                                             : fs::path(options.logFile);
   guard.log = OpenLogFile(logPath);
   if (!guard.log->IsOpen()) return Fail(kExitSetup, "cannot write the log file '" + logPath.string() + "'");
   Log::AddSink(guard.log);

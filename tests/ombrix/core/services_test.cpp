@@ -9,6 +9,7 @@
 
 #include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
+#include "ombrix/core/hash.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/random.h"
@@ -170,12 +171,14 @@ TEST(RandomTest, SeededAndInRange) {
 }
 
 TEST(DeviceIdTest, HashedStableAndEmptyWithoutMachineId) {
-  auto id = Application::DeriveDeviceId("0123456789abcdef", "player");
+  auto id = Application::DeriveDeviceId("app-device:", "0123456789abcdef", "player");
   EXPECT_EQ(id.size(), 64u);
   EXPECT_EQ(id.find("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(id, Application::DeriveDeviceId("0123456789abcdef", "player"));
-  EXPECT_NE(id, Application::DeriveDeviceId("0123456789abcdef", "other"));
-  EXPECT_EQ(Application::DeriveDeviceId("", "player"), "");
+  EXPECT_EQ(id, Application::DeriveDeviceId("app-device:", "0123456789abcdef", "player"));
+  EXPECT_NE(id, Application::DeriveDeviceId("app-device:", "0123456789abcdef", "other"));
+  EXPECT_NE(id, Application::DeriveDeviceId("other-app-device:", "0123456789abcdef", "player"));
+  EXPECT_EQ(id, Sha256Hex("app-device:0123456789abcdef:player"));
+  EXPECT_EQ(Application::DeriveDeviceId("app-device:", "", "player"), "");
 }
 
 TEST(InputTest, PressHoldsForOneFrameAndTouchesFollow) {

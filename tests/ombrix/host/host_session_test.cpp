@@ -75,7 +75,7 @@ class HostSessionTest : public ::testing::Test {
 TEST_F(HostSessionTest, TwoSecondsAreOneHundredTwentyFramesAndTheLogFileMatchesTheMemorySink) {
   ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--seconds", "2"}), kExitOk);
   EXPECT_EQ(Time::frameCount(), 120);
-  std::ifstream file(dir / "dreamweave.log");
+  std::ifstream file(dir / (CurrentAppIdentity().name + ".log"));
   std::vector<std::string> fileLines;
   // Each file line is the memory sink's line after a UTC time stamp ("2026-12-23T21:00:00.000Z ").
   for (std::string line; std::getline(file, line);) {
