@@ -17,17 +17,21 @@ function(ombrix_install_export set namespace destination)
   install(EXPORT ${set} NAMESPACE ${namespace} DESTINATION ${destination})
 endfunction()
 
+get_target_property(_ombrix_jar ombrix_jar JAR_FILE)
+get_target_property(_velmora_include velmora VELMORA_GENERATED_INCLUDE)
+
 # Headers: each part's *.h below its include root, keeping the folders the includes name.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/ombrix/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ombrix
         FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/velmora/include/velmora ${PROJECT_SOURCE_DIR}/velmora/testing/include/velmora
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${VELMORA_GENERATED_INCLUDE}/velmora/velmora_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velmora)
-install(FILES ${OMBRIX_JAR_FILE} DESTINATION ${OMBRIX_JAVA_INSTALL_DIR})
+install(FILES ${_velmora_include}/velmora/velmora_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velmora)
+install(FILES ${_ombrix_jar} DESTINATION ${OMBRIX_JAVA_INSTALL_DIR})
 if(OMBRIX_HAS_DESKTOP)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulated_ads/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/simulated_ads
           FILES_MATCHING PATTERN "*.h" PATTERN java EXCLUDE)
-  install(FILES ${VELMORA_SIMULATED_ADS_JAR_FILE} DESTINATION ${OMBRIX_JAVA_INSTALL_DIR})
+  get_target_property(_simulated_ads_jar velmora_simulated_ads_jar JAR_FILE)
+  install(FILES ${_simulated_ads_jar} DESTINATION ${OMBRIX_JAVA_INSTALL_DIR})
 endif()
 
 set_property(GLOBAL APPEND PROPERTY OmbrixTargets dreamweave_options)
