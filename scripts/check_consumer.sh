@@ -20,11 +20,13 @@ fi
 cmake -S examples/consumer -B "$work/installed" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/installed"
 "$work/installed/consumer_game"
+OMBRIX_JAVA_PATH="$work/prefix/share/java" "$work/installed/consumer_desktop"
 
 echo "== add_subdirectory"
 cmake -S examples/consumer -B "$work/subdirectory" -G Ninja -DDREAMWEAVE_CHECKOUT="$PWD" >/dev/null
 cmake --build "$work/subdirectory"
 "$work/subdirectory/consumer_game"
+"$work/subdirectory/consumer_desktop"  # finds the jars in its build tree's share/java
 
 echo "== FetchContent"
 cmake -S examples/consumer -B "$work/fetched" -G Ninja -DDREAMWEAVE_FETCH_SOURCE="$PWD" >/dev/null

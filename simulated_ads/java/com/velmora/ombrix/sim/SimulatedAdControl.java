@@ -17,7 +17,11 @@ public final class SimulatedAdControl {
     /** Makes this library the one the app's bridge class calls. */
     public static void install() { VelmoraOmbrixBridge.useLibrary(lib()); }
 
-    public static void reset() { lib().reset(); }
+    /** Back to defaults, this library again the one the bridge class calls. */
+    public static void reset() {
+        install();
+        lib().reset();
+    }
 
     public static void setLoadLatencyMillis(long millis) { lib().setLoadLatency(millis); }
     public static void setAdDurationMillis(long millis) { lib().setAdDuration(millis); }
