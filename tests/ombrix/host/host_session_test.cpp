@@ -22,8 +22,11 @@ TEST(HostOptionsTest, BadOptionsAreNamed) {
     const char* error;
   } cases[] = {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
-      {{"--seconds"}, "--seconds needs a positive number of seconds"},
-      {{"--dt", "0"}, "--dt needs a positive number of seconds"},
+      {{"--seconds"}, "--seconds needs a number of seconds from 0 to 10000000"},
+      {{"--seconds", "1e20"}, "--seconds needs a number of seconds from 0 to 10000000"},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 10000000"},
+      {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1"},
+      {{"--dt", "1e20"}, "--dt needs a number of seconds above 0 and at most 1"},
       {{"--frames", "ten"}, "--frames needs a whole number"},
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together"},
       {{"--scene"}, "--scene needs a value"},
