@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/scenes.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
+#include "ombrix/core/scene_manager.h"
+#include "ombrix/core/wall_clock.h"
 #include "ombrix/host/host_session.h"
 #include "tests/support/unique_temp_path.h"
 
@@ -117,6 +120,105 @@ TEST_F(HostSessionTest, TimeZoneOptionSetsTheRunsLocalZoneAndIsUndoneAfterwards)
   EXPECT_NE(tz ? std::string(tz) : std::string(), "Asia/Tokyo");
 }
 
+// Logs the local time of 2026-12-31T15:30:00Z and the process's TZ variable as the scene sees them.
+void RegisterLocalDateProbe() {
+  SceneManager::Register("LocalDateProbe", [] {
+    const LocalDateTime local = WallClock::ToLocal(*ParseIso8601("2026-12-31T15:30:00Z"));
+    const char* tz = std::getenv("TZ");
+    Log::Info("probe: " + std::to_string(local.year) + "-" + std::to_string(local.month) + "-" +
+              std::to_string(local.day) + " " + std::to_string(local.hour) + ":" + std::to_string(local.minute) +
+              " TZ=" + (tz ? tz : "unset"));
+  });
+}
+
+TEST_F(HostSessionTest, LocalDatesFollowTheTimeZoneOptionWithoutTouchingTheProcesssZone) {
+  RegisterLocalDateProbe();
+  std::ofstream(dir / "run.txt") << "wait 0.1\n";
+  const char* before = std::getenv("TZ");
+  const std::string unchanged = std::string(" TZ=") + (before ? before : "unset");
+  const struct {
+    const char* zone;
+    bool scripted;
+    std::string probe;
+  } cases[] = {
+      {"Asia/Tokyo", true, "probe: 2027-1-1 0:30" + unchanged},
+      {"Asia/Tokyo", false, "probe: 2027-1-1 0:30" + unchanged},
+      {"America/New_York", false, "probe: 2026-12-31 10:30" + unchanged},
+      {"UTC", true, "probe: 2026-12-31 15:30" + unchanged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + (c.scripted ? " scripted" : ""));
+    sink->Clear();
+    std::vector<std::string> args{"--headless", "--scene", "LocalDateProbe", "--tz", c.zone};
+    if (c.scripted) args.insert(args.end(), {"--script", (dir / "run.txt").string()});
+    else args.insert(args.end(), {"--frames", "1"});
+    ASSERT_EQ(Run(args), kExitOk);
+    EXPECT_TRUE(sink->Contains(c.probe)) << ::testing::PrintToString(sink->Messages());
+  }
+}
+
+TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnythingElse) {
+  const fs::path target = dir / "target.log";
+  const struct {
+    const char* name;
+    std::function<fs::path()> prepare;  // makes what stands at the path, and returns it
+    int status;
+    const char* error;  // in the first line on stderr; empty when the run goes on
+  } cases[] = {
+      {"regular file",
+       [&] {
+         std::ofstream(dir / "run.log") << "the last run\n";
+         return dir / "run.log";
+       },
+       kExitOk, ""},
+      {"absent", [&] { return dir / "new.log"; }, kExitOk, ""},
+      {"folder",
+       [&] {
+         fs::create_directories(dir / "logs" / "kept");
+         return dir / "logs";
+       },
+       kExitSetup, "is a folder, not a file"},
+      {"device", [] { return fs::path("/dev/null"); }, kExitSetup, "'/dev/null' is a device, not a file"},
+      {"symbolic link to a file",
+       [&] {
+         std::ofstream(target) << "the last run\n";
+         fs::create_symlink(target, dir / "link.log");
+         return dir / "link.log";
+       },
+       kExitOk, ""},
+      {"standard error", [] { return fs::path("/dev/stderr"); }, kExitOk, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = c.prepare();
+    const auto typeBefore = fs::symlink_status(path).type();
+    ::testing::internal::CaptureStderr();
+    const int status = Run({"--headless", "--scene", "HostCheck", "--frames", "1", "--log", path.string()});
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_THAT(stderrText, ::testing::HasSubstr(c.error));
+    const bool keepsPrevious = std::string_view(c.name) == "regular file";
+    EXPECT_EQ(fs::exists(path.string() + ".previous"), keepsPrevious);
+    if (typeBefore != fs::file_type::not_found && !keepsPrevious) {
+      EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);  // the same thing stands there
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "logs" / "kept"));
+  auto linesOf = [](const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  EXPECT_THAT(linesOf(dir / "run.log.previous"), ::testing::ElementsAre("the last run"));
+  EXPECT_THAT(linesOf(dir / "run.log"), ::testing::Contains(::testing::EndsWith("[Info] Host: ran 1 frames")));
+  EXPECT_THAT(linesOf(dir / "new.log"), ::testing::Contains(::testing::EndsWith("[Info] Host: ran 1 frames")));
+  const auto throughLink = linesOf(target);  // written through the link, after what was there
+  ASSERT_FALSE(throughLink.empty());
+  EXPECT_EQ(throughLink.front(), "the last run");
+  EXPECT_THAT(throughLink.back(), ::testing::EndsWith("[Info] Host: ran 1 frames"));
+}
+
 // A PNG's width and height, from its header.
 std::pair<int, int> PngSize(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -133,6 +235,18 @@ TEST_F(HostSessionTest, HeadlessScreenshotsHaveTheSizeAskedForOrTheReferenceSize
   EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(360, 640));
   ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", script}), kExitOk);
   EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(1080, 1920));
+}
+
+TEST_F(HostSessionTest, AScreenshotThatCannotBeWrittenIsAScriptError) {
+  // /proc/version opens for writing as root and refuses the bytes only when they are flushed.
+  for (const char* path : {"/proc/version", "/no/such/folder/shot.png"}) {
+    SCOPED_TRACE(path);
+    sink->Clear();
+    std::ofstream(dir / "shot.txt") << "screenshot " << path << "\n";
+    ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "shot.txt").string()}), kExitScript);
+    EXPECT_THAT(sink->Messages(LogLevel::Error),
+                ::testing::ElementsAre(::testing::HasSubstr(std::string("shot.txt:1: cannot write '") + path + "': ")));
+  }
 }
 
 TEST_F(HostSessionTest, ScriptWithoutLengthEndsWithTheScript) {
