@@ -79,7 +79,7 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string& v) { return FrameStep(v, o.dt); }},
     {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
-    {"--log", "FILE", "write the log there instead of dreamweave.log in the data folder",
+    {"--log", "FILE", "write the log there instead of dreamweave.log in the data folder (a file or a link)",
      [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
     {"--seed", "N", "seed the random source (0 to 4294967295) so a run repeats exactly",
      [](HostOptions& o, const std::string& v) -> Error {
