@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +160,13 @@ TEST_F(HostSessionTest, LocalDatesFollowTheTimeZoneOptionWithoutTouchingTheProce
   }
 }
 
+// A device like /dev/null at `path`, made where a faulty run could rename it without harm; only root
+// may make one, and only root could rename the real one.
+fs::path NullDevice(const fs::path& path) {
+  if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return path;
+  return "/dev/null";
+}
+
 TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnythingElse) {
   const fs::path target = dir / "target.log";
   const struct {
@@ -178,7 +188,7 @@ TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnything
          return dir / "logs";
        },
        kExitSetup, "is a folder, not a file"},
-      {"device", [] { return fs::path("/dev/null"); }, kExitSetup, "'/dev/null' is a device, not a file"},
+      {"device", [&] { return NullDevice(dir / "null"); }, kExitSetup, "is a device, not a file"},
       {"symbolic link to a file",
        [&] {
          std::ofstream(target) << "the last run\n";
@@ -186,7 +196,12 @@ TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnything
          return dir / "link.log";
        },
        kExitOk, ""},
-      {"standard error", [] { return fs::path("/dev/stderr"); }, kExitOk, ""},
+      {"standard error",  // as /dev/stderr is
+       [&] {
+         fs::create_symlink("/proc/self/fd/2", dir / "stderr");
+         return dir / "stderr";
+       },
+       kExitOk, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
