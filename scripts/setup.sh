@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  nlohmann-json3-dev libfmt-dev
+  nlohmann-json3-dev libfmt-dev libutfcpp-dev libhowardhinnant-date-dev
   openjdk-17-jdk-headless libandroid-json-java
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,10 +4,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "ombrix/host/automation_script.h"
+#include "ombrix/host/named_time_zone.h"
 
 namespace ombrix {
 namespace {
@@ -20,10 +19,20 @@ bool ParseNumber(const std::string& text, T& out) {
 
 using Error = std::optional<std::string>;
 
-Error Seconds(const std::string& name, const std::string& v, bool zeroAllowed, std::optional<double>& out) {
+// A run's length: from 0 to the longest run.
+Error RunSeconds(const std::string& v, std::optional<double>& out) {
   double number = 0;
-  if (!ParseNumber(v, number) || !std::isfinite(number) || number < 0 || (!zeroAllowed && number <= 0))
-    return name + " needs a positive number of seconds";
+  if (!ParseNumber(v, number) || !(number >= 0 && number <= kMaxRunSeconds))
+    return "--seconds needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxRunSeconds));
+  out = number;
+  return std::nullopt;
+}
+
+// A frame step: above 0, and at most a second, past which nothing on screen would move as a game does.
+Error FrameStep(const std::string& v, std::optional<double>& out) {
+  double number = 0;
+  if (!ParseNumber(v, number) || !(number > 0 && number <= 1))
+    return "--dt needs a number of seconds above 0 and at most 1";
   out = number;
   return std::nullopt;
 }
@@ -34,17 +43,10 @@ Error Text(const std::string& name, const std::string& v, std::string& out) {
   return std::nullopt;
 }
 
-// The desktop host resolves zones through the system's zone files (TZ and localtime_r), which take an
-// unknown name silently as UTC; so the name is checked against those files first.
 Error TimeZone(const std::string& v, std::string& out) {
-  namespace fs = std::filesystem;
-  const char* dir = std::getenv("TZDIR");
-  const fs::path zones = dir && *dir ? dir : "/usr/share/zoneinfo";
-  const bool plausible = !v.empty() && v[0] != '/' && v.find("..") == std::string::npos;
-  std::error_code ec;
-  if (!plausible || !fs::is_regular_file(zones / v, ec))
+  if (!NamedTimeZone::Find(v))
     return "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named '" + v +
-           "' in " + zones.string() + ")";
+           "' in " + NamedTimeZone::kZoneFolder + ")";
   out = v;
   return std::nullopt;
 }
@@ -65,19 +67,19 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string& v) { return Text("--scene", v, o.scene); }},
     {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/<program>)",
      [](HostOptions& o, const std::string& v) { return Text("--data-dir", v, o.dataDir); }},
-    {"--seconds", "S", "end after S seconds of game time",
-     [](HostOptions& o, const std::string& v) { return Seconds("--seconds", v, true, o.seconds); }},
+    {"--seconds", "S", "end after S seconds of game time (0 to 10000000)",
+     [](HostOptions& o, const std::string& v) { return RunSeconds(v, o.seconds); }},
     {"--frames", "N", "end after N frames",
      [](HostOptions& o, const std::string& v) -> Error {
        std::int64_t number = 0;
        if (!ParseNumber(v, number) || number < 0) return "--frames needs a whole number";
        return o.frames = number, std::nullopt;
      }},
-    {"--dt", "SECONDS", "fixed frame step (headless default 1/60)",
-     [](HostOptions& o, const std::string& v) { return Seconds("--dt", v, false, o.dt); }},
+    {"--dt", "SECONDS", "fixed frame step, above 0 and at most 1 (headless default 1/60)",
+     [](HostOptions& o, const std::string& v) { return FrameStep(v, o.dt); }},
     {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
-    {"--log", "FILE", "write the log there instead of <program>.log in the data folder",
+    {"--log", "FILE", "write the log there instead of <program>.log in the data folder (a file or a link)",
      [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
     {"--seed", "N", "seed the random source (0 to 4294967295) so a run repeats exactly",
      [](HostOptions& o, const std::string& v) -> Error {
@@ -139,11 +141,11 @@ std::string HostOptions::AppOption(const std::string& name) const {
 
 const std::vector<ExitStatusHelp>& ExitStatuses() {
   static const std::vector<ExitStatusHelp> statuses = {
-      {kExitOk, "normal end: the length ran out, the script ended, the game quit, the window closed, or Ctrl-C / SIGTERM"},
+      {kExitOk, "normal end: the length ran out, the script ended, the game quit, the window closed, or Ctrl-C / SIGTERM / SIGHUP / SIGQUIT"},
       {kExitUsage, "a bad option or option value (the message names it and the accepted values)"},
       {kExitScene, "no scene of that name"},
       {kExitScript, "a script error (the message names the file and line)"},
-      {kExitSetup, "the data folder or the log file cannot be created"},
+      {kExitSetup, "the data folder or the log file cannot be created (a log path that is a folder or a device)"},
   };
   return statuses;
 }

@@ -125,7 +125,7 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
     if (i > 0) classPath += ':';
     classPath += options.classPath[i];
   }
-  // -Xrs: SIGINT and SIGTERM belong to the host, which ends its frame loop and shuts down in order; the
+  // -Xrs: SIGINT, SIGTERM, SIGHUP and SIGQUIT belong to the host, which ends its frame loop and shuts down in order; the
   // JVM's own handlers would call exit() from a JVM thread while the program still runs.
   // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
   // the default collector and optimising compiler cost the desktop program about 6 MB and an idle

@@ -31,6 +31,10 @@ TEST(JsonSafeTest, ParsesOrRefusesWithoutThrowing) {
       {std::string(64, '[') + std::string(64, ']'), true},
       {std::string(65, '[') + std::string(65, ']'), false},
       {"\"" + std::string(100, '[') + "\"", true},  // brackets inside a string do not nest
+      {std::string("123\0", 4), false},                // nothing may follow the value, a NUL byte included
+      {std::string("{\"data\":{}}\0GARBAGE", 19), false},
+      {std::string("\"a\0b\"", 5), false},
+      {"123 \n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 20));
