@@ -22,6 +22,8 @@
 #include "ombrix/ui/event_system.h"
 #include "simulated_ads/simulated_ad_overlay.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
+#include "tools/inspector/ad_inspector.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
@@ -196,10 +198,12 @@ TEST_F(RewardAdvertsOnScreenTest, TapsOnTheGameDuringAnAdvertChangeNothingInTheS
 TEST_F(RewardAdvertsOnScreenTest, ARewardVideoClosedEarlyPaysNothingAndSaysSo) {
   Boot();
   Pray();
-  TestEngine().RunSeconds(kAdvertSeconds / 3);
+  TestEngine().RunSeconds(kAdvertSeconds * 0.6);  // past the first half second, in which taps do nothing
   TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_FALSE(AdvertOnScreen());
+  // Told once the grace for a late reward is over.
+  TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds);
   EXPECT_EQ(record().prayAdTodayCount, 0);
   EXPECT_EQ(record().prayBuffRemainTime, 0);
   EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY));
@@ -218,6 +222,27 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardVideoWatchedToItsEndPaysOnce) {
   TestEngine().RunSeconds(2);
   EXPECT_EQ(record().prayAdTodayCount, 1);
   EXPECT_GT(record().prayBuffRemainTime, 3590.0f);
+}
+
+TEST_F(RewardAdvertsOnScreenTest, TheBackKeyClosesTheInspectorOverTheAdvertBeforeItSkipsTheAdvert) {
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(0.6);
+  auto back = [] {
+    ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+    TestEngine().RunFrames(3);
+  };
+  ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::F2);
+  TestEngine().RunFrames(1);
+  auto* inspector = ombrix::GameObject::Find(tools::AdInspector::ObjectName)->GetComponent<tools::AdInspector>();
+  ASSERT_TRUE(inspector->isOpen());
+  back();
+  EXPECT_FALSE(inspector->isOpen());
+  EXPECT_TRUE(AdvertOnScreen());
+  EXPECT_EQ(SimControl::EventCount("skip"), 0);
+  back();
+  EXPECT_FALSE(AdvertOnScreen());
+  EXPECT_EQ(SimControl::EventCount("skip"), 1);
 }
 
 TEST_F(RewardAdvertsOnScreenTest, ThePrayPanelOpenedAgainDuringItsAdvertLeavesItRunningAndPaid) {
