@@ -149,12 +149,12 @@ void SimulatedAdOverlay::BuildFullScreen() {
   // The backdrop covers the whole window and takes every press, so nothing reaches the app; it does
   // nothing with them. The card above keeps a phone's shape, fitted inside the window and centred.
   backdrop_ = Layer("AdBackdrop", kBackdropOrder);
-  GameObject* dim = CreateUiObject("AdBackdropFace", backdrop_);
+  GameObject* dim = CreateUiObject("AdBackdropFace", backdrop_.get());
   EnsureRectTransform(dim)->Stretch();
   AddBox(dim, kBackdrop, Image::Shape::Rectangle, 0, /*raycast=*/true);
   screen_ = Layer("AdScreen", kCardOrder);
   screen_->GetComponent<CanvasScaler>()->letterbox = true;
-  full_ = CreateUiObject(kCardName, screen_);
+  full_ = CreateUiObject(kCardName, screen_.get());
   EnsureRectTransform(full_)->Stretch();
   full_->AddComponent<Image>()->set_color(kBackdrop);
 
@@ -320,8 +320,8 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
 
 void SimulatedAdOverlay::OnDestroy() {
   Cover(false);
-  Destroy(backdrop_);
-  Destroy(screen_);
+  for (GameObject* layer : {backdrop_.get(), screen_.get()})
+    if (layer) Destroy(layer);
 }
 
 }  // namespace ombrix

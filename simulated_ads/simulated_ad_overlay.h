@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/object.h"
 
 namespace ombrix {
 
@@ -56,8 +57,9 @@ class SimulatedAdOverlay : public Component {
   Banner MakeBanner(const std::string& handle, int index);
 
   GameObject* banner_layer_ = nullptr;
-  GameObject* backdrop_ = nullptr;
-  GameObject* screen_ = nullptr;
+  // Root objects of their own (each a canvas), which the engine may destroy before this at its end.
+  Ref<GameObject> backdrop_;
+  Ref<GameObject> screen_;
   GameObject* full_ = nullptr;
   Text* close_text_ = nullptr;
   Text* kind_ = nullptr;
