@@ -59,13 +59,13 @@ class AdManager : public ombrix::Component {
   // three kinds. A failure is logged once and never retried.
   void InitAdSdk(bool debug);
   void PreloadAllRewardAds();
-  // Drops the kind's held advert and requests a new one. An advert of the kind that is on screen is
-  // left to play (its end reloads the kind), so that no watched advert is destroyed unpaid.
+  // Drops the kind's held advert and requests a new one. The advert of a show in progress is left
+  // alone (the show's end reloads the kind), so that no watched advert is destroyed unpaid.
   void LoadRewardAd(std::int32_t type);
   // Shows the kind's advert and remembers onReward for its verified reward; a kind without an advert is
-  // requested instead and onReward is dropped. While an advert is on screen every show is refused, so
-  // that no reward goes to another advert's action. The player is told of every failure. True when the
-  // advert was shown.
+  // requested instead and onReward is dropped. While a show is in progress (on screen, or closed and
+  // waiting out the grace for its reward) every show is refused, so that no reward goes to another
+  // advert's action. The player is told of every failure. True when the advert was shown.
   bool ShowRewardAd(std::int32_t type, std::function<void()> onReward);
   bool ShowQiyuanAd(std::function<void()> rewardCallback) { return ShowRewardAd(TYPE_PRAY, std::move(rewardCallback)); }
   bool ShowDoubleExpAd(std::function<void()> rewardCallback) {
