@@ -123,6 +123,10 @@ void SimulatedAdLibrary::SetRewardVerified(bool verified) {
 void SimulatedAdLibrary::SetClickOnShow(bool click) { Control().CallStatic<void>("setClickOnShow", "(Z)V", click); }
 void SimulatedAdLibrary::SetSkipOnShow(bool skip) { Control().CallStatic<void>("setSkipOnShow", "(Z)V", skip); }
 void SimulatedAdLibrary::SetCloseAtEnd(bool close) { Control().CallStatic<void>("setCloseAtEnd", "(Z)V", close); }
+void SimulatedAdLibrary::SetCloseBeforeReward(bool first) {
+  Control().CallStatic<void>("setCloseBeforeReward", "(Z)V", first);
+}
+void SimulatedAdLibrary::SetReportClose(bool report) { Control().CallStatic<void>("setReportClose", "(Z)V", report); }
 void SimulatedAdLibrary::SetInterstitialCloseDelayMillis(std::int64_t millis) {
   Control().CallStatic<void>("setInterstitialCloseDelayMillis", "(J)V", millis);
 }

@@ -33,6 +33,11 @@ public final class SimulatedAdControl {
      *  player closes a reward video (after its reward) or an interstitial; a splash still closes itself
      *  and a banner stays until destroyed. */
     public static void setCloseAtEnd(boolean close) { lib().setCloseAtEnd(close); }
+    /** True: when the player closes a watched reward video, the close is sent first and the earned reward
+     *  right after it (default false: the reward at the video's end, before the close). */
+    public static void setCloseBeforeReward(boolean first) { lib().setCloseBeforeReward(first); }
+    /** False: an advert leaves the screen when closed but its close event is never sent (default true). */
+    public static void setReportClose(boolean report) { lib().setReportClose(report); }
     /** How long an interstitial shows before its close control is offered (default 2000 ms). */
     public static void setInterstitialCloseDelayMillis(long millis) { lib().setInterstitialCloseDelay(millis); }
 

@@ -58,6 +58,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         int baseline = 1;
         int offset;
         boolean rewarded;
+        // Earned but held back for the close (the close-first order).
+        boolean rewardOwed;
         boolean closed;
 
         SimAd(String handleId, String kind, String rewardName, int rewardAmount) {
@@ -87,6 +89,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     private boolean clickOnShow;
     private boolean skipOnShow;
     private boolean closeAtEnd;
+    private boolean closeBeforeReward;
+    private boolean reportClose;
     private long interstitialCloseDelayMillis;
     // Full-screen adverts on screen, the topmost last (a second one shown over a first covers it).
     private final List<SimAd> onScreen = new ArrayList<>();
@@ -136,6 +140,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         clickOnShow = false;
         skipOnShow = false;
         closeAtEnd = true;
+        closeBeforeReward = false;
+        reportClose = true;
         interstitialCloseDelayMillis = 2000;
         onScreen.clear();
         screenChanged();
@@ -158,6 +164,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     synchronized void setClickOnShow(boolean value) { clickOnShow = value; }
     synchronized void setSkipOnShow(boolean value) { skipOnShow = value; }
     synchronized void setCloseAtEnd(boolean value) { closeAtEnd = value; }
+    synchronized void setCloseBeforeReward(boolean value) { closeBeforeReward = value; }
+    synchronized void setReportClose(boolean value) { reportClose = value; }
     synchronized void setInterstitialCloseDelay(long millis) { interstitialCloseDelayMillis = Math.max(0, millis); }
     synchronized void setSdkVersion(String version) { sdkVersion = version; }
     synchronized void setSlot(long spaceId, SlotOutcome outcome) { slots.put(spaceId, outcome); }
@@ -311,7 +319,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
 
     /** An advert's events in the order a real one sends them: show, (click), then at its end the reward of
      *  a reward video, and the close of a splash (always) or of any advert when closeAtEnd is set; without
-     *  it the player closes the advert (pressClose). */
+     *  it the player closes the advert (pressClose). With closeBeforeReward the earned reward is held back
+     *  and sent right after the close; without reportClose the close is never sent. */
     private void scheduleShowEvents(SimAd ad) {
         long duration = ad.durationMillis;
         scheduleEvent(ad, "show", 0, null);
@@ -327,7 +336,9 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
                 synchronized (this) {
                     if (ad.closed) return;
                     ad.rewarded = true;
+                    ad.rewardOwed = closeBeforeReward;
                     screenChanged();
+                    if (ad.rewardOwed) return;
                 }
                 sendEvent(ad, "reward", rewardData(ad));
             });
@@ -349,8 +360,16 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     }
 
     private void sendClosing(SimAd ad, boolean skipped) {
+        boolean close;
+        boolean owed;
+        synchronized (this) {
+            close = reportClose;
+            owed = ad.rewardOwed;
+            ad.rewardOwed = false;
+        }
         if (skipped) sendEvent(ad, "skip", null);
-        sendEvent(ad, "close", null);
+        if (close) sendEvent(ad, "close", null);
+        if (owed) sendEvent(ad, "reward", rewardData(ad));
     }
 
     private boolean endedLocked(SimAd ad, long now) {
@@ -392,7 +411,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     }
 
     /** What is on screen, for the side that draws it (the same text while nothing changes): {"fullScreen": the topmost full-screen advert
-     *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, closable, and a reward video's
+     *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, rewardVerified, closable, and a reward video's
      *  rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width,
      *  height, baseline, offset}]}. */
     synchronized String screenState() {
@@ -408,6 +427,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
                 full.put("durationMillis", top.durationMillis);
                 full.put("elapsedMillis", Math.max(0, now - top.shownAt));
                 full.put("rewarded", top.rewarded);
+                full.put("rewardVerified", rewardVerified);
                 if (top.rewardVideo()) {
                     full.put("rewardName", top.rewardName);
                     full.put("rewardAmount", top.rewardAmount);
