@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,8 @@
 
 namespace ombrix {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A run of identical steps is one line, written at least this often.
 constexpr std::int64_t kLongestStepRun = 60;
@@ -61,7 +64,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
     return nullptr;
   }
   std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(file));
-  std::string header = "# A recorded session. Replay: dreamweave --headless --script " + path + "\n";
+  std::string header = "# A recorded session. Replay: dreamweave --headless --script " + fs::path(path).filename().string() + "\n";
   auto option = [&](const char* name, const std::string& value) {
     if (!value.empty()) header += fmt::format("option {} {}\n", name, value);
   };
