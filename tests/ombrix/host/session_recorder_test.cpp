@@ -296,7 +296,8 @@ TEST_F(RecordedSessionTest, AHeadlessScriptedRunReplaysToTheSameSaveAndScreensho
     EXPECT_EQ(ReadAll(dir / ("replay_" + std::string(shot))), ReadAll(dir / ("orig_" + std::string(shot)))) << shot;
 }
 
-// Hands SDL events to the desktop window's own queue at chosen frames, as a player's input arrives.
+// Hands SDL events to the desktop window's own queue at chosen frames, as a player's input arrives, and
+// makes each frame take 30 ms more than the window's own pace, as a slow machine would.
 class FeedingWindow final : public IHostWindow {
  public:
   FeedingWindow(IHostWindow& window, std::map<int, std::vector<SDL_Event>> events)
@@ -305,7 +306,10 @@ class FeedingWindow final : public IHostWindow {
     for (SDL_Event& e : events_[frame_++]) SDL_PushEvent(&e);
     return window_.PumpEvents();
   }
-  void Present() override { window_.Present(); }
+  void Present() override {
+    window_.Present();
+    SDL_Delay(30);
+  }
 
  private:
   IHostWindow& window_;
@@ -341,7 +345,8 @@ SDL_Event Of(Uint32 type) {
 }
 
 // A window's frames take what time they take: the replay runs the recorded steps, so it meets the same
-// battle, and its screenshot is the window's.
+// battle (the second attack lands only when the attack's 0.5 s cooldown is over), and its screenshot is
+// the window's.
 TEST_F(RecordedSessionTest, AWindowSessionFedThroughSdlReplaysHeadlessToTheSameSaveAndScreenshot) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -350,16 +355,16 @@ TEST_F(RecordedSessionTest, AWindowSessionFedThroughSdlReplaysHeadlessToTheSameS
   auto window = CreateDesktopWindow(windowOptions, &error);
   ASSERT_TRUE(window) << error;
   std::map<int, std::vector<SDL_Event>> events = {
-      {5, {Motion(100, 100), Button(SDL_MOUSEBUTTONDOWN, 380, 500), Button(SDL_MOUSEBUTTONUP, 380, 500)}},
-      {12, {Button(SDL_MOUSEBUTTONDOWN, 380, 500), Motion(390, 510)}},
-      {13, {Motion(400, 520), Button(SDL_MOUSEBUTTONUP, 400, 520)}},
-      {20, {Key(SDLK_F2)}},
-      {26, {Key(SDLK_F2), Button(SDL_MOUSEBUTTONDOWN, 170, 888), Button(SDL_MOUSEBUTTONUP, 170, 888)}},
-      {34, {Key(SDLK_ESCAPE), Button(SDL_MOUSEBUTTONDOWN, 300, 560), Button(SDL_MOUSEBUTTONUP, 300, 560)}},
-      {50, {Of(SDL_QUIT)}},  // the window is closed
+      {3, {Motion(100, 100), Button(SDL_MOUSEBUTTONDOWN, 380, 500), Button(SDL_MOUSEBUTTONUP, 380, 500)}},
+      {24, {Button(SDL_MOUSEBUTTONDOWN, 380, 500), Motion(390, 510)}},
+      {25, {Motion(400, 520), Button(SDL_MOUSEBUTTONUP, 400, 520)}},
+      {27, {Key(SDLK_F2)}},
+      {30, {Key(SDLK_F2), Button(SDL_MOUSEBUTTONDOWN, 170, 888), Button(SDL_MOUSEBUTTONUP, 170, 888)}},
+      {33, {Key(SDLK_ESCAPE), Button(SDL_MOUSEBUTTONDOWN, 300, 560), Button(SDL_MOUSEBUTTONUP, 300, 560)}},
+      {44, {Of(SDL_QUIT)}},  // the window is closed
   };
   FeedingWindow fed(*window, events);
-  std::ofstream(dir / "shots.txt") << "wait 0.4\nscreenshot " << (dir / "orig_w.png").string() << "\n";
+  std::ofstream(dir / "shots.txt") << "wait 1.1\nscreenshot " << (dir / "orig_w.png").string() << "\n";
   ASSERT_EQ(Run({"--scene", "Game", "--script", (dir / "shots.txt").string(), "--record", (dir / "rec.txt").string()},
                 "orig", &fed),
             kExitOk);
@@ -373,7 +378,7 @@ TEST_F(RecordedSessionTest, AWindowSessionFedThroughSdlReplaysHeadlessToTheSameS
   ASSERT_EQ(Run({"--headless", "--script", ForReplay(dir / "rec.txt").string()}, "replay"), kExitOk);
   EXPECT_EQ(Time::frameCount(), frames);
   EXPECT_EQ(Stampless(Save("replay")), Stampless(Save("orig")));
-  EXPECT_THAT(Save("orig"), HasSubstr("\"enemyHp\":")) << "the battle was played";
+  EXPECT_THAT(Save("orig"), ::testing::ContainsRegex("\"enemyHp\":(50|25),")) << "a second attack landed";
   EXPECT_EQ(ReadAll(dir / "replay_w.png"), ReadAll(dir / "orig_w.png"));
 }
 
