@@ -6,8 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <string_view>
-#include <tuple>
 
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/keyboard.h"
@@ -18,7 +16,6 @@
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/ui_builders.h"
-#include "velmora/velmora_ad_inspection.h"
 
 namespace dreamweave::tools {
 
@@ -39,6 +36,7 @@ constexpr Color kWarning{1, 0.62f, 0.35f, 1};
 constexpr Color kButton{0.21f, 0.32f, 0.45f, 1};
 constexpr float kPanelHeight = 1280;
 constexpr int kRowFontSize = 30;
+constexpr float kStatusHeight = 76;
 
 ombrix::LayoutElement* Element(GameObject* object) { return ombrix::GetOrAddComponent<ombrix::LayoutElement>(object); }
 
@@ -164,11 +162,12 @@ void AdInspector::Build(std::vector<AdInspectorAction> actions) {
     GameObject* row = Child("AdInspectorActions", panel_);
     AddGroup<ombrix::HorizontalLayoutGroup>(row, {0, 0, 0, 0}, 16, true);
     for (auto& action : actions)
-      AddButton(action.buttonName, row, action.caption,
-                [this, run = std::move(action.run)] { status_->set_text(run()); });
+      AddButton(action.buttonName, row, action.caption, [this, action] { Press(action); });
     GameObject* status = Child("AdInspectorStatus", panel_);
     status_ = AddText(status, "", 28, kMuted, false);
-    Element(status)->set_minHeight(40);
+    // Two lines whatever it says, so that a longer answer does not push the buttons up.
+    Element(status)->set_minHeight(kStatusHeight);
+    Element(status)->set_preferredHeight(kStatusHeight);
   }
   panel_->SetActive(false);
 }
@@ -178,7 +177,58 @@ bool AdInspector::isOpen() const { return panel_ && panel_->activeSelf(); }
 void AdInspector::SetOpen(bool open) {
   if (!panel_ || open == isOpen()) return;
   panel_->SetActive(open);
+  armed_.clear();
+  if (status_ && !open) status_->set_text("");
   if (open) Refresh();
+}
+
+void AdInspector::Press(const AdInspectorAction& action) {
+  if (!action.confirm.empty() && armed_ != action.buttonName) {
+    armed_ = action.buttonName;
+    status_->set_text(action.confirm);
+    return;
+  }
+  armed_.clear();
+  status_->set_text(action.run());
+}
+
+// Follows each advert from its load on: a load and the advert it became are one entry (the same kind and
+// slot, the load answered), an advert no longer held has ended, and a load that vanished failed (the
+// failed loads list it).
+void AdInspector::Track(const std::vector<velmora::VelmoraAdInspectionEntry>& now) {
+  std::vector<bool> seen(ads_.size(), false);
+  auto find = [&](const velmora::VelmoraAdInspectionEntry& entry) {
+    for (std::size_t i = 0; i < ads_.size(); ++i) {
+      const auto& last = ads_[i].last;
+      if (ads_[i].ended || seen[i]) continue;
+      if (!entry.HandleId.empty() && last.HandleId == entry.HandleId) return i;
+    }
+    for (std::size_t i = 0; i < ads_.size(); ++i) {
+      const auto& last = ads_[i].last;
+      if (!ads_[i].ended && !seen[i] && last.HandleId.empty() && last.Kind == entry.Kind && last.SlotId == entry.SlotId)
+        return i;
+    }
+    ads_.push_back({entry, false});
+    seen.push_back(false);
+    return ads_.size() - 1;
+  };
+  for (const auto& entry : now) {
+    const std::size_t i = find(entry);
+    ads_[i].last = entry;
+    seen[i] = true;
+  }
+  std::vector<TrackedAd> kept;
+  std::size_t ended = 0;
+  for (std::size_t i = ads_.size(); i-- > 0;) {
+    auto& ad = ads_[i];
+    if (!seen[i] && !ad.ended) {
+      if (ad.last.HandleId.empty()) continue;
+      ad.ended = true;
+    }
+    if (ad.ended && ++ended > kEndedAdsKept) continue;
+    kept.push_back(std::move(ad));
+  }
+  ads_.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
 }
 
 void AdInspector::Update() {
@@ -188,11 +238,7 @@ void AdInspector::Update() {
 
 void AdInspector::Refresh() {
   VelmoraAdLayerInspection inspection = velmora::InspectVelmoraAdLayer();
-  // By kind and slot, so that a row stays in its place however the answers of the loads were timed.
-  std::stable_sort(inspection.Ads.begin(), inspection.Ads.end(), [](const auto& a, const auto& b) {
-    return std::tuple(a.Kind, a.SlotId.size(), std::string_view(a.SlotId)) <
-           std::tuple(b.Kind, b.SlotId.size(), std::string_view(b.SlotId));
-  });
+  Track(inspection.Ads);
   std::vector<Row> rows;
   std::string init = "Initialisation: " + std::string(velmora::ToString(inspection.InitState));
   if (!inspection.LastInitAnswer.empty()) init += "  —  " + inspection.LastInitAnswer;
@@ -202,11 +248,13 @@ void AdInspector::Refresh() {
 
   rows.push_back({fmt::format("Adverts ({})", inspection.Ads.size()), RowStyle::Heading});
   if (inspection.Ads.empty()) rows.push_back({"No advert is loading or loaded.", RowStyle::Muted});
-  for (const auto& ad : inspection.Ads) {
+  // In the order they were made, so that a row stays in its place however the loads' answers were timed.
+  for (const auto& [ad, ended] : ads_) {
     const bool loading = ad.State == velmora::VelmoraAdInspectionState::Loading;
-    rows.push_back({fmt::format("{} · slot {} · {} · {} {}", velmora::ToString(ad.Kind), ad.SlotId,
-                                velmora::ToString(ad.State), loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
-                    RowStyle::Body});
+    const std::string state = ended ? "ended" : std::string(velmora::ToString(ad.State));
+    rows.push_back({fmt::format("{} · slot {} · {} · {} {}", velmora::ToString(ad.Kind), ad.SlotId, state,
+                                loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
+                    ended ? RowStyle::Muted : RowStyle::Body});
     if (!loading) rows.push_back({"  id " + ad.HandleId + "\n" + EventLines(ad), RowStyle::Muted});
   }
 

@@ -9,14 +9,18 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/ui/text.h"
+#include "velmora/velmora_ad_inspection.h"
 
 namespace dreamweave::tools {
 
-// A button under the list. `run` answers the line the panel shows after it (what happened).
+// A button under the list. `run` answers the line the panel shows after it (what happened). An action
+// with a `confirm` line asks first: its first press shows that line, and only a second press in a row
+// runs it.
 struct AdInspectorAction {
   std::string buttonName;
   std::string caption;
   std::function<std::string()> run;
+  std::string confirm;
 };
 
 // Lives on the root object "AdInspector" of the scene that installed it. Main thread.
@@ -25,6 +29,8 @@ class AdInspector final : public ombrix::Component {
   static constexpr const char* ObjectName = "AdInspector";
   // Above every canvas of the game and the demo, and above the desktop's simulated advert (30000).
   static constexpr int kSortingOrder = 32000;
+  // Adverts that ended (destroyed and let go) stay listed with their last events: the newest this many.
+  static constexpr std::size_t kEndedAdsKept = 4;
 
   // Creates the (closed) panel in the current scene with the given actions.
   static AdInspector* Install(std::vector<AdInspectorAction> actions = {});
@@ -43,7 +49,14 @@ class AdInspector final : public ombrix::Component {
     std::string text;
     RowStyle style;
   };
+  // An advert as last read, in the order the adverts were made.
+  struct TrackedAd {
+    velmora::VelmoraAdInspectionEntry last;
+    bool ended = false;
+  };
   void Build(std::vector<AdInspectorAction> actions);
+  void Press(const AdInspectorAction& action);
+  void Track(const std::vector<velmora::VelmoraAdInspectionEntry>& now);
   void Refresh();
   void ShowRows(const std::vector<Row>& rows);
   ombrix::Text* RowText(std::size_t index);
@@ -52,6 +65,8 @@ class AdInspector final : public ombrix::Component {
   ombrix::GameObject* rowsParent_ = nullptr;
   ombrix::Text* status_ = nullptr;
   std::vector<ombrix::Text*> rows_;
+  std::vector<TrackedAd> ads_;
+  std::string armed_;  // the action whose confirmation is showing
 };
 
 }  // namespace dreamweave::tools
