@@ -39,6 +39,23 @@ class VelmoraAdInspectionTest : public VelmoraLayerTest {
   std::unique_ptr<VelmoraAdNative> loader = VelmoraAdManager::CreateAdNative();
 };
 
+// A tool lists the adverts where they were asked for: a load answered late keeps its place.
+TEST_F(VelmoraAdInspectionTest, AdvertsAreInTheOrderTheirLoadsWereAsked) {
+  std::vector<std::shared_ptr<VelmoraRewardVideoAd>> held;
+  auto keep = [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { held.push_back(loaded); };
+  fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  loader->LoadRewardVideoAd(Request(901), keep);
+  fake->SetReportMode(VelmoraFakeReportMode::Inline);
+  loader->LoadRewardVideoAd(Request(902), keep);
+  Frames(1);
+  fake->CompletePending();
+  Frames(1);
+  std::vector<std::string> slots;
+  for (const auto& ad : InspectVelmoraAdLayer().Ads) slots.push_back(ad.SlotId);
+  EXPECT_THAT(slots, ElementsAre("901", "902"));
+  EXPECT_EQ(held.size(), 2u);
+}
+
 TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWithTimedEvents) {
   fake->SetReportMode(VelmoraFakeReportMode::Manual);
   Frames(3);

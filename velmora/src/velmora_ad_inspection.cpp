@@ -3,6 +3,7 @@
 // event router, the facade and the current configuration. Relies on ombrix's frame time.
 #include "velmora/velmora_ad_inspection.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -31,6 +32,7 @@ struct PendingLoad {
 };
 
 struct AdRecord {
+  std::uint64_t loadId;  // the order its load was asked
   std::weak_ptr<VelmoraAd> ad;
   const VelmoraAd* address;  // identifies the record while `ad` is alive
   VelmoraAdType kind;
@@ -126,7 +128,7 @@ void LoadSucceeded(std::uint64_t loadId, const std::shared_ptr<VelmoraAd>& ad) {
   auto load = state.TakePending(loadId);
   if (!load || !ad) return;
   state.PruneReclaimed();
-  state.ads.push_back({ad, ad.get(), load->kind, Now(), {}, 0});
+  state.ads.push_back({load->id, ad, ad.get(), load->kind, Now(), {}, 0});
 }
 
 void LoadFailed(std::uint64_t loadId, const VelmoraError& error) {
@@ -208,15 +210,20 @@ VelmoraAdLayerInspection InspectVelmoraAdLayer() {
   state.PruneReclaimed();
   result.InitState = InitStateNow(state.initRequestsUnanswered, config != nullptr);
   result.LastInitAnswer = state.lastInitAnswer;
+  // In the order the loads were asked, however their answers were timed.
+  std::vector<std::pair<std::uint64_t, VelmoraAdInspectionEntry>> ads;
   for (const auto& load : state.pending)
-    result.Ads.push_back({load.kind, std::to_string(load.spaceId), VelmoraAdInspectionState::Loading, {}, load.askedAt,
-                          {}, 0});
+    ads.push_back({load.id,
+                   {load.kind, std::to_string(load.spaceId), VelmoraAdInspectionState::Loading, {}, load.askedAt, {}, 0}});
   for (const auto& record : state.ads) {
     auto ad = record.ad.lock();
     if (!ad) continue;
-    result.Ads.push_back({record.kind, ad->SlotId(), StateOf(*ad), ad->PlatformHandle()->DebugId(), record.loadedAt,
-                          {record.events.begin(), record.events.end()}, record.dropped});
+    ads.push_back({record.loadId,
+                   {record.kind, ad->SlotId(), StateOf(*ad), ad->PlatformHandle()->DebugId(), record.loadedAt,
+                    {record.events.begin(), record.events.end()}, record.dropped}});
   }
+  std::sort(ads.begin(), ads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [id, entry] : ads) result.Ads.push_back(std::move(entry));
   result.RecentLoadFailures.assign(state.failures.begin(), state.failures.end());
   return result;
 }

@@ -76,7 +76,7 @@ struct VelmoraAdLayerInspection {
   /// configuration's text forms write it; the media key only as the init options' text form masks it
   /// ("***", or "<null>" when there is none). Empty when no configuration is applied.
   std::vector<std::pair<std::string, std::string>> Config;
-  /// Loads in flight in the order asked, then live advert objects in the order loaded.
+  /// Loads in flight and live advert objects, in the order their loads were asked.
   std::vector<VelmoraAdInspectionEntry> Ads;
   /// The newest failed loads, oldest first.
   std::vector<VelmoraAdLoadFailureInspection> RecentLoadFailures;
