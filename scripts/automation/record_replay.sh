@@ -3,7 +3,8 @@
 # --record, xdotool taps the battle, opens the ornament panel and closes it with Escape, drags across
 # the screen, and the window's script takes a screenshot 6 s in; then the window gets SIGTERM. The replay
 # (dreamweave --headless --script RECORDING) must end with the same save (the wall-clock stamps aside)
-# and the same screenshot. Leaves the recording in OUT (default docs/recordings/) and prints the result.
+# and the same screenshot. Leaves the recording and the window's screenshot in OUT (default
+# docs/recordings/) and prints the result.
 # Usage: record_replay.sh [PROGRAM] [OUT]   (needs xvfb-run and xdotool)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,7 +49,6 @@ if cmp -s "$work/window/shot.png" "$work/replay/shot.png"; then
 else
   echo "screenshot at 6 s: DIFFERENT"; status=1
 fi
-cp "$work/window/shot.png" "$out/window_session_window.png"
-cp "$work/replay/shot.png" "$out/window_session_replay.png"
+cp "$work/window/shot.png" "$out/window_session_shot.png"
 echo "recording: $recording ($(wc -l <"$recording") lines)"
 exit $status

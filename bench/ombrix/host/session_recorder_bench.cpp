@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 
+#include "bench/bench_statistics.h"
 #include "game/scenes/game_scene.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
@@ -23,11 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr double kFrameBudgetMicros = 1e6 / 60;
 
-double ThreadMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
+using dreamweave::bench::ThreadMicros;
 
 fs::path Scratch(const char* name) { return fs::temp_directory_path() / (name + std::to_string(::getpid())); }
 
