@@ -16,6 +16,7 @@
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/ui_builders.h"
+#include "velmora/velmora_ad_inspection.h"
 
 namespace dreamweave::tools {
 
@@ -192,45 +193,6 @@ void AdInspector::Press(const AdInspectorAction& action) {
   status_->set_text(action.run());
 }
 
-// Follows each advert from its load on: a load and the advert it became are one entry (the same kind and
-// slot, the load answered), an advert no longer held has ended, and a load that vanished failed (the
-// failed loads list it).
-void AdInspector::Track(const std::vector<velmora::VelmoraAdInspectionEntry>& now) {
-  std::vector<bool> seen(ads_.size(), false);
-  auto find = [&](const velmora::VelmoraAdInspectionEntry& entry) {
-    for (std::size_t i = 0; i < ads_.size(); ++i) {
-      const auto& last = ads_[i].last;
-      if (ads_[i].ended || seen[i]) continue;
-      if (!entry.HandleId.empty() && last.HandleId == entry.HandleId) return i;
-    }
-    for (std::size_t i = 0; i < ads_.size(); ++i) {
-      const auto& last = ads_[i].last;
-      if (!ads_[i].ended && !seen[i] && last.HandleId.empty() && last.Kind == entry.Kind && last.SlotId == entry.SlotId)
-        return i;
-    }
-    ads_.push_back({entry, false});
-    seen.push_back(false);
-    return ads_.size() - 1;
-  };
-  for (const auto& entry : now) {
-    const std::size_t i = find(entry);
-    ads_[i].last = entry;
-    seen[i] = true;
-  }
-  std::vector<TrackedAd> kept;
-  std::size_t ended = 0;
-  for (std::size_t i = ads_.size(); i-- > 0;) {
-    auto& ad = ads_[i];
-    if (!seen[i] && !ad.ended) {
-      if (ad.last.HandleId.empty()) continue;
-      ad.ended = true;
-    }
-    if (ad.ended && ++ended > kEndedAdsKept) continue;
-    kept.push_back(std::move(ad));
-  }
-  ads_.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
-}
-
 void AdInspector::Update() {
   if (ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2)) SetOpen(!isOpen());
   else if (isOpen()) Refresh();
@@ -238,7 +200,6 @@ void AdInspector::Update() {
 
 void AdInspector::Refresh() {
   VelmoraAdLayerInspection inspection = velmora::InspectVelmoraAdLayer();
-  Track(inspection.Ads);
   std::vector<Row> rows;
   std::string init = "Initialisation: " + std::string(velmora::ToString(inspection.InitState));
   if (!inspection.LastInitAnswer.empty()) init += "  —  " + inspection.LastInitAnswer;
@@ -248,12 +209,13 @@ void AdInspector::Refresh() {
 
   rows.push_back({fmt::format("Adverts ({})", inspection.Ads.size()), RowStyle::Heading});
   if (inspection.Ads.empty()) rows.push_back({"No advert is loading or loaded.", RowStyle::Muted});
-  // In the order they were made, so that a row stays in its place however the loads' answers were timed.
-  for (const auto& [ad, ended] : ads_) {
+  // In the order they were made, so that a row stays in its place however the loads' answers were timed;
+  // an advert that ended stays a while, greyed, with its last events.
+  for (const auto& ad : inspection.Ads) {
     const bool loading = ad.State == velmora::VelmoraAdInspectionState::Loading;
-    const std::string state = ended ? "ended" : std::string(velmora::ToString(ad.State));
-    rows.push_back({fmt::format("{} · slot {} · {} · {} {}", velmora::ToString(ad.Kind), ad.SlotId, state,
-                                loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
+    const bool ended = ad.State == velmora::VelmoraAdInspectionState::Ended;
+    rows.push_back({fmt::format("{} · slot {} · {} · {} {}", velmora::ToString(ad.Kind), ad.SlotId,
+                                velmora::ToString(ad.State), loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
                     ended ? RowStyle::Muted : RowStyle::Body});
     if (!loading) rows.push_back({"  id " + ad.HandleId + "\n" + EventLines(ad), RowStyle::Muted});
   }

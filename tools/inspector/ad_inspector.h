@@ -9,7 +9,6 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/ui/text.h"
-#include "velmora/velmora_ad_inspection.h"
 
 namespace dreamweave::tools {
 
@@ -29,8 +28,6 @@ class AdInspector final : public ombrix::Component {
   static constexpr const char* ObjectName = "AdInspector";
   // Above every canvas of the game and the demo, and above the desktop's simulated advert (30000).
   static constexpr int kSortingOrder = 32000;
-  // Adverts that ended (destroyed and let go) stay listed with their last events: the newest this many.
-  static constexpr std::size_t kEndedAdsKept = 4;
 
   // Creates the (closed) panel in the current scene with the given actions.
   static AdInspector* Install(std::vector<AdInspectorAction> actions = {});
@@ -49,14 +46,8 @@ class AdInspector final : public ombrix::Component {
     std::string text;
     RowStyle style;
   };
-  // An advert as last read, in the order the adverts were made.
-  struct TrackedAd {
-    velmora::VelmoraAdInspectionEntry last;
-    bool ended = false;
-  };
   void Build(std::vector<AdInspectorAction> actions);
   void Press(const AdInspectorAction& action);
-  void Track(const std::vector<velmora::VelmoraAdInspectionEntry>& now);
   void Refresh();
   void ShowRows(const std::vector<Row>& rows);
   ombrix::Text* RowText(std::size_t index);
@@ -65,7 +56,6 @@ class AdInspector final : public ombrix::Component {
   ombrix::GameObject* rowsParent_ = nullptr;
   ombrix::Text* status_ = nullptr;
   std::vector<ombrix::Text*> rows_;
-  std::vector<TrackedAd> ads_;
   std::string armed_;  // the action whose confirmation is showing
 };
 

@@ -36,6 +36,7 @@ struct AdRecord {
   std::weak_ptr<VelmoraAd> ad;
   const VelmoraAd* address;  // identifies the record while `ad` is alive
   VelmoraAdType kind;
+  std::string slotId, handleId;  // kept for the time after the advert is gone
   double loadedAt;
   std::deque<VelmoraAdInspectionEvent> events;
   std::size_t dropped = 0;
@@ -47,11 +48,20 @@ struct Activity {
   std::vector<PendingLoad> pending;
   std::vector<AdRecord> ads;
   std::deque<VelmoraAdLoadFailureInspection> failures;
+  std::deque<std::pair<std::uint64_t, VelmoraAdInspectionEntry>> ended;  // by load id, the newest last
   int initRequestsUnanswered = 0;
   std::string lastInitAnswer;
 
-  // Forgets adverts that nobody holds any more, so the record never outgrows the live objects.
+  // Moves adverts that nobody holds any more to the ended ones, of which the newest few are kept, so the
+  // record never outgrows the live objects and a finished advert can still be looked at.
   void PruneReclaimed() {
+    for (auto& record : ads) {
+      if (!record.ad.expired()) continue;
+      ended.push_back({record.loadId,
+                       {record.kind, record.slotId, VelmoraAdInspectionState::Ended, record.handleId, record.loadedAt,
+                        {record.events.begin(), record.events.end()}, record.dropped}});
+      if (ended.size() > Inspection::kMaxEndedAds) ended.pop_front();
+    }
     std::erase_if(ads, [](const AdRecord& record) { return record.ad.expired(); });
   }
   // Takes the pending load out; none when it is unknown (already answered, or reset meanwhile).
@@ -128,7 +138,8 @@ void LoadSucceeded(std::uint64_t loadId, const std::shared_ptr<VelmoraAd>& ad) {
   auto load = state.TakePending(loadId);
   if (!load || !ad) return;
   state.PruneReclaimed();
-  state.ads.push_back({load->id, ad, ad.get(), load->kind, Now(), {}, 0});
+  state.ads.push_back(
+      {load->id, ad, ad.get(), load->kind, ad->SlotId(), ad->PlatformHandle()->DebugId(), Now(), {}, 0});
 }
 
 void LoadFailed(std::uint64_t loadId, const VelmoraError& error) {
@@ -174,6 +185,7 @@ void Reset() {
   state.pending.clear();
   state.ads.clear();
   state.failures.clear();
+  state.ended.clear();
   state.initRequestsUnanswered = 0;
   state.lastInitAnswer.clear();
 }
@@ -186,6 +198,7 @@ std::string_view ToString(VelmoraAdInspectionState state) {
     case VelmoraAdInspectionState::Ready: return "ready";
     case VelmoraAdInspectionState::Showing: return "showing";
     case VelmoraAdInspectionState::Destroyed: return "destroyed";
+    case VelmoraAdInspectionState::Ended: return "ended";
   }
   return "unknown";
 }
@@ -222,6 +235,7 @@ VelmoraAdLayerInspection InspectVelmoraAdLayer() {
                    {record.kind, ad->SlotId(), StateOf(*ad), ad->PlatformHandle()->DebugId(), record.loadedAt,
                     {record.events.begin(), record.events.end()}, record.dropped}});
   }
+  ads.insert(ads.end(), state.ended.begin(), state.ended.end());
   std::sort(ads.begin(), ads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [id, entry] : ads) result.Ads.push_back(std::move(entry));
   result.RecentLoadFailures.assign(state.failures.begin(), state.failures.end());

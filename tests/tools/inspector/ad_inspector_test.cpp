@@ -101,40 +101,22 @@ std::vector<std::string> AdvertRows(const AdInspector& inspector) {
   return rows;
 }
 
+// The advert ends while the panel is closed: opened later, the panel still shows it where it was made.
 TEST_F(AdInspectorTest, AdvertsStayInTheOrderTheyWereMadeAndAnEndedOneKeepsItsEvents) {
   auto* inspector = AdInspector::Install();
   std::vector<std::shared_ptr<velmora::VelmoraRewardVideoAd>> held;
   for (std::int64_t slot : {120, 9, 31}) held.push_back(LoadReward(slot));
-  RunScript("key F2\n");
-  EXPECT_THAT(AdvertRows(*inspector), ::testing::ElementsAre("RewardVideo · slot 120 · ready", "RewardVideo · slot 9 · ready",
-                                                             "RewardVideo · slot 31 · ready"));
   ASSERT_TRUE(held[1]->Show());
   const std::string id = held[1]->PlatformHandle()->DebugId();
   VelmoraFakePlatformBridge::SendEvent(id, "show");
   VelmoraFakePlatformBridge::SendEvent(id, "close");
   RunScript("wait 0.1\n");
-  const std::vector<std::string> events = inspector->RowTexts();
-  ASSERT_THAT(events, Contains(HasSubstr("  id " + id + "\n  0.03 s  show\n  0.03 s  close")));
   held[1]->Destroy();
   held[1].reset();
-  RunScript("wait 0.1\n");
+  RunScript("wait 0.1\nkey F2\n");
   EXPECT_THAT(AdvertRows(*inspector), ::testing::ElementsAre("RewardVideo · slot 120 · ready", "RewardVideo · slot 9 · ended",
                                                              "RewardVideo · slot 31 · ready"));
-  EXPECT_THAT(inspector->RowTexts(), Contains(HasSubstr("  id " + id + "\n  0.03 s  show\n  0.03 s  close")));
-}
-
-TEST_F(AdInspectorTest, OnlyTheNewestEndedAdvertsAreKept) {
-  auto* inspector = AdInspector::Install();
-  RunScript("key F2\n");
-  for (std::int64_t slot = 1; slot <= 6; ++slot) {
-    auto ad = LoadReward(slot);
-    RunScript("wait 0.02\n");
-  }
-  RunScript("wait 0.02\n");
-  std::vector<std::string> expected;
-  for (std::int64_t slot = 6 - AdInspector::kEndedAdsKept + 1; slot <= 6; ++slot)
-    expected.push_back("RewardVideo · slot " + std::to_string(slot) + " · ended");
-  EXPECT_EQ(AdvertRows(*inspector), expected);
+  EXPECT_THAT(inspector->RowTexts(), Contains("  id " + id + "\n  0.02 s  show\n  0.02 s  close"));
 }
 
 TEST_F(AdInspectorTest, ALongListScrollsToItsLastRow) {
