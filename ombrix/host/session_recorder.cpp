@@ -82,7 +82,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
 }
 
 SessionRecorder::SessionRecorder(std::FILE* file) : file_(file) {
-  Input::SetQueueObserver([this](Input::PointerAction action, Vector2 at) { Pointer(int(action), at); });
+  Input::SetQueueObserver([this](Input::PointerAction action, Vector2 at) { Pointer(action, at); });
   Keyboard::SetQueueObserver([this](KeyCode key) {
     if (auto name = KeyName(key, std::nullopt)) Event("keydown " + std::string(*name));
   });
@@ -107,9 +107,9 @@ SessionRecorder::~SessionRecorder() {
   std::fclose(file_);
 }
 
-void SessionRecorder::Pointer(int action, Vector2 position) {
+void SessionRecorder::Pointer(Input::PointerAction action, Vector2 position) {
   if (!listening_) return;
-  switch (Input::PointerAction(action)) {
+  switch (action) {
     case Input::PointerAction::Down:
       pressed_ = true;
       return Event("press " + Pixel(position));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "ombrix/core/input.h"
 #include "ombrix/core/math.h"
 #include "ombrix/core/time.h"
 #include "ombrix/core/wall_clock.h"
@@ -44,7 +45,7 @@ class SessionRecorder {
 
  private:
   explicit SessionRecorder(std::FILE* file);
-  void Pointer(int action, Vector2 position);
+  void Pointer(Input::PointerAction action, Vector2 position);
   void Event(const std::string& line);
   void NoteScreenSize();
   void Write(const std::string& text);
