@@ -63,12 +63,16 @@ class DesktopWindow final : public IHostWindow {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool Open(const HostOptions& options, std::string* error) {
+  bool Open(const HostOptions& options, std::string* error, bool* badSize) {
     // Without this SDL backs the software renderer with OpenGL under Xvfb: slower, larger, same pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
     if (!StartSdlText(error)) return false;
+    if (options.sizeGiven && !FitsTheDisplay(options.width, options.height, error)) {
+      if (badSize) *badSize = true;
+      return false;
+    }
     const std::string& title = options.windowTitle.empty() ? CurrentAppIdentity().name : options.windowTitle;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -169,6 +173,20 @@ class DesktopWindow final : public IHostWindow {
     return result;
   }
 
+  // A window larger than every display would open cut off (or not at all).
+  static bool FitsTheDisplay(int width, int height, std::string* error) {
+    SDL_Rect largest{0, 0, 0, 0};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(i, &bounds) == 0 && bounds.w * bounds.h > largest.w * largest.h) largest = bounds;
+    }
+    if (largest.w == 0 || (width <= largest.w && height <= largest.h)) return true;
+    if (error)
+      *error = "--size " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the display (" +
+               std::to_string(largest.w) + "x" + std::to_string(largest.h) + "); give a size up to that";
+    return false;
+  }
+
   static bool Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
@@ -201,9 +219,9 @@ class DesktopWindow final : public IHostWindow {
 
 }  // namespace
 
-std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error) {
+std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error, bool* badSize) {
   auto window = std::make_unique<DesktopWindow>();
-  if (!window->Open(options, error)) return nullptr;
+  if (!window->Open(options, error, badSize)) return nullptr;
   return window;
 }
 
