@@ -24,12 +24,13 @@ using ombrix::Log;
 namespace {
 
 // Why a file's text cannot be a save record; empty when it can, with the record in wrapper.
-std::string Diagnose(const std::string& text, std::optional<SaveDataWrapper>& wrapper, SaveDataKeyReport* keys) {
+std::string Diagnose(const std::string& text, std::optional<SaveDataWrapper>& wrapper, SaveDataKeyReport* keys,
+                     const SaveData& absent) {
   if (text.empty()) return "文件为空";
   if (std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; }))
     return "文件内容全是零字节，可能是写入时断电";
   std::string error;
-  wrapper = ParseSaveData(text, &error, keys);
+  wrapper = ParseSaveData(text, &error, keys, absent);
   return wrapper ? std::string() : error;
 }
 
@@ -136,7 +137,11 @@ SaveManager::ReadResult SaveManager::ReadRecord(const fs::path& path) const {
     result.problem = "无法读取文件：" + error;
     return result;
   }
-  result.problem = Diagnose(*result.text, result.wrapper, &result.keys);
+  // A key the file lacks takes its new-game value: a level 0 would never level up again. Only the
+  // version stays at 0 without its key, which marks a file written before the field existed.
+  SaveData absent = NewGameRecord();
+  absent.saveVersion = 0;
+  result.problem = Diagnose(*result.text, result.wrapper, &result.keys, absent);
   return result;
 }
 
@@ -161,10 +166,10 @@ void SaveManager::Adopt(const SaveData& record, const fs::path& from, const Read
     const std::string keys = DescribeKeys(damage);
     std::string error;
     if (auto kept = KeepCopy(from, *file.text, "incomplete", &error)) {
-      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值，原文件已原样保留为：" + kept->string());
+      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取新游戏的初始值，原文件已原样保留为：" + kept->string());
     } else {
       _pendingMoveAsideReason = keys;
-      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
+      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取新游戏的初始值；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
                    from.string());
     }
     _playerNotice = kNoticePartial;
@@ -345,6 +350,11 @@ void SaveManager::DeleteSave() {
 }
 
 void SaveManager::CreateNewSave() {
+  _saveData = NewGameRecord();
+  if (_saveData.enemyHp == 0) Log::Error("❌ 关卡表中没有第1关的血量，新存档的敌人血量记为0");
+}
+
+SaveData SaveManager::NewGameRecord() {
   SaveData record;
   record.attackValue = 25;
   record.healthValue = 10;
@@ -358,13 +368,12 @@ void SaveManager::CreateNewSave() {
   record.maxHp = 10;
   auto* config = ConfigManager::Instance();
   auto stageOneHp = config ? config->FindStageHP(1) : std::nullopt;
-  if (!stageOneHp) Log::Error("❌ 关卡表中没有第1关的血量，新存档的敌人血量记为0");
   record.enemyHp = stageOneHp.value_or(0);
   record.enemyMaxHp = record.enemyHp;
   record.hasUsedGiftCode = false;
   record.unlockItemList.clear();
   record.skillLevelList.clear();
-  _saveData = std::move(record);
+  return record;
 }
 
 void SaveManager::DebugPrintJsonInfo() const {

@@ -81,6 +81,8 @@ class SaveManager : public ombrix::Component {
  private:
 
   void CreateNewSave();
+  // A new game's record; also the values of the keys a read file lacks.
+  static SaveData NewGameRecord();
   // One file as read and checked: its bytes (none when it could not be read), the envelope (none when
   // it is no record, with the reason in problem) and the keys it lacked or did not know.
   struct ReadResult {

@@ -233,6 +233,8 @@ std::vector<CorruptCase> CorruptCases() {
       {"garbage", "\x89PNG\r\n garbage", "不是有效的JSON"},
       {"not an object", "42", "顶层不是JSON对象"},
       {"no data", "{}", "缺少\"data\"对象"},
+      {"empty record", R"({"data":{}})", "没有任何存档字段"},
+      {"no key of the record", R"({"data":{"lw":12}})", "没有任何存档字段"},
       {"wrong type", R"({"data":{"lv":"12"}})", "\"lv\""},
       {"out of range", R"({"data":{"dieCount":2147483648}})", "\"dieCount\""},
       {"cut short", FileOf(Played(3)).substr(0, 40), "不是有效的JSON"},
@@ -343,8 +345,8 @@ TEST_F(SaveManagerTest, SpecialOrHugeFileIsKeptAsideUnreadAndTheCopyIsWrittenBac
   }
 }
 
-// A current-version file that lacks keys or holds unknown ones (a flipped byte in a key name) is used
-// with the constructor values, but a copy of it is kept, the keys are named and the player is told.
+// A file that lacks keys or holds unknown ones (a flipped byte in a key name) is used with the new-game
+// values for the keys it lacks, but a copy of it is kept, the keys are named and the player is told.
 TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeAnyOverwrite) {
   std::string flipped = FileOf(Played(3));
   flipped.replace(flipped.find("\"lv\""), 4, "\"lw\"");
@@ -352,10 +354,13 @@ TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeA
     const char* name;
     std::string file;
     const char* warning;
+    std::int32_t lv, enemyLevel;
+    std::int64_t attack;
   } cases[] = {
-      {"flipped key", flipped, "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少的字段取默认值，原文件已原样保留为："},
-      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\""},
-      {"unknown in envelope", R"({"data":{"saveVersion":0},"da\nta":1})", "含有未知字段 \"da\\nta\"："},
+      {"flipped key", flipped, "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少的字段取新游戏的初始值，原文件已原样保留为：",
+       1, 13, 25},
+      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\"", 5, 1, 25},
+      {"unknown in envelope", R"({"data":{"saveVersion":0},"da\nta":1})", "含有未知字段 \"da\\nta\"：", 1, 1, 25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,11 +379,14 @@ TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeA
     ASSERT_FALSE(kept.empty());
     EXPECT_THAT(warnings[0], ::testing::EndsWith((data.path() / kept).string()));
     EXPECT_EQ(save->TakePlayerNotice(), "部分进度无法读取，已用初始值（原档已保留）");
+    EXPECT_EQ(save->saveData().lv, c.lv);  // level 0 would have no experience row
+    EXPECT_EQ(save->saveData().enemyLevel, c.enemyLevel);
+    EXPECT_EQ(save->saveData().attackValue, c.attack);
+    EXPECT_EQ(save->saveData().saveVersion, 1);  // the version-0 file is migrated
     save->Save();
     save->Flush();
     EXPECT_EQ(ReadText(data.path() / kept), c.file);
   }
-  EXPECT_EQ(SaveManager::Inst()->saveData().lv, 0);  // absent: the constructor value
 }
 
 // Text the reader would refuse is never written: the next start would lose the file and its copy.

@@ -136,13 +136,49 @@ TEST_F(GameStartupTest, AFailedInitialisationLogsTwoErrorsAndLeavesThePlayerInTh
     EXPECT_EQ(engine->activeSceneName(), kStartSceneName);
     EXPECT_FALSE(ombrix::Application::isQuitRequested());
     EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
-    // No retry: consent again does nothing; declining still quits.
+    // Consent again does nothing (the retry button is the way on); declining still quits.
     ombrix::GameObject::Find("GameStartup")->GetComponent<GameStartup>()->OnPrivacyAccept();
     engine->RunSeconds(1);
     EXPECT_EQ(SimulatedService::InitCount(), 1);
     EXPECT_EQ(SimulatedService::ComplianceStartCount(), 0);
     EXPECT_TRUE(Click(kPrivacyDenyButton));
     EXPECT_TRUE(ombrix::Application::isQuitRequested());
+  }
+}
+
+TEST_F(GameStartupTest, AStuckStartUpOffersARetryThatRunsTheFailedStepAgain) {
+  struct Case {
+    const char* why;
+    void (*fail)();
+    void (*heal)();
+    int inits, checks;  // after a retry that fails and one that succeeds
+  } cases[] = {
+      {"initialisation failed", [] { SimulatedService::FailInit(1002, "network"); }, [] { SimulatedService::ValidateInit(); },
+       3, 1},
+      {"the check could not be made", [] { SimulatedService::SetPlayer(SimulatedPlayer::Unreachable); },
+       [] { SimulatedService::SetPlayer(SimulatedPlayer::Adult); }, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Restart();
+    SimulatedService::Reset();
+    c.fail();
+    ASSERT_TRUE(engine->Start(kStartSceneName));
+    EXPECT_EQ(ombrix::GameObject::Find(kStartupRetryButton), nullptr);  // hidden until needed
+    AcceptAndSettle();
+    ASSERT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    EXPECT_EQ(ombrix::GameObject::Find(kPrivacyAcceptButton), nullptr);
+    // Still failing: stuck again, the retry still offered.
+    ASSERT_TRUE(Click(kStartupRetryButton));
+    EXPECT_NE(Status(), "暂时无法进入游戏，请稍后重新启动");
+    engine->RunSeconds(1);
+    EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    c.heal();
+    ASSERT_TRUE(Click(kStartupRetryButton));
+    engine->RunSeconds(1);
+    EXPECT_TRUE(InGameScene());
+    EXPECT_EQ(SimulatedService::InitCount(), c.inits);
+    EXPECT_EQ(SimulatedService::ComplianceStartCount(), c.checks);
   }
 }
 
