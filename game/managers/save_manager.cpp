@@ -73,6 +73,15 @@ constexpr const char* kNoticeRecovered = "存档无法读取，已从最近的�
 constexpr const char* kNoticeNewGame = "存档无法读取，已开始新游戏（原文件已保留）";
 constexpr const char* kNoticePartial = "部分进度无法读取，已用初始值（原档已保留）";
 
+std::string ProblemForPlayer(const std::string& error) {
+  switch (ClassifyFileFailure(error)) {
+    case FileFailure::DiskFull: return "存储空间已满，进度暂时无法保存。请清理设备空间，游戏会自动重试";
+    case FileFailure::NotWritable: return "存档文件夹无法写入，进度暂时无法保存。游戏会自动重试";
+    case FileFailure::Other: break;
+  }
+  return "进度暂时无法保存（写入存档失败），游戏会自动重试";
+}
+
 }  // namespace
 
 void SaveManager::Awake() {
@@ -307,14 +316,26 @@ void SaveManager::Write(int saves, float maxDelaySeconds) {
   Writer().Submit(std::move(text), saves, maxDelaySeconds);
 }
 
+std::string SaveManager::SavingProblem() const {
+  std::lock_guard lock(_failures->mutex);
+  return _failures->problem;
+}
+
 SaveFileWriter& SaveManager::Writer() {
   if (!_writer) {
     _writer = std::make_unique<SaveFileWriter>(
-        FilePath(), BackupPath(), [path = SaveFilePath()](const std::string* error, int saves) {
-          if (error)
+        FilePath(), BackupPath(), [path = SaveFilePath(), streak = _failures](const std::string* error, int saves) {
+          std::lock_guard lock(streak->mutex);
+          if (error) {
             LogEach(saves, ombrix::LogLevel::Error, "❌ 存档保存失败（" + *error + "），原存档未改动，文件路径：" + path);
-          else
-            LogEach(saves, ombrix::LogLevel::Info, "💾 存档保存成功，文件路径：" + path);
+            if (streak->failures++ == 0) streak->problem = ProblemForPlayer(*error);
+            return;
+          }
+          if (streak->failures > 0)
+            Log::Info(fmt::format("✅ 存档恢复保存（此前连续失败{}次），文件路径：{}", streak->failures, path));
+          streak->failures = 0;
+          streak->problem.clear();
+          LogEach(saves, ombrix::LogLevel::Info, "💾 存档保存成功，文件路径：" + path);
         });
   }
   if (writeInterval != _appliedWriteInterval || backupSyncInterval != _appliedSyncInterval) {

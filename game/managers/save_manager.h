@@ -10,6 +10,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,9 @@ class SaveManager : public ombrix::Component {
   void Flush();
   // The same, then syncs the copy now and waits for it (tests; the destructor does the same).
   void WaitForSyncedCopy();
+  // While saves fail, what the player should be told (the first failure's reason: a full disk, a folder
+  // that cannot be written); empty once a save succeeded again. Any thread.
+  std::string SavingProblem() const;
   // What the player should be told about the progress loaded at start (a file that could not be read,
   // or only in part), once; empty when all went well.
   std::string TakePlayerNotice();
@@ -130,6 +134,13 @@ class SaveManager : public ombrix::Component {
   float _batchedDelay = 0;  // the least any save of the batch allowed
   int _sceneUnloadStage = -1;  // the engine callback that writes the newest state at a scene change
   float _appliedWriteInterval = -1, _appliedSyncInterval = -1;
+  // The run of failed writes under way, shared with the writer thread's report.
+  struct FailureStreak {
+    mutable std::mutex mutex;
+    int failures = 0;
+    std::string problem;  // for the player
+  };
+  std::shared_ptr<FailureStreak> _failures = std::make_shared<FailureStreak>();
   std::unique_ptr<SaveFileWriter> _writer;  // made by the first Save()
 };
 

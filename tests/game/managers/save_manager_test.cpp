@@ -10,11 +10,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <functional>
 #include <limits>
 #include <thread>
 
+#include "game/data/atomic_file.h"
 #include "game/data/save_data_json.h"
 #include "ombrix/core/scene_manager.h"
 #include "game_test_support.h"
@@ -552,6 +555,69 @@ bool PermissionsAreIgnored(const fs::path& folder) {
   probe.close();
   fs::remove(folder / "probe");
   return wrote;
+}
+
+// A folder in the temporary file's place makes every write of the file fail, as a full disk would.
+class FailingWrites {
+ public:
+  explicit FailingWrites(const fs::path& file) : obstacle_(TemporaryPathFor(file)) { fs::create_directory(obstacle_); }
+  ~FailingWrites() { Stop(); }
+  void Stop() { fs::remove(obstacle_); }
+
+ private:
+  fs::path obstacle_;
+};
+
+TEST_F(SaveManagerTest, FailedWritesAreToldOnceLeaveTheLastGoodFileAndTheRecoveryIsSaid) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  save->Flush();
+  FailingWrites failing(SavePath());
+  TakeLog();
+  for (std::int64_t coins : {2, 3}) {
+    save->saveData().dreamCoin = coins;
+    save->Save();
+    save->Flush();
+    EXPECT_EQ(save->SavingProblem(), "进度暂时无法保存（写入存档失败），游戏会自动重试");
+  }
+  auto log = TakeLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_THAT(log[1], StartsWith("❌ 存档保存失败（create " + TemporaryPathFor(SavePath()).string()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(1)));
+  failing.Stop();
+  save->Save();
+  save->Flush();
+  EXPECT_EQ(save->SavingProblem(), "");
+  EXPECT_THAT(TakeLog(), ElementsAre("✅ 存档恢复保存（此前连续失败2次），文件路径：" + Path(),
+                                     "💾 存档保存成功，文件路径：" + Path()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(save->saveData()));
+}
+
+TEST_F(SaveManagerTest, AFailedWriteIsTriedAgainWithoutANewSave) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  save->Flush();
+  FailingWrites failing(SavePath());
+  save->saveData().dreamCoin = 5;
+  save->Save();  // the writer's own attempt, not one waited for
+  for (int i = 0; i < 5000 && save->SavingProblem().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_NE(save->SavingProblem(), "");
+  failing.Stop();
+  Restart();  // the owner goes: the retry that waits is written now
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(5)));
+}
+
+TEST(FileFailureTest, TheReasonSaysWhetherTheDiskIsFullOrTheFolderCannotBeWritten) {
+  struct {
+    int code;
+    FileFailure kind;
+  } cases[] = {{ENOSPC, FileFailure::DiskFull},    {EDQUOT, FileFailure::DiskFull}, {EACCES, FileFailure::NotWritable},
+               {EROFS, FileFailure::NotWritable}, {EPERM, FileFailure::NotWritable}, {EISDIR, FileFailure::Other}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(ClassifyFileFailure("write /d/SaveData.json.tmp: " + std::system_category().message(c.code)), c.kind);
+  }
+  EXPECT_EQ(ClassifyFileFailure(""), FileFailure::Other);
 }
 
 TEST_F(SaveManagerTest, ReadOnlyFolderFailsTheWriteAndProtectsAFileThatCannotBeMovedAside) {
