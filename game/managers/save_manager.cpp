@@ -95,23 +95,44 @@ void SaveManager::Init() {
   }
   inst_ = this;
   ombrix::DontDestroyOnLoad(gameObject());
-  // What the leaving scene saved reaches the file before the next scene starts.
-  if (auto* engine = ombrix::Engine::Current())
-    _sceneUnloadStage = engine->AddStage(ombrix::LoopStage::SceneUnloaded, [this] { Flush(); });
+  if (auto* engine = ombrix::Engine::Current()) {
+    // What the leaving scene saved reaches the file before the next scene starts.
+    _stages[0] = engine->AddStage(ombrix::LoopStage::SceneUnloaded, [this] { Flush(); });
+    // A frame's saves are one text, handed over once its scripts have run: a hit saves the health and
+    // then the hit, and two writes a hit were most of what a fight wrote.
+    _stages[1] = engine->AddStage(ombrix::LoopStage::Input, [this] {
+      ++_batchDepth;
+      _inFrame = true;
+    });
+    _stages[2] = engine->AddStage(ombrix::LoopStage::Layout, [this] { EndFrame(); });
+  }
   InitSave();
 }
 
 void SaveManager::OnDestroy() {
-  if (auto* engine = ombrix::Engine::Current(); engine && _sceneUnloadStage >= 0) engine->RemoveStage(_sceneUnloadStage);
+  if (auto* engine = ombrix::Engine::Current())
+    for (int& stage : _stages) engine->RemoveStage(std::exchange(stage, -1));
+  EndFrame();
   _writer.reset();  // writes what is still waiting
   if (inst_ == this) inst_ = nullptr;
 }
 
+void SaveManager::EndFrame() {
+  if (std::exchange(_inFrame, false)) EndBatch();
+}
+
+void SaveManager::WriteFrameSaves() {
+  // Only the frame's own batch: a batch of the game's still lives and must stay whole.
+  if (_inFrame && _batchDepth == 1 && _batchedSaves > 0) Write(std::exchange(_batchedSaves, 0), _batchedDelay);
+}
+
 void SaveManager::Flush() {
+  WriteFrameSaves();
   if (_writer) _writer->WaitUntilWritten();
 }
 
 void SaveManager::WaitForSyncedCopy() {
+  WriteFrameSaves();
   if (_writer) _writer->WaitUntilSynced();
 }
 
@@ -351,14 +372,15 @@ bool SaveManager::FileExists() const {
   return fs::exists(fs::symlink_status(FilePath(), ec));
 }
 
-bool SaveManager::HasSave() const {
-  if (_writer) _writer->WaitUntilWritten();
+bool SaveManager::HasSave() {
+  Flush();
   return FileExists();
 }
 
 void SaveManager::DeleteSave() {
   // The synced copy goes too, or a later start would find it; a write under way finishes first so that
   // it cannot put a file back afterwards.
+  _batchedSaves = 0;
   if (_writer) _writer->Cancel();
   for (const auto& path : {FilePath(), BackupPath(), TemporaryPathFor(FilePath()), TemporaryPathFor(BackupPath())}) {
     std::error_code ec;
@@ -397,7 +419,7 @@ SaveData SaveManager::NewGameRecord() {
   return record;
 }
 
-void SaveManager::DebugPrintJsonInfo() const {
+void SaveManager::DebugPrintJsonInfo() {
   Log::Info("==== JSON存档DEBUG ====");
   Log::Info("文件完整路径: " + SaveFilePath());
   const bool exists = HasSave();  // after the newest state was written

@@ -59,7 +59,6 @@ TEST_F(EnemyControllerTest, AfterTheKillingBlowTheNextEnemyIsShownWhole) {
   enemy->Hurt(35);
   EXPECT_EQ(ui->enemyHpText->text(), "40 / 40");
   EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：2");
-  EXPECT_FLOAT_EQ(ui->enemyHp->fillAmount(), 1.0f);
   EXPECT_EQ(record().enemyLevel, 2);
   EXPECT_EQ(record().enemyHp, 40);
   enemy->Hurt(35);

@@ -438,6 +438,29 @@ bool FileReaches(const fs::path& path, const std::string& text) {
   return false;
 }
 
+// Two saves in one frame with work between them, as a hit saves the health and then the hit.
+class TwoSavesAFrame : public ombrix::Component {
+ protected:
+  void Update() override {
+    SaveManager* save = SaveManager::Inst();
+    save->saveData().dreamCoin = 1;
+    save->Save();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    save->saveData().dreamCoin = 2;
+    save->Save();
+  }
+};
+
+TEST_F(SaveManagerTest, TheSavesOfOneFrameAreOneWriteOfItsLastState) {
+  auto* save = MakeSaveManager();
+  save->writeInterval = 3600;  // a second write would wait an hour
+  ombrix::GameObject::Create("Saver")->AddComponent<TwoSavesAFrame>();
+  engine->Step();
+  SaveData two = NewRecord();
+  two.dreamCoin = 2;
+  EXPECT_TRUE(FileReaches(SavePath(), FileOf(two)));
+}
+
 // A countdown ticking every frame may wait for the file; anything else brings the write forward, and the
 // synced copy is not held up by a countdown that keeps waiting.
 TEST_F(SaveManagerTest, ACountdownSaveWaitsItsDelayUnlessAPromptSaveFollows) {
