@@ -20,7 +20,7 @@ namespace {
 std::string RolloverMessage(float buffSecondsLeft, std::int32_t countUsed) {
   // Rounded up, as the countdown shows it: a buff with 0.2 s left was still running.
   const auto left = SaturatingToInt64(std::ceil(buffSecondsLeft));
-  if (left > 0) return FormatText("新的一天：剩余的{0}契约buff已清零，今日契约次数已恢复", FormatDuration(left));
+  if (left > 0) return FormatText("新的一天：剩余的{0}契约buff已清零\n今日契约次数已恢复", FormatDuration(left));
   if (countUsed > 0) return "新的一天：今日契约次数已恢复";
   return "";
 }

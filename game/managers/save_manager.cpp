@@ -75,11 +75,11 @@ constexpr const char* kNoticePartial = "部分进度无法读取，已用初始�
 
 std::string ProblemForPlayer(const std::string& error) {
   switch (ClassifyFileFailure(error)) {
-    case FileFailure::DiskFull: return "存储空间已满，进度暂时无法保存。请清理设备空间，游戏会自动重试";
-    case FileFailure::NotWritable: return "存档文件夹无法写入，进度暂时无法保存。游戏会自动重试";
+    case FileFailure::DiskFull: return "存储空间已满，进度暂时无法保存\n请清理设备空间，游戏会自动重试";
+    case FileFailure::NotWritable: return "存档文件夹无法写入，进度暂时无法保存\n游戏会自动重试";
     case FileFailure::Other: break;
   }
-  return "进度暂时无法保存（写入存档失败），游戏会自动重试";
+  return "写入存档失败，进度暂时无法保存\n游戏会自动重试";
 }
 
 }  // namespace

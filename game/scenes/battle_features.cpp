@@ -337,14 +337,14 @@ void BuildSettings(GameObject* canvas, BattleFeatures& out) {
   out.featureOpeners.push_back({"SettingButton", "设置", [panel] { panel->Open_OnClick(); }});
 }
 
-// At the top, over the battle and its cards: it stays while progress cannot be saved.
+// Under the top card, over the combat rule's line, the battle and its cards: it stays while progress
+// cannot be saved.
 void BuildSaveProblemNotice(GameObject* canvas) {
   GameObject* holder = ombrix::CreateUiObject("SaveProblem", canvas);
-  Place(holder, {0.5f, 1}, {0, -40}, {1000, 150}, {0.5f, 1});
+  Place(holder, {0.5f, 1}, {0, -300}, {1000, 130}, {0.5f, 1});
   auto* notice = holder->AddComponent<SaveProblemNotice>();
-  Image* face = Box("SaveProblemFace", holder, kCentre, {0, 0}, {1000, 150}, {0.45f, 0.08f, 0.10f, 0.95f});
-  notice->label = Label("SaveProblemText", face->gameObject(), "", 38, kCentre, {0, 0}, {940, 130}, kText);
-  notice->label->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
+  Image* face = Box("SaveProblemFace", holder, kCentre, {0, 0}, {1000, 130}, {0.45f, 0.08f, 0.10f, 0.95f});
+  notice->label = Label("SaveProblemText", face->gameObject(), "", 36, kCentre, {0, 0}, {960, 120}, kText);
   notice->face = face->gameObject();
   notice->face->SetActive(false);
 }

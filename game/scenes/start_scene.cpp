@@ -72,9 +72,9 @@ void BuildBackdrop(GameObject* canvas) {
 }
 
 void BuildTitle(GameObject* canvas) {
-  Label("GameTitle", canvas, "织梦战记", 150, {0.5f, 1}, {0, -330}, {1000, 190}, kText, TextAnchor::MiddleCenter, true);
-  Box("TitleRule", canvas, {0.5f, 1}, {0, -450}, {360, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
-  Label("GameSubtitle", canvas, "放置冒险 · 一刀一刀打穿梦境", 44, {0.5f, 1}, {0, -520}, {1000, 70}, kMuted);
+  Label("GameTitle", canvas, "织梦战记", 150, {0.5f, 1}, {0, -290}, {1000, 190}, kText, TextAnchor::MiddleCenter, true);
+  Box("TitleRule", canvas, {0.5f, 1}, {0, -410}, {360, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
+  Label("GameSubtitle", canvas, "放置冒险 · 一刀一刀打穿梦境", 44, {0.5f, 1}, {0, -475}, {1000, 70}, kMuted);
 }
 
 void BuildHealthNotice(GameObject* canvas) {
@@ -85,23 +85,23 @@ void BuildHealthNotice(GameObject* canvas) {
 // One agreement to read, over the consent card: its text from resources; 关闭, the back key or a tap
 // beside the card closes it.
 GameObject* BuildAgreementPanel(GameObject* canvas, const Agreement& agreement) {
-  const Vector2 size{960, 1560};
+  const Vector2 size{960, 1700};
   const std::string name = agreement.panel;
   Card panel = MakeCard(name, canvas, agreement.title, size, name + "CloseButton", nullptr);
   GameObject* root = panel.root;
   panel.dismissal->closeButton->onClick.AddListener([root] { root->SetActive(false); });
   const std::string text =
       ombrix::Resources::LoadText(agreement.resource).value_or("协议文本暂时无法读取，请重新安装游戏后再试。");
-  auto* body = Label(name + "Text", panel.card, text, kSmallestText, {0.5f, 1}, {0, -170 - (size.y - 260) / 2},
-                     {size.x - 120, size.y - 260}, kText, TextAnchor::UpperLeft);
+  auto* body = Label(name + "Text", panel.card, text, kSmallestText, {0.5f, 1}, {0, -170 - (size.y - 220) / 2},
+                     {size.x - 120, size.y - 220}, kText, TextAnchor::UpperLeft);
   body->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
-  body->set_lineSpacing(1.2f);
+  body->set_lineSpacing(1.15f);
   return root;
 }
 
 // A link on the consent card: the agreement's name in the accent colour on a quiet chip.
 void AgreementLink(GameObject* card, const Agreement& agreement, float x, GameObject* panel) {
-  auto* link = MakeButton(agreement.link, card, agreement.linkCaption, {0.5f, 0}, {x, 290}, {380, 90},
+  auto* link = MakeButton(agreement.link, card, agreement.linkCaption, {0.5f, 0}, {x, 280}, {380, 80},
                           [panel] { panel->SetActive(true); }, {0.18f, 0.23f, 0.30f, 1}, 40);
   link->gameObject()->FindChild(std::string(agreement.link) + "Label")->GetComponent<ombrix::Text>()->set_color(kAccent);
 }
@@ -111,8 +111,8 @@ PrivacyPopup* BuildPrivacyPopup(GameObject* canvas, GameStartup* startup) {
   GameObject* root = ombrix::CreateUiObject("PrivacyPopup", canvas);
   ombrix::EnsureRectTransform(root)->Stretch();
   Cover("PrivacyDim", root, {0, 0, 0, 0.35f}, /*raycast=*/true);
-  const Vector2 size{940, 1040};
-  GameObject* card = Box("PrivacyCard", root, {0.5f, 0.5f}, {0, -150}, size, kPanel,
+  const Vector2 size{940, 1120};
+  GameObject* card = Box("PrivacyCard", root, {0.5f, 0.5f}, {0, -110}, size, kPanel,
                          Image::Shape::RoundedRectangle, 40, true)->gameObject();
   Box("PrivacyCardAccent", card, {0.5f, 1}, {0, -24}, {240, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
   Label("PrivacyTitle", card, kPrivacyTitle, 58, {0.5f, 1}, {0, -90}, {size.x - 100, 90}, kAccent,

@@ -94,8 +94,8 @@ TEST_F(PrayBuffTest, TheRolloverTellsThePlayerWhatItReset) {
     float buff;
     std::vector<std::string> toasts;
   } cases[] = {
-      {7, 7080, {"新的一天：剩余的1小时58分钟契约buff已清零，今日契约次数已恢复"}},
-      {1, 0.2f, {"新的一天：剩余的1秒契约buff已清零，今日契约次数已恢复"}},
+      {7, 7080, {"新的一天：剩余的1小时58分钟契约buff已清零\n今日契约次数已恢复"}},
+      {1, 0.2f, {"新的一天：剩余的1秒契约buff已清零\n今日契约次数已恢复"}},
       {3, 0, {"新的一天：今日契约次数已恢复"}},
       {0, 0, {}},  // nothing was taken: nothing to say
   };

@@ -601,7 +601,7 @@ TEST_F(SaveManagerTest, FailedWritesAreToldOnceLeaveTheLastGoodFileAndTheRecover
     save->saveData().dreamCoin = coins;
     save->Save();
     save->Flush();
-    EXPECT_EQ(save->SavingProblem(), "进度暂时无法保存（写入存档失败），游戏会自动重试");
+    EXPECT_EQ(save->SavingProblem(), "写入存档失败，进度暂时无法保存\n游戏会自动重试");
   }
   auto log = TakeLog();
   ASSERT_EQ(log.size(), 2u);

@@ -139,7 +139,7 @@ TEST_F(FeedbackTest, ANoticeStaysWhileProgressCannotBeSavedAndTheToastSaysWhenIt
   SaveManager::Inst()->Flush();
   Frames(1);
   ASSERT_TRUE(Shown("SaveProblemFace"));
-  EXPECT_EQ(TextOf("SaveProblemText"), "进度暂时无法保存（写入存档失败），游戏会自动重试");
+  EXPECT_EQ(TextOf("SaveProblemText"), "写入存档失败，进度暂时无法保存\n游戏会自动重试");
   Seconds(3);  // it stays
   EXPECT_TRUE(Shown("SaveProblemFace"));
   fs::remove(obstacle);
