@@ -14,22 +14,13 @@ use_folders "${2:-$here/../../docs/screenshots/notices}"
 today=$(TZ=Asia/Shanghai date +%Y%m%d)
 yesterday=$(TZ=Asia/Shanghai date -d yesterday +%Y%m%d)
 
-# save FOLDER FIELD=VALUE…: a played game's record (level 5, stage 6, today's day checked, no offline
-# reward) with the given fields replaced, as FOLDER/SaveData.json.
+# save FOLDER FIELD=VALUE…: a game at level 5 and stage 6 with the given fields replaced, as
+# FOLDER/SaveData.json.
+. "$here/prepared_save.sh"
 save() {
   folder=$1
   shift
-  record="\"dieCount\":12,\"attackValue\":25,\"healthValue\":22,\"lv\":5,\"exp\":40,\"maxHp\":10,\"maxExp\":100,\
-\"enemyLevel\":6,\"enemyHp\":280,\"enemyMaxHp\":280,\"prayBuffRemainTime\":0.0,\"prayAdTodayCount\":0,\
-\"prayAdLastDate\":$today,\"lastOfflineTimeStamp\":0,\"dreamWeaveCount\":0,\"dreamCoin\":0,\"ornamentAtkLv\":0,\
-\"ornamentSelfDmgLv\":0,\"ornamentCritLv\":0,\"hasUsedGiftCode\":false,\"expAddPercent\":0,\"musicVolume\":1.0,\
-\"saveVersion\":1,\"unlockItemList\":[],\"skillLevelList\":[]"
-  for pair in "$@"; do
-    key=${pair%%=*}
-    record=$(printf '%s' "$record" | sed "s/\"$key\":[^,]*/\"$key\":${pair#*=}/")
-  done
-  mkdir -p "$folder"
-  printf '{"data":{%s}}' "$record" >"$folder/SaveData.json"
+  prepared_save "$folder" dieCount=12 healthValue=22 lv=5 exp=40 enemyLevel=6 enemyHp=280 enemyMaxHp=280 "$@"
 }
 
 # shoot NAME SCRIPT-LINES [OPTIONS…]: plays the lines in the game scene (or as OPTIONS say) from the data
@@ -75,7 +66,7 @@ screenshot save_failed_$kind.png"
   fi
 }
 # The save function for the namespace's shell.
-{ echo "today=$today"; sed -n '/^save() {/,/^}/p' "$0"; } >"$work/save.sh"
+{ echo "today=$today"; cat "$here/prepared_save.sh"; sed -n '/^save() {/,/^}/p' "$0"; } >"$work/save.sh"
 failing_save full
 failing_save read-only
 
