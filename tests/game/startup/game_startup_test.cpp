@@ -1,5 +1,6 @@
 // The start scene's gate on the fixed-step clock, driven through the consent card's buttons: consent
-// given, refused and not repeated; initialisation failures; every compliance outcome; the device id
+// given, refused and not repeated; initialisation failures and the retry of a stuck start-up; the
+// agreements opened from the card; every compliance outcome; the device id
 // handed to the check; a play-time limit after the game scene opened; no client id or token in the log;
 // and every simulated platform outcome from its text through the platform's dialog to the gate's end.
 #include "game/startup/game_startup.h"
@@ -14,6 +15,8 @@
 #include "gameplatform/platform_dialog.h"
 #include "gameplatform/simulated_platform_settings.h"
 #include "gameplatform/simulated_service.h"
+#include "ombrix/core/keyboard.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/ui/selectable.h"
 
@@ -180,6 +183,35 @@ TEST_F(GameStartupTest, AStuckStartUpOffersARetryThatRunsTheFailedStepAgain) {
     EXPECT_EQ(SimulatedService::InitCount(), c.inits);
     EXPECT_EQ(SimulatedService::ComplianceStartCount(), c.checks);
   }
+}
+
+TEST_F(GameStartupTest, EachAgreementOpensReadableAndClosesByItsButtonOrTheBackKey) {
+  struct {
+    const char* link;
+    std::string panel;
+    const char* text;
+  } cases[] = {{kUserAgreementLink, "UserAgreementPanel", "Legal/UserAgreement.txt"},
+               {kPrivacyPolicyLink, "PrivacyPolicyPanel", "Legal/PrivacyPolicy.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel), nullptr);
+    ASSERT_TRUE(Click(c.link));
+    ASSERT_NE(ombrix::GameObject::Find(c.panel), nullptr);
+    const auto text = ombrix::Resources::LoadText(c.text);
+    ASSERT_TRUE(text && !text->empty());
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel + "Text")->GetComponent<ombrix::Text>()->text(), *text);
+    ASSERT_TRUE(Click((c.panel + "CloseButton").c_str()));
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel), nullptr);
+    ASSERT_TRUE(Click(c.link));
+    ASSERT_NE(ombrix::GameObject::Find(c.panel), nullptr);
+    ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+    engine->RunFrames(1);
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel), nullptr);
+  }
+  // Reading decides nothing: the card still waits for the choice.
+  EXPECT_EQ(startup->state(), StartupState::AwaitingConsent);
+  EXPECT_NE(ombrix::GameObject::Find(kPrivacyAcceptButton), nullptr);
+  EXPECT_EQ(SimulatedService::InitCount(), 0);
 }
 
 TEST_F(GameStartupTest, AMissingPlatformAccountInTheDeploymentIsAParameterError) {
