@@ -121,6 +121,7 @@ bool SimulatedAdLibrary::PressClose(const std::string& handleId) {
 bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
   return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
 }
+void SimulatedAdLibrary::SetPaused(bool paused) { Control().CallStatic<void>("setPaused", "(Z)V", paused); }
 std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
 std::int64_t SimulatedAdLibrary::ScreenRevision() { return Word(HostWord::ScreenRevision).load(); }
 void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {

@@ -57,6 +57,9 @@ class SimulatedAdLibrary {
   /// advert is not on screen or its close is not offered yet), and a tap on a shown advert ("click").
   static bool PressClose(const std::string& handleId);
   static bool PressAdvert(const std::string& handleId);
+  /// The app goes to the background (true) or comes back: the full-screen adverts on screen (and any
+  /// shown meanwhile) stop their countdown and events, as a phone pauses an advert's video, and go on.
+  static void SetPaused(bool paused);
   /// What is on screen as JSON: {"fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
   /// rewarded, closable, and a reward video's rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
   static std::string ScreenState();

@@ -122,6 +122,10 @@ SimulatedAdOverlay* SimulatedAdOverlay::Create() {
 }
 
 void SimulatedAdOverlay::Awake() {
+  // The drawn advert is the library's video: it pauses while the app is in the background.
+  background_listener_ = Application::AddBackgroundListener([](bool background) {
+    if (JavaVirtualMachine::IsAvailable()) SimulatedAdLibrary::SetPaused(background);
+  });
   AddScreenCanvas(gameObject(), {1080, 1920}, kSortingOrder);
   // Banners first, so a full-screen advert covers them too.
   banner_layer_ = CreateUiObject("AdBanners", gameObject());
@@ -286,6 +290,9 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
   return banner;
 }
 
-void SimulatedAdOverlay::OnDestroy() { Cover(false); }
+void SimulatedAdOverlay::OnDestroy() {
+  Application::RemoveBackgroundListener(background_listener_);
+  Cover(false);
+}
 
 }  // namespace ombrix

@@ -88,11 +88,16 @@ void SaveManager::Init() {
   // What the leaving scene saved reaches the file before the next scene starts.
   if (auto* engine = ombrix::Engine::Current())
     _sceneUnloadStage = engine->AddStage(ombrix::LoopStage::SceneUnloaded, [this] { Flush(); });
+  // A phone may end an app in the background without a word: what waits is written as it goes there.
+  _backgroundListener = ombrix::Application::AddBackgroundListener([this](bool background) {
+    if (background) Flush();
+  });
   InitSave();
 }
 
 void SaveManager::OnDestroy() {
   if (auto* engine = ombrix::Engine::Current(); engine && _sceneUnloadStage >= 0) engine->RemoveStage(_sceneUnloadStage);
+  ombrix::Application::RemoveBackgroundListener(_backgroundListener);
   _writer.reset();  // writes what is still waiting
   if (inst_ == this) inst_ = nullptr;
 }

@@ -3,8 +3,8 @@
 // the record on the main thread and hands the text to the writer thread, which replaces the file
 // atomically within a write interval (a burst of saves is one write of its newest state; a countdown's
 // tick may wait a few seconds) and, at most every few seconds, syncs it and a last good copy
-// ("SaveData.json.bak") to the storage device, so that a power loss costs at most that much progress. The newest state is written at a scene change and when
-// the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
+// ("SaveData.json.bak") to the storage device, so that a power loss costs at most that much progress. The newest state is written at a scene change, when
+// the app goes to the background and when the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
 // unknown ones, is kept aside, never overwritten silently, and the player is told. Main thread only.
 // Relies on ombrix Application, Engine, Log and WallClock.
 #pragma once
@@ -127,6 +127,7 @@ class SaveManager : public ombrix::Component {
   int _batchedSaves = 0;
   float _batchedDelay = 0;  // the least any save of the batch allowed
   int _sceneUnloadStage = -1;  // the engine callback that writes the newest state at a scene change
+  int _backgroundListener = -1;  // writes the newest state when the app goes to the background
   float _appliedWriteInterval = -1, _appliedSyncInterval = -1;
   std::unique_ptr<SaveFileWriter> _writer;  // made by the first Save()
 };

@@ -10,6 +10,7 @@
 //   screenshot FILE     write the current frame as a PNG
 //   key NAME            press a hot key (F2) or the back key (Escape); takes one frame
 //   debug NAME          run one of the program's debugging controls (debug save-info)
+//   background          the app goes to the background (the window minimised); foreground: it comes back
 //   quit                end the program
 // "#" starts a comment; a leading UTF-8 byte-order mark is ignored. Errors name the line ("script.txt:3: ...").
 #pragma once

@@ -14,6 +14,7 @@
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
 #include "velmora/velmora.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_android_test_support.h"
@@ -114,6 +115,27 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_EQ(ombrix::Time::timeScale(), 1.0f);
   TapAt({540, 960});
   EXPECT_EQ(appClicks_, 1);
+  ad->Destroy();
+}
+
+// As a phone pauses an advert's video while the app is in the background, the countdown and the reward
+// wait for the app to come back, then go on from where they stood.
+TEST_F(SimulatedAdOverlayTest, AnAdvertStandsStillWhileTheAppIsInTheBackground) {
+  auto ad = Loaded<VelmoraRewardVideoAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadRewardVideoAd(r, f); });
+  ASSERT_TRUE(ad && ad->Show());
+  testing::TestEngine().RunSeconds(0.5);
+  auto countdown = [] { return GameObject::Find("AdCountdownText")->GetComponent<ombrix::Text>()->text(); };
+  const std::string halfway = countdown();
+  ombrix::Application::SetInBackground(true);
+  testing::TestEngine().RunSeconds(3);
+  EXPECT_EQ(SimControl::EventCount("reward"), 0);
+  EXPECT_EQ(countdown(), halfway);
+  ombrix::Application::SetInBackground(false);
+  testing::TestEngine().RunSeconds(0.4);
+  EXPECT_EQ(SimControl::EventCount("reward"), 0) << "the advert had half of its second left";
+  testing::TestEngine().RunSeconds(0.2);
+  EXPECT_EQ(SimControl::EventCount("reward"), 1);
+  EXPECT_EQ(countdown(), "结束");
   ad->Destroy();
 }
 

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <SDL_mixer.h>
+
 #include "ombrix/audio/audio_device.h"
+#include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
 
 namespace ombrix {
@@ -104,6 +107,33 @@ TEST_P(AudioSourceTest, OneShotEndsAfterItsLengthWithoutADevice) {
   source->clip = nullptr;
   source->Play();  // nothing to play is not an error
   EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioSourceTest, SoundsPauseInTheBackgroundWhateverCoversTheApp) {
+  Engine engine(std::make_unique<FixedStepClock>(0.1));
+  auto* source = GameObject::Create("Music")->AddComponent<AudioSource>();
+  source->clip = AudioClip::FromWav("tone", Wav(4000));
+  source->loop = true;
+  source->Play();
+  auto mixerPaused = [] { return !AudioDevice::IsOpen() || Mix_Paused(-1) > 0; };
+  auto mixerPlaying = [] { return !AudioDevice::IsOpen() || Mix_Paused(-1) == 0; };
+  Application::SetInBackground(true);
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPaused());
+  AudioDevice::SetPaused(true);  // an advert covers the app and goes while it is in the background
+  AudioDevice::SetPaused(false);
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPaused());
+  Application::SetInBackground(false);
+  EXPECT_FALSE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPlaying());
+  AudioDevice::SetPaused(true);  // back from the background under an advert: still covered
+  Application::SetInBackground(true);
+  Application::SetInBackground(false);
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPaused());
+  AudioDevice::SetPaused(false);
+  EXPECT_TRUE(mixerPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, AudioSourceTest, ::testing::Values(false, true),
