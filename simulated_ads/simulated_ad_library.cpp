@@ -43,51 +43,47 @@ std::optional<std::string> TextOf(const char* method) {
   return Control().CallStatic<std::optional<std::string>>(method, "()Ljava/lang/String;");
 }
 
-}  // namespace
-
-bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
-  if (!JavaVirtualMachine::IsAvailable()) {
-    DesktopJavaVmOptions options;
-    options.classPath = DefaultDesktopClassPath();
-    if (!CreateDesktopJavaVm(options, error)) return false;
-  }
-  if (!engine) return true;
+// Adverts as a player meets them on a phone: about five seconds long, closed by the player, on the
+// game's clock; then the program's own settings.
+void SetUpForDesktop(const std::function<void()>& configure) {
   try {
-    FollowEngineClock(*engine);
+    SimulatedAdLibrary::UseManualClock(true);
+    SimulatedAdLibrary::SetAdDurationMillis(SimulatedAdLibrary::kDesktopAdDurationMillis);
+    SimulatedAdLibrary::SetCloseAtEnd(false);
+    if (configure) configure();
   } catch (const std::exception& failure) {
-    if (error) *error = failure.what();
-    return false;
+    Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
   }
-  return true;
 }
 
+}  // namespace
+
 void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
-  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [configure] {
+  const bool vmExisted = JavaVirtualMachine::IsAvailable();
+  if (!vmExisted) {
+    DesktopJavaVmOptions options;
+    options.classPath = DefaultDesktopClassPath();
+    StartDesktopJavaVm(options, [configure] { SetUpForDesktop(configure); });
+  }
+  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [configure, vmExisted] {
+    if (vmExisted) SetUpForDesktop(configure);
     std::string error;
-    if (!Start(Engine::Current(), &error)) {
+    if (!JavaVirtualMachine::IsInstallExpected() && !JavaVirtualMachine::WaitUntilAvailable({}, &error))
       Log::Error("Simulated advertising library not started: " + error);
-      return;
-    }
-    // Adverts as a player meets them on a phone: about five seconds long, closed by the player.
-    SetAdDurationMillis(kDesktopAdDurationMillis);
-    SetCloseAtEnd(false);
+    if (Engine* engine = Engine::Current()) FollowEngineClock(*engine);
     SimulatedAdOverlay::Create();
-    try {
-      if (configure) configure();
-    } catch (const std::exception& failure) {
-      Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
-    }
   });
 }
 
 int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
-  UseManualClock(true);
+  if (JavaVirtualMachine::IsAvailable()) UseManualClock(true);  // else the JVM's set-up switches it
   // Whole milliseconds per frame; the remainder carries over so the clocks never drift apart. They
   // gather in the library's "ahead" time, which its clock already counts, and are handed over (running
   // what fell due) only once queued work is due: the same outcome as advancing every frame, without a
   // call into Java each frame.
   auto carried = std::make_shared<double>(0.0);
   return engine.AddStage(LoopStage::Input, [carried] {
+    if (!JavaVirtualMachine::IsAvailable()) return;
     *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;

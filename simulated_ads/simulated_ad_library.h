@@ -17,23 +17,24 @@ class SimulatedAdLibrary {
  public:
   SimulatedAdLibrary() = delete;
 
-  /// Creates the process's JVM with this build's class path unless one exists, and, when `engine` is
-  /// given, makes the library's clock follow the engine's (FollowEngineClock). False with `error` set
-  /// when no JVM could be made. Call on the main thread before the advertising layer's first use.
-  static bool Start(Engine* engine, std::string* error = nullptr);
   /// Advert length in the desktop program.
   static constexpr std::int64_t kDesktopAdDurationMillis = 5000;
 
-  /// For desktop programs: registers a start-up hook that runs Start(Engine::Current()) before the first
-  /// scene loads, logging an error when no JVM can be made (the advertising layer then reports every
-  /// Java call as failed). Once started, adverts last kDesktopAdDurationMillis and wait for the player
-  /// to close them, and the SimulatedAdOverlay draws them; `configure` then runs (a Java failure in it
-  /// is logged). Call once in main(), before the engine starts.
+  /// For desktop programs: starts the process's JVM with this build's class path on a thread of its own
+  /// unless one exists, so that the first frames need not wait for it (the advertising layer's first call
+  /// does). There, before the JVM counts as available, adverts are set to last kDesktopAdDurationMillis,
+  /// wait for the player to close them and follow a manual clock, and `configure` runs (a Java failure
+  /// in it is logged). A start-up hook then, before the first scene loads, makes the library's clock
+  /// follow the engine's (FollowEngineClock) and creates the SimulatedAdOverlay that draws the adverts;
+  /// with a JVM that existed before, the settings and `configure` are applied there. When no JVM can be
+  /// made the log says so and the advertising layer reports every Java call as failed. Call once in
+  /// main(), before the engine starts.
   static void InstallAtStartup(std::function<void()> configure = {});
   /// Switches the library to a manual clock that the engine advances by its unscaled frame time (an advert
   /// plays on while it pauses the game) once per frame
   /// (in the input stage, before behaviours update), so a headless run with a fixed step is
-  /// deterministic. Answers the engine's stage id (for Engine::RemoveStage).
+  /// deterministic; frames before the JVM is available pass it by. Answers the engine's stage id (for
+  /// Engine::RemoveStage).
   static int FollowEngineClock(Engine& engine);
 
   /// Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts closing at their end, a 2 s

@@ -4,9 +4,11 @@
 
 #include <jni.h>
 
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "ombrix/java/java_virtual_machine.h"
 
@@ -58,17 +60,8 @@ jint JNICALL OnJvmOutput(FILE* stream, const char* format, va_list args) {
   return length;
 }
 
-}  // namespace
-
-std::vector<std::string> DefaultDesktopClassPath() { return {OMBRIX_JAR_PATH, OMBRIX_ANDROID_JSON_JAR_PATH}; }
-
-bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error) {
-  static std::mutex createMutex;
-  std::lock_guard lock(createMutex);
-  if (JavaVirtualMachine::IsAvailable()) {
-    if (error) *error = "A Java VM exists already; a process can create only one";
-    return false;
-  }
+// JNI_CreateJavaVM with this build's options; the calling thread is attached to the new VM.
+JavaVM* MakeVm(const DesktopJavaVmOptions& options, std::string* error) {
   std::string classPath = "-Djava.class.path=";
   for (std::size_t i = 0; i < options.classPath.size(); ++i) {
     if (i > 0) classPath += ':';
@@ -98,10 +91,14 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
   jint status = JNI_CreateJavaVM(&vm, &env, &args);
   if (status != JNI_OK) {
     if (error) *error = "JNI_CreateJavaVM failed with status " + std::to_string(status);
-    return false;
+    return nullptr;
   }
+  return vm;
+}
+
+bool Install(JavaVM* vm, const std::function<void()>& setUp, std::string* error) {
   try {
-    JavaVirtualMachine::Install(vm);
+    JavaVirtualMachine::Install(vm, setUp);
   } catch (const std::exception& failure) {
     if (error) *error = failure.what();
     return false;
@@ -109,7 +106,62 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
   return true;
 }
 
+// The JVM made in the background: its thread installs it and then lets go of it, as the JVM's own
+// launcher does, so that the program's main thread can destroy it at exit (a JVM waits for a while for
+// any other thread attached to it that is in native code, as a main thread waiting for it would be).
+struct BackgroundStart {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool made = false;     // a VM was made or is being made (a process may have only one)
+  bool running = false;  // its thread has not let go of it yet
+};
+BackgroundStart& Started() {
+  static BackgroundStart* started = new BackgroundStart();  // its thread may outlive static destruction
+  return *started;
+}
+
+void MakeInBackground(const DesktopJavaVmOptions& options, const std::function<void()>& setUp) {
+  std::string error;
+  JavaVM* vm = MakeVm(options, &error);
+  const bool installed = vm && Install(vm, setUp, &error);
+  if (vm) vm->DetachCurrentThread();
+  if (!installed) JavaVirtualMachine::AbandonInstall(error);
+  BackgroundStart& started = Started();
+  std::lock_guard lock(started.mutex);
+  started.running = false;
+  started.done.notify_all();
+}
+
+}  // namespace
+
+std::vector<std::string> DefaultDesktopClassPath() { return {OMBRIX_JAR_PATH, OMBRIX_ANDROID_JSON_JAR_PATH}; }
+
+bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error) {
+  std::lock_guard lock(Started().mutex);
+  if (Started().made || JavaVirtualMachine::IsAvailable()) {
+    if (error) *error = "A Java VM exists already; a process can create only one";
+    return false;
+  }
+  JavaVM* vm = MakeVm(options, error);
+  Started().made = vm != nullptr;
+  return vm && Install(vm, {}, error);
+}
+
+void StartDesktopJavaVm(const DesktopJavaVmOptions& options, std::function<void()> setUp) {
+  BackgroundStart& started = Started();
+  std::lock_guard lock(started.mutex);
+  if (started.made || JavaVirtualMachine::IsAvailable()) return;
+  started.made = started.running = true;
+  JavaVirtualMachine::ExpectInstall();
+  std::thread(MakeInBackground, options, std::move(setUp)).detach();
+}
+
 void DestroyDesktopJavaVm() {
+  {
+    BackgroundStart& started = Started();
+    std::unique_lock lock(started.mutex);
+    started.done.wait(lock, [&] { return !started.running; });  // one still starting is waited for
+  }
   if (JavaVM* vm = JavaVirtualMachine::Uninstall()) vm->DestroyJavaVM();
 }
 
