@@ -1,4 +1,5 @@
-// JNI calls of SimulatedAdControl, and the per-frame clock follower of SimulatedAdLibrary::Start.
+// JNI calls of SimulatedAdControl, the desktop program's start of the library and its per-frame clock
+// follower.
 #include "simulated_ads/simulated_ad_library.h"
 
 #include <atomic>

@@ -11,7 +11,8 @@ namespace ombrix {
 
 class Engine;
 
-/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a JVM (see Start).
+/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a JVM (see
+/// InstallAtStartup), waiting for one that is still starting.
 /// A Java failure surfaces as JavaException.
 class SimulatedAdLibrary {
  public:
