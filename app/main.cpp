@@ -14,6 +14,7 @@
 #include "ombrix/host/host_session.h"
 #include "ombrix/host/shutdown_signal.h"
 #include "ombrix/java/java_desktop_vm.h"
+#include "ombrix/java/java_virtual_machine.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
   options->appOptions.erase("--settings");
   if (!simulation->adsText.empty()) options->appOptions["--ads"] = simulation->adsText;
   if (!simulation->platformText.empty()) options->appOptions["--platform"] = simulation->platformText;
-  // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock.
+  // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock. The
+  // JVM starts beside the window and the first frames; the advertising layer's first call waits for it.
   simulation->InstallAtStartup();
   std::unique_ptr<ombrix::IHostWindow> window;
   if (!options->headless && HasDisplay()) {
@@ -114,7 +116,12 @@ int main(int argc, char** argv) {
     }
     if (!window) std::fprintf(stderr, "dreamweave: %s; running headless\n", error.c_str());
   }
-  if (!window) ExplainEndlessHeadlessRun(*options);
+  if (!window) {
+    ExplainEndlessHeadlessRun(*options);
+    // Nobody looks at a headless run's first frame: it starts with the JVM there, so that every run of a
+    // script meets the advertising layer at the same frames.
+    ombrix::JavaVirtualMachine::WaitUntilAvailable(ombrix::JavaVirtualMachine::kInstallWait);
+  }
   const int status = ombrix::RunSession(*options, window.get(), exeDir);
   // The session has ended the game (last save, objects destroyed, log closed); the window and the JVM go
   // after it. What static destruction frees later (the advertising layer's bridge) finds no JVM and lets

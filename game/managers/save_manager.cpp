@@ -106,12 +106,17 @@ void SaveManager::Init() {
     });
     _stages[2] = engine->AddStage(ombrix::LoopStage::Layout, [this] { EndFrame(); });
   }
+  // A phone may end an app in the background without a word: what waits is written as it goes there.
+  _backgroundListener = ombrix::Application::AddBackgroundListener([this](bool background) {
+    if (background) Flush();
+  });
   InitSave();
 }
 
 void SaveManager::OnDestroy() {
   if (auto* engine = ombrix::Engine::Current())
     for (int& stage : _stages) engine->RemoveStage(std::exchange(stage, -1));
+  ombrix::Application::RemoveBackgroundListener(_backgroundListener);
   EndFrame();
   _writer.reset();  // writes what is still waiting
   if (inst_ == this) inst_ = nullptr;

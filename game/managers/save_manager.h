@@ -140,6 +140,7 @@ class SaveManager : public ombrix::Component {
   float _batchedDelay = 0;  // the least any save of the batch allowed
   bool _inFrame = false;  // the frame's batch is open
   int _stages[3] = {-1, -1, -1};  // the engine callbacks: scene change, frame start, frame end
+  int _backgroundListener = -1;  // writes the newest state when the app goes to the background
   float _appliedWriteInterval = -1, _appliedSyncInterval = -1;
   // The run of failed writes under way, shared with the writer thread's report.
   struct FailureStreak {

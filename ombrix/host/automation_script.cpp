@@ -146,8 +146,8 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
   } else if (c.verb == "debug") {
     if (count != 1 || !AutomationTargets::HasDebugCommand(c.args[0]))
       return "debug needs one debugging control (accepted: " + AutomationTargets::DebugCommandNames() + ")";
-  } else if (c.verb == "quit") {
-    if (count != 0) return "quit takes no arguments";
+  } else if (c.verb == "quit" || c.verb == "background" || c.verb == "foreground") {
+    if (count != 0) return c.verb + " takes no arguments";
   } else if (c.verb == "option") {
     const auto names = RecordedOptions();
     const bool known = count == 2 && std::find(names.begin(), names.end(), c.args[0]) != names.end();
@@ -289,6 +289,9 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     } else if (c.verb == "debug") {
       if (auto why = AutomationTargets::Debug(c.args[0])) return fail(c, *why);
       done(c);
+    } else if (c.verb == "background" || c.verb == "foreground") {
+      Application::SetInBackground(c.verb == "background");
+      done(c);
     } else if (c.verb == "quit") {
       Application::Quit();
       return true;
@@ -410,6 +413,9 @@ const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
       {"key F2", "press a hot key (F2 opens and closes the advert inspector); takes one frame"},
       {"key Escape", "the back key (Escape, Android's back): closes the topmost panel or popup; takes one frame"},
       {"debug NAME", "run a debugging control of the program (the Game scene has save-info, has-save, delete-save)"},
+      {"background", "the app goes to the background, as when the window is minimised: the save is written, "
+                     "the music and a shown advert pause"},
+      {"foreground", "the app comes back from the background: the music and the advert go on"},
       {"quit", "end the program"},
       {"", "Recorded sessions (--record) add these; none runs a frame but step:"},
       {"option --NAME VALUE", "an option that shapes the run (--scene, --seed, --size, --tz, the program's own); "

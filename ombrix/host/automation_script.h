@@ -10,6 +10,7 @@
 //   screenshot FILE     write the current frame as a PNG
 //   key NAME            press a hot key (F2) or the back key (Escape); takes one frame
 //   debug NAME          run one of the program's debugging controls (debug save-info)
+//   background          the app goes to the background (the window minimised); foreground: it comes back
 //   quit                end the program
 // Recorded sessions add what a player did, frame by frame (none of these runs a frame but "step"):
 //   option --NAME VALUE an option that shapes the run (--scene, --seed, --size, --tz, --ads, --platform);

@@ -19,6 +19,7 @@
 
 #include "game/data/atomic_file.h"
 #include "game/data/save_data_json.h"
+#include "ombrix/core/application.h"
 #include "ombrix/core/scene_manager.h"
 #include "game_test_support.h"
 
@@ -427,6 +428,25 @@ TEST_F(SaveManagerTest, SceneChangeAndShutdownWriteTheNewestStateAtOnce) {
   Restart();
   one.dreamCoin = 2;
   EXPECT_EQ(ReadText(SavePath()), FileOf(one));
+}
+
+// A phone may end an app in the background without a word: going there writes what waits, a countdown's
+// tick too; coming back writes nothing.
+TEST_F(SaveManagerTest, GoingToTheBackgroundWritesTheNewestStateAtOnce) {
+  auto* save = MakeSaveManager();
+  save->writeInterval = 3600;
+  save->countdownWriteDelay = 3600;
+  save->Save();
+  save->Flush();
+  SaveData expected = NewRecord();
+  save->saveData().prayBuffRemainTime = expected.prayBuffRemainTime = 42;
+  save->SaveCountdown();
+  ombrix::Application::SetInBackground(true);
+  EXPECT_EQ(ReadText(SavePath()), FileOf(expected));
+  save->saveData().dreamCoin = 3;
+  save->Save();
+  ombrix::Application::SetInBackground(false);
+  EXPECT_EQ(ReadText(SavePath()), FileOf(expected));
 }
 
 // Polls until the file holds text; false after five seconds, far less than any delay the tests allow.

@@ -392,7 +392,7 @@ TEST_F(RecordedSessionTest, AWindowSessionFedThroughSdlReplaysHeadlessToTheSameS
   EXPECT_EQ(ReadAll(dir / "replay_w.png"), ReadAll(dir / "orig_w.png"));
 }
 
-TEST(DesktopWindowTest, ASizeTheDisplayCannotShowIsRefused) {
+TEST(DesktopWindowSizeTest, ASizeTheDisplayCannotShowIsRefused) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
   auto options = ParseHostOptions({"--size", "99999x99999"}, &error);
