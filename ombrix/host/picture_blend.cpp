@@ -5,6 +5,7 @@
 #include "ombrix/host/picture_blend.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -222,6 +223,66 @@ PictureRuns::PictureRuns(const SDL_Surface* picture) {
     closeBlend();
   }
   rows_.push_back(std::uint32_t(runs_.size()));
+}
+
+// Grown row by row from the row with the longest opaque run, towards the neighbour that narrows it
+// least, keeping the largest rectangle met: the whole block for the convex shapes pictured here.
+SDL_Rect PictureRuns::OpaqueBlock() const {
+  struct Span {
+    int from = 0, to = 0;
+    int width() const { return to - from; }
+    Span operator&(Span o) const { return {std::max(from, o.from), std::min(to, o.to)}; }
+  };
+  const int rows = int(rows_.size()) - 1;
+  std::vector<Span> longest(std::size_t(std::max(rows, 0)));  // each row's longest opaque run
+  int widest = 0;
+  for (int y = 0; y < rows; ++y) {
+    Span& row = longest[std::size_t(y)];
+    for (const Run* run = begin(y); run != end(y); ++run)
+      if (run->opaque && run->length > row.width()) row = {run->start, run->start + run->length};
+    if (row.width() > longest[std::size_t(widest)].width()) widest = y;
+  }
+  if (rows == 0 || longest[std::size_t(widest)].width() == 0) return {};
+  int top = widest, bottom = widest + 1;
+  Span span = longest[std::size_t(widest)];
+  SDL_Rect best{span.from, top, span.width(), 1};
+  while (true) {
+    const Span up = top > 0 ? span & longest[std::size_t(top - 1)] : Span{};
+    const Span down = bottom < rows ? span & longest[std::size_t(bottom)] : Span{};
+    if (up.width() <= 0 && down.width() <= 0) break;
+    if (up.width() >= down.width()) {
+      span = up;
+      --top;
+    } else {
+      span = down;
+      ++bottom;
+    }
+    if (std::int64_t(span.width()) * (bottom - top) > std::int64_t(best.w) * best.h)
+      best = {span.from, top, span.width(), bottom - top};
+  }
+  return best;
+}
+
+SDL_Texture* FadedTexture(SDL_Renderer* renderer, const SDL_Surface* picture, Uint8 opacity, SDL_Texture** faded) {
+  if (!*faded) {
+    *faded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+    if (!*faded) return nullptr;
+    SDL_SetTextureBlendMode(*faded, SDL_BLENDMODE_BLEND);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(*faded, nullptr, &pixels, &pitch) != 0) return nullptr;
+  // A pulsing label is faded again on most frames: one table of the 256 faded alphas keeps the
+  // per-pixel work to a lookup.
+  std::array<Uint32, 256> alphas{};
+  for (Uint32 a = 0; a < 256; ++a) alphas[a] = Faded(a, opacity) << 24;
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+    for (int x = 0; x < picture->w; ++x) out[x] = alphas[in[x] >> 24] | (in[x] & 0xFFFFFF);
+  }
+  SDL_UnlockTexture(*faded);
+  return *faded;
 }
 
 void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,

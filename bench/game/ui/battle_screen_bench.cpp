@@ -154,7 +154,53 @@ void BM_FightFrame(benchmark::State& state) {
   state.counters["full_pct_of_60fps"] = fullFrame / kFrameAt60Us * 100;
   state.counters["redrawn_pct_of_screen"] = damaged / n / double(state.range(0) * state.range(1)) * 100;
 }
-BENCHMARK(BM_FightFrame)->Args({540, 960})->Iterations(600)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+// The layout's reference size, and a phone's screen.
+BENCHMARK(BM_FightFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
+
+// The fight frame on a phone's screen, tracked, against the same frames tracked on the earlier path:
+// every command drawn over all of a redrawn area, also where an opaque shape drawn later hides it, and
+// a fading shape rasterised again at every step. Each renderer draws its copy of the same list.
+void BM_FightFrameShapeShortcuts(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  BattleBench bench(width, height);
+  Target earlier(width, height, true);
+  earlier.canvas->set_shapeShortcuts(false);
+  double logic = 0, now = 0, before = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (frames++ % 30 == 0) bench.SpawnNumbers(1);
+    double t0 = ThreadMicros();
+    bench.engine->Step();
+    DrawList list = BuildDrawList();
+    double t1 = ThreadMicros();
+    DrawList copy = list;
+    double t2 = ThreadMicros();
+    bench.tracked->Draw(std::move(copy));
+    double t3 = ThreadMicros();
+    earlier.Draw(std::move(list));
+    double t4 = ThreadMicros();
+    logic += t1 - t0;
+    now += t3 - t2;
+    before += t4 - t3;
+  }
+  const double n = double(frames);
+  const double frame = (logic + now) / n, earlierFrame = (logic + before) / n;
+  state.counters["frame_us"] = frame;
+  state.counters["earlier_frame_us"] = earlierFrame;
+  state.counters["pct_of_60fps"] = frame / kFrameAt60Us * 100;
+  state.counters["earlier_pct_of_60fps"] = earlierFrame / kFrameAt60Us * 100;
+  state.counters["pct_of_earlier"] = frame / earlierFrame * 100;
+}
+BENCHMARK(BM_FightFrameShapeShortcuts)
+    ->Args({1080, 1920})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
 
 // Numbers in flight over a still fight (the sway goes on): the frames of one number's life with count
 // numbers rising and fading, against the same frames with none.
