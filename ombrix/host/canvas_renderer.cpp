@@ -35,7 +35,7 @@ constexpr std::int64_t kMergeSlack = 64 * 64;
 // Opaque covers that hide what lies under them in a redrawn area: at most this many, none smaller than
 // this (a small one costs more in cut pieces than it saves), and no command cut into more pieces.
 constexpr std::size_t kMaxCovers = 8;
-constexpr std::int64_t kSmallestCover = 24 * 24;
+constexpr std::int64_t kSmallestCover = 32 * 32;
 constexpr std::size_t kMaxPieces = 8;
 
 std::int64_t Area(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
@@ -256,9 +256,7 @@ void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, cons
     if (!SDL_IntersectRect(&d.footprint, &area, &part)) continue;
     PlanUncovered(i, part);
     SDL_Rect hidden;
-    if (shape_shortcuts_ && covers_.size() < kMaxCovers && SDL_IntersectRect(&d.cover, &area, &hidden) &&
-        Area(hidden) >= kSmallestCover)
-      covers_.push_back(hidden);
+    if (shape_shortcuts_ && SDL_IntersectRect(&d.cover, &area, &hidden)) KeepCover(hidden);
   }
   PlanUncovered(kUnder, area);
   for (auto step = plan_.rbegin(); step != plan_.rend(); ++step) {
@@ -267,6 +265,17 @@ void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, cons
     else if (now[step->first].command.kind == DrawCommand::Kind::Shape) DrawShape(now[step->first].command);
     else DrawText(now[step->first]);
   }
+}
+
+// Keeps the largest covers, largest first.
+void CanvasRenderer::KeepCover(const SDL_Rect& cover) {
+  if (Area(cover) < kSmallestCover) return;
+  auto larger = [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) > Area(b); };
+  if (covers_.size() == kMaxCovers) {
+    if (!larger(cover, covers_.back())) return;
+    covers_.pop_back();
+  }
+  covers_.insert(std::upper_bound(covers_.begin(), covers_.end(), cover, larger), cover);
 }
 
 // Notes the pieces of part that the covers so far leave visible, to be drawn as command i (or, kUnder,
@@ -404,6 +413,7 @@ SDL_Rect CanvasRenderer::Footprint(const Drawn& d) {
   const TextLook& look = d.look;
   SDL_Rect reach{};
   if (cmd.kind == DrawCommand::Kind::Shape) {
+    if (ToSdl(cmd.color).a == 0) return {};  // a shape faded out (an effect's last step) draws nothing
     reach = WholePixels(cmd.rect);
   } else if (cache_) {
     if (d.opacity == 0) return {};

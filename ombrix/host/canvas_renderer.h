@@ -97,6 +97,7 @@ class CanvasRenderer {
   void BakeBackdrop(const std::vector<Drawn>& now, std::size_t count);
   void Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area);
   static constexpr std::size_t kUnder = SIZE_MAX;  // in a plan: the backdrop or page under the commands
+  void KeepCover(const SDL_Rect& cover);
   void PlanUncovered(std::size_t i, const SDL_Rect& part);
   void DrawUnder(const SDL_Rect& area);
   void SetClip(const SDL_Rect& clip);

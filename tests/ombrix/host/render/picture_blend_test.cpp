@@ -98,14 +98,17 @@ TEST_P(PictureBlendTest, EveryAlphaSourceAndTargetValueComesOutAsSdlsCopy) {
 }
 
 TEST_P(PictureBlendTest, EveryOpacityComesOutAsSdlsCopyOfTheFadedPicture) {
-  // Every alpha in a row, over sixteen rows of colours, on a target of changing colours.
-  SDL_Surface* picture = NewSurface(256, 16, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 256; ++x) At(picture, x, y) = Uint32(x) << 24 | (Uint32(y * 0x0F1D2B + x * 0x030507) & 0xFFFFFF);
+  // Every alpha in a row, over sixteen rows of colours, then rows wholly opaque (runs faded as one), on a
+  // target of changing colours.
+  constexpr int kRows = 20;
+  SDL_Surface* picture = NewSurface(256, kRows, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < 256; ++x)
+      At(picture, x, y) = Uint32(y < 16 ? x : 255) << 24 | (Uint32(y * 0x0F1D2B + x * 0x030507) & 0xFFFFFF);
   const PictureRuns runs(picture);
-  const SDL_Rect whole{0, 0, 256, 16};
+  const SDL_Rect whole{0, 0, 256, kRows};
   for (int opacity = 0; opacity < 256; ++opacity) {
-    Targets targets(256, 16);
+    Targets targets(256, kRows);
     targets.Fill([](int x, int y) { return Uint32(x) * 0x01020304u + Uint32(y) * 0x00405060u; });
     SDL_Surface* faded = FadedCopy(picture, Uint8(opacity));
     targets.CopyThroughSdl(faded, whole, 0, 0);
