@@ -1,6 +1,7 @@
 // The desktop host's window: an SDL2 window with the software renderer, mouse as touch, the keyboard
 // into the selected input field, resizes into the screen size, and a picture redrawn only when the
-// UI changed. Frames are paced to about 60 a second so an idle screen costs next to no CPU.
+// UI changed. Frames are paced to about 60 a second, and to 30 once no event has come for a few seconds,
+// so an idle screen costs next to no CPU.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -24,7 +25,12 @@
 namespace ombrix {
 namespace {
 
-constexpr Uint32 kFrameMilliseconds = 16;
+constexpr Uint64 kFrameMilliseconds = 16;
+// Without an event for this long the window is idle: the sway and the music go on at half the frames
+// (the sway moves by whole pixels a few times a second, so it looks the same); the first event after
+// waits at most one such frame, and the next frames are paced at the full rate again.
+constexpr Uint64 kIdleAfterMilliseconds = 3000;
+constexpr Uint64 kIdleFrameMilliseconds = 33;
 
 // A sound server's socket or an ALSA playback device. Without either every SDL audio driver fails, and
 // ALSA's library prints lines of its own errors on the way; so the game then plays silently from the start.
@@ -89,6 +95,7 @@ class DesktopWindow final : public IHostWindow {
   bool PumpEvents() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      last_event_ = SDL_GetTicks64();
       switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
@@ -119,13 +126,20 @@ class DesktopWindow final : public IHostWindow {
   void Present() override {
     if (DrawIfChanged(force_redraw_)) PresentDamage();
     force_redraw_ = false;
-    Uint32 now = SDL_GetTicks();
-    Uint32 spent = now - last_frame_;
-    if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
-    last_frame_ = SDL_GetTicks();
+    WaitForNextFrame();
   }
 
  private:
+  // One sleep to the frame's end (waiting for events instead would pump the display's connection
+  // again, several times a frame).
+  void WaitForNextFrame() {
+    const Uint64 now = SDL_GetTicks64();
+    const bool idle = now - last_event_ >= kIdleAfterMilliseconds;
+    const Uint64 next = last_frame_ + (idle ? kIdleFrameMilliseconds : kFrameMilliseconds);
+    if (now < next) SDL_Delay(Uint32(next - now));
+    last_frame_ = SDL_GetTicks64();
+  }
+
   // The software renderer draws into the window's surface, so the cached pictures are blended straight
   // into it; the surface is asked for each time, since a resize replaces it.
   bool DrawIfChanged(bool force) {
@@ -194,7 +208,8 @@ class DesktopWindow final : public IHostWindow {
   std::unique_ptr<CanvasRenderer> canvas_;
   bool force_redraw_ = true;
   int height_ = 0;
-  Uint32 last_frame_ = 0;
+  Uint64 last_frame_ = 0;
+  Uint64 last_event_ = 0;  // when the last event came
 };
 
 }  // namespace
