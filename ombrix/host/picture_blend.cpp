@@ -231,6 +231,7 @@ PictureRuns::PictureRuns(const SDL_Surface* picture) {
       if (alpha == 255 && longEnough) {
         closeBlend();
         runs_.push_back({x, next - x, true});
+        NoteOpaque(row + x, next - x);
       } else if (alpha == 0) {
         if (longEnough) closeBlend();
       } else {
@@ -304,6 +305,12 @@ SDL_Texture* FadedTexture(SDL_Renderer* renderer, const SDL_Surface* picture, Ui
   return *faded;
 }
 
+void PictureRuns::NoteOpaque(const Uint32* pixels, int count) {
+  if (!any_opaque_) opaque_pixel_ = pixels[0];
+  any_opaque_ = true;
+  one_opaque_pixel_ = one_opaque_pixel_ && std::all_of(pixels, pixels + count, [this](Uint32 p) { return p == opaque_pixel_; });
+}
+
 void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,
                   int x, int y, Uint8 opacity, BlendKernel kernel) {
   const SpanBlender blend = kernel == BlendKernel::Best ? BestSpanBlender() : SpanBlenderFor(kernel);
@@ -316,7 +323,8 @@ void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL
     for (const auto* run = runs.begin(from.y + row); run != runs.end(from.y + row); ++run) {
       const int start = std::max(run->start, from.x), stop = std::min(run->start + run->length, right);
       if (start >= stop) continue;
-      if (run->opaque && opacity == 255) CopySpan(in + start, out + start, stop - start);
+      if (run->opaque && opacity == 255 && runs.oneOpaquePixel()) std::fill_n(out + start, stop - start, runs.opaquePixel());
+      else if (run->opaque && opacity == 255) CopySpan(in + start, out + start, stop - start);
       else blend(in + start, out + start, stop - start, opacity, run->opaque);
     }
   }

@@ -36,9 +36,17 @@ class PictureRuns {
   // A large rectangle of opaque runs alone (empty when there is none), in the picture's pixels: what the
   // picture hides wholly of whatever lies under it.
   SDL_Rect OpaqueBlock() const;
+  // Whether every opaque run holds the same pixel (a shape's colour), which is then filled in, not
+  // copied: half the memory read.
+  bool oneOpaquePixel() const { return one_opaque_pixel_; }
+  Uint32 opaquePixel() const { return opaque_pixel_; }
 
  private:
+  void NoteOpaque(const Uint32* pixels, int count);
+
   std::vector<Run> runs_;
+  bool any_opaque_ = false, one_opaque_pixel_ = true;
+  Uint32 opaque_pixel_ = 0;
   std::vector<std::uint32_t> rows_;  // each row's first run, then the end of the last
 };
 
