@@ -324,6 +324,7 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
     BuildDrawList(list_);
     DrawTaking(list_);
     drew = !damage_.empty();
+    ++whole_list_draws_;
   }
   drawn_version_ = UiChanges::visualVersion();
   drawn_width_ = Screen::width();

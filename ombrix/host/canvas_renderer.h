@@ -7,7 +7,8 @@
 // software renderer's surface does); after anything else touched them, call Invalidate. Given the surface
 // the renderer draws on, and that surface is XRGB8888, it blends the cached pictures straight into it
 // (the same pixels as SDL's copy, several times faster), and keeps the commands that lead the list
-// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. Main thread;
+// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. In a redrawn
+// area, what an opaque shape drawn later hides is not drawn at all. Main thread;
 // bound to one SDL renderer, which it does not own (it owns its caches' textures).
 #pragma once
 #include <SDL.h>
@@ -58,6 +59,9 @@ class CanvasRenderer {
   // then costs one comparison a frame.
   bool DrawIfChanged(bool force = false);
 
+  // How many changed frames DrawIfChanged drew from the whole list, built again: the screen's objects
+  // changed (a fight's numbers come and go), not only their looks (a sway, a pulse).
+  std::uint64_t wholeListDraws() const { return whole_list_draws_; }
   // Leading commands the last Draw took from the kept backdrop (0: none).
   std::size_t backdropCommands() const { return backdrop_count_; }
   // The areas the last Draw redrew, disjoint (the whole screen when it drew in full).
@@ -133,6 +137,7 @@ class CanvasRenderer {
   bool subtree_drawing_ = true;
   bool shape_shortcuts_ = true;
   std::uint64_t drawn_version_ = 0;
+  std::uint64_t whole_list_draws_ = 0;
   int drawn_width_ = 0, drawn_height_ = 0;
   bool shows_canvases_ = false;  // previous_ is the canvases' list as of drawn_version_
   // The subtrees whose looks alone changed, walked again, the ranges of previous_ they stand for, a

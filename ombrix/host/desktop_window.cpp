@@ -1,10 +1,12 @@
 // The desktop host's window: an SDL2 window with the software renderer, mouse as touch, the keyboard
 // into the selected input field, resizes into the screen size, and a picture redrawn only when the
-// UI changed. Frames are paced to about 60 a second, and to 30 once no event has come for a few seconds,
-// so an idle screen costs next to no CPU.
+// UI changed. Frames are paced to about 60 a second, and to 30 once for a few seconds no event has come
+// and the screen's objects have not changed (only a sway or a pulse), so an idle screen costs next to
+// no CPU.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,9 +28,10 @@ namespace ombrix {
 namespace {
 
 constexpr Uint64 kFrameMilliseconds = 16;
-// Without an event for this long the window is idle: the sway and the music go on at half the frames
-// (the sway moves by whole pixels a few times a second, so it looks the same); the first event after
-// waits at most one such frame, and the next frames are paced at the full rate again.
+// After this long without an event or a change of the screen's objects (a fight's numbers come and go)
+// the window is idle: the sway and the music go on at half the frames (the sway moves by whole pixels
+// a few times a second, so it looks the same); the first event after waits at most one such frame,
+// and the next frames are paced at the full rate again.
 constexpr Uint64 kIdleAfterMilliseconds = 3000;
 constexpr Uint64 kIdleFrameMilliseconds = 33;
 
@@ -95,7 +98,7 @@ class DesktopWindow final : public IHostWindow {
   bool PumpEvents() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      last_event_ = SDL_GetTicks64();
+      last_activity_ = SDL_GetTicks64();
       switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
@@ -134,7 +137,7 @@ class DesktopWindow final : public IHostWindow {
   // again, several times a frame).
   void WaitForNextFrame() {
     const Uint64 now = SDL_GetTicks64();
-    const bool idle = now - last_event_ >= kIdleAfterMilliseconds;
+    const bool idle = now - last_activity_ >= kIdleAfterMilliseconds;
     const Uint64 next = last_frame_ + (idle ? kIdleFrameMilliseconds : kFrameMilliseconds);
     if (now < next) SDL_Delay(Uint32(next - now));
     last_frame_ = SDL_GetTicks64();
@@ -144,7 +147,12 @@ class DesktopWindow final : public IHostWindow {
   // into it; the surface is asked for each time, since a resize replaces it.
   bool DrawIfChanged(bool force) {
     canvas_->set_target(SDL_GetWindowSurface(window_));
-    return canvas_->DrawIfChanged(force);
+    const bool drew = canvas_->DrawIfChanged(force);
+    if (canvas_->wholeListDraws() != whole_list_draws_) {
+      whole_list_draws_ = canvas_->wholeListDraws();
+      last_activity_ = SDL_GetTicks64();
+    }
+    return drew;
   }
 
   // The software renderer draws straight into the window's surface, so only the redrawn areas need
@@ -209,7 +217,8 @@ class DesktopWindow final : public IHostWindow {
   bool force_redraw_ = true;
   int height_ = 0;
   Uint64 last_frame_ = 0;
-  Uint64 last_event_ = 0;  // when the last event came
+  Uint64 last_activity_ = 0;  // when the last event came or the screen's objects last changed
+  std::uint64_t whole_list_draws_ = 0;
 };
 
 }  // namespace
