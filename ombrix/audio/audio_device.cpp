@@ -46,7 +46,7 @@ bool AudioDevice::Open() {
     Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + "); playing silently");
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 4096) != 0) {
     Log::Warning(std::string("Audio: no sound output (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

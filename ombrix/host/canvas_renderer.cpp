@@ -32,6 +32,11 @@ constexpr int kBackdropWindow = 30;
 constexpr std::size_t kMaxAreas = 16;
 // Two areas this close in cost (pixels redrawn for nothing) are cheaper as one.
 constexpr std::int64_t kMergeSlack = 64 * 64;
+// Opaque covers that hide what lies under them in a redrawn area: at most this many, none smaller than
+// this (a small one costs more in cut pieces than it saves), and no command cut into more pieces.
+constexpr std::size_t kMaxCovers = 8;
+constexpr std::int64_t kSmallestCover = 32 * 32;
+constexpr std::size_t kMaxPieces = 8;
 
 std::int64_t Area(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
@@ -152,7 +157,7 @@ void CanvasRenderer::DrawTaking(DrawList& list) {
   now.resize(list.commands.size());
   for (std::size_t i = 0; i < now.size(); ++i) Take(list.commands[i], now[i]);
   if (full) {
-    for (auto& d : now) d.footprint = Footprint(d);
+    for (auto& d : now) Place(d);
     damage_.assign(1, SDL_Rect{0, 0, width_, height_});
   } else {
     FindDamage(now);
@@ -183,10 +188,11 @@ void CanvasRenderer::FindDamage(std::vector<Drawn>& now) {
     while (k < end && !previous_[k].DrawsAs(d)) ++k;
     if (k < end) {
       d.footprint = previous_[k].footprint;
+      d.cover = previous_[k].cover;
       matched[k] = true;
       next = k + 1;
     } else {
-      d.footprint = Footprint(d);
+      Place(d);
       damage.Add(d.footprint);
     }
   }
@@ -238,27 +244,74 @@ void CanvasRenderer::BakeBackdrop(const std::vector<Drawn>& now, std::size_t cou
   damage_.assign(1, screen);
 }
 
-// Starts the area from the backdrop, or clears it, and draws, in order, every further command of the
-// first end reaching into it, each clipped to the part of its footprint inside the area.
+// Only the parts of each command (and of the backdrop or page under them all) that no opaque cover of a
+// later command hides are drawn: those pixels end up as the cover's whatever lay under them. The
+// pieces are found from the top of the list down, then drawn from the bottom up.
 void CanvasRenderer::Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area) {
-  SetClip(area);
+  covers_.clear();
+  plan_.clear();
+  for (std::size_t i = end; i-- > backdrop_count_;) {
+    const Drawn& d = now[i];
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&d.footprint, &area, &part)) continue;
+    PlanUncovered(i, part);
+    SDL_Rect hidden;
+    if (shape_shortcuts_ && SDL_IntersectRect(&d.cover, &area, &hidden)) KeepCover(hidden);
+  }
+  PlanUncovered(kUnder, area);
+  for (auto step = plan_.rbegin(); step != plan_.rend(); ++step) {
+    SetClip(step->second);
+    if (step->first == kUnder) DrawUnder(step->second);
+    else if (now[step->first].command.kind == DrawCommand::Kind::Shape) DrawShape(now[step->first].command);
+    else DrawText(now[step->first]);
+  }
+}
+
+// Keeps the largest covers, largest first.
+void CanvasRenderer::KeepCover(const SDL_Rect& cover) {
+  if (Area(cover) < kSmallestCover) return;
+  auto larger = [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) > Area(b); };
+  if (covers_.size() == kMaxCovers) {
+    if (!larger(cover, covers_.back())) return;
+    covers_.pop_back();
+  }
+  covers_.insert(std::upper_bound(covers_.begin(), covers_.end(), cover, larger), cover);
+}
+
+// Notes the pieces of part that the covers so far leave visible, to be drawn as command i (or, kUnder,
+// the backdrop or page). A cover that would cut part into too many pieces is passed over.
+void CanvasRenderer::PlanUncovered(std::size_t i, const SDL_Rect& part) {
+  pieces_.assign(1, part);
+  for (const SDL_Rect& cover : covers_) {
+    cut_.clear();
+    for (const SDL_Rect& p : pieces_) {
+      SDL_Rect c;
+      if (!SDL_IntersectRect(&p, &cover, &c)) {
+        cut_.push_back(p);
+        continue;
+      }
+      const int pBottom = p.y + p.h, cBottom = c.y + c.h, pRight = p.x + p.w, cRight = c.x + c.w;
+      if (p.y < c.y) cut_.push_back({p.x, p.y, p.w, c.y - p.y});
+      if (cBottom < pBottom) cut_.push_back({p.x, cBottom, p.w, pBottom - cBottom});
+      if (p.x < c.x) cut_.push_back({p.x, c.y, c.x - p.x, c.h});
+      if (cRight < pRight) cut_.push_back({cRight, c.y, pRight - cRight, c.h});
+    }
+    if (cut_.size() <= kMaxPieces) std::swap(pieces_, cut_);
+  }
+  for (const SDL_Rect& p : pieces_) plan_.emplace_back(i, p);
+}
+
+// The area as it is under every command drawn over the backdrop: the backdrop's pixels, or the page.
+void CanvasRenderer::DrawUnder(const SDL_Rect& area) {
   if (backdrop_count_ > 0) {
     SDL_RenderFlush(renderer_);  // whatever SDL still has queued lies under the backdrop's pixels
     CopyRows(backdrop_, target_, area);
-  } else {
-    const SDL_Color page = ToSdl(kPageColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
-    SDL_RenderFillRect(renderer_, &area);
+    return;
   }
-  for (std::size_t i = backdrop_count_; i < end; ++i) {
-    const Drawn& d = now[i];
-    SDL_Rect clip;
-    if (!SDL_IntersectRect(&d.footprint, &area, &clip)) continue;
-    SetClip(clip);
-    if (d.command.kind == DrawCommand::Kind::Shape) DrawShape(d.command);
-    else DrawText(d);
-  }
+  const SDL_Color page = ToSdl(kPageColor);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, page.r, page.g, page.b, 255);
+  SDL_RenderFillRect(renderer_, &area);
 }
 
 bool CanvasRenderer::DrawIfChanged(bool force) {
@@ -271,6 +324,7 @@ bool CanvasRenderer::DrawIfChanged(bool force) {
     BuildDrawList(list_);
     DrawTaking(list_);
     drew = !damage_.empty();
+    ++whole_list_draws_;
   }
   drawn_version_ = UiChanges::visualVersion();
   drawn_width_ = Screen::width();
@@ -303,7 +357,7 @@ std::optional<bool> CanvasRenderer::DrawChangedSubtrees() {
   DamageAreas damage(damage_);
   std::size_t same = previous_.size();
   for (auto& [i, d] : pending_) {
-    d.footprint = Footprint(d);
+    Place(d);
     damage.Add(previous_[i].footprint);
     damage.Add(d.footprint);
     std::swap(previous_[i], d);
@@ -331,6 +385,7 @@ SDL_Rect CanvasRenderer::ScreenClip(const DrawCommand& cmd) const {
 void CanvasRenderer::Take(DrawCommand& cmd, Drawn& d) const {
   std::swap(d.command, cmd);
   d.footprint = {};
+  d.cover = {};
   d.look = {};
   d.opacity = 0;
   SnapToPixels(d.command);
@@ -340,11 +395,26 @@ void CanvasRenderer::Take(DrawCommand& cmd, Drawn& d) const {
   if (d.command.outline) *d.command.outline = {};
 }
 
+void CanvasRenderer::Place(Drawn& d) {
+  d.footprint = Footprint(d);
+  d.cover = {};
+  const DrawCommand& cmd = d.command;
+  if (Empty(d.footprint) || cmd.kind != DrawCommand::Kind::Shape) return;
+  if (IsPlainFill(cmd)) {
+    if (ToSdl(cmd.color).a == 255) d.cover = d.footprint;
+    return;
+  }
+  SDL_Rect place;
+  if (const ShapeCache::Picture* picture = ShapePicture(cmd, &place); picture && ToSdl(cmd.color).a == 255)
+    d.cover = {place.x + picture->opaque.x, place.y + picture->opaque.y, picture->opaque.w, picture->opaque.h};
+}
+
 SDL_Rect CanvasRenderer::Footprint(const Drawn& d) {
   const DrawCommand& cmd = d.command;
   const TextLook& look = d.look;
   SDL_Rect reach{};
   if (cmd.kind == DrawCommand::Kind::Shape) {
+    if (ToSdl(cmd.color).a == 0) return {};  // a shape faded out (an effect's last step) draws nothing
     reach = WholePixels(cmd.rect);
   } else if (cache_) {
     if (d.opacity == 0) return {};
@@ -371,11 +441,17 @@ void CanvasRenderer::DrawShape(const DrawCommand& cmd) {
     SDL_RenderFillRect(renderer_, &r);
     return;
   }
-  // The picture is cut to the command's own clip, not the damage area, so that it stays cached.
   SDL_Rect place;
-  ShapeCache::Picture* picture = shapes_.Get(cmd, ScreenClip(cmd), &place);
-  if (!picture || BlendStraight(picture->pixels, picture->runs, place, 255)) return;
-  if (SDL_Texture* texture = shapes_.Texture(renderer_, *picture)) SDL_RenderCopy(renderer_, texture, nullptr, &place);
+  ShapeCache::Picture* picture = ShapePicture(cmd, &place);
+  const Uint8 opacity = shape_shortcuts_ ? ToSdl(cmd.color).a : 255;
+  if (!picture || BlendStraight(picture->pixels, picture->runs, place, opacity)) return;
+  if (SDL_Texture* texture = shapes_.Texture(renderer_, *picture, opacity))
+    SDL_RenderCopy(renderer_, texture, nullptr, &place);
+}
+
+// The picture is cut to the command's own clip, not the damage area, so that it stays cached.
+ShapeCache::Picture* CanvasRenderer::ShapePicture(const DrawCommand& cmd, SDL_Rect* place) {
+  return shapes_.Get(cmd, ScreenClip(cmd), place, !shape_shortcuts_);
 }
 
 void CanvasRenderer::SetClip(const SDL_Rect& clip) {

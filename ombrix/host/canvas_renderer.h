@@ -7,7 +7,8 @@
 // software renderer's surface does); after anything else touched them, call Invalidate. Given the surface
 // the renderer draws on, and that surface is XRGB8888, it blends the cached pictures straight into it
 // (the same pixels as SDL's copy, several times faster), and keeps the commands that lead the list
-// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. Main thread;
+// unchanged (the backdrop) drawn in a copy of the target that redrawn areas start from. In a redrawn
+// area, what an opaque shape drawn later hides is not drawn at all. Main thread;
 // bound to one SDL renderer, which it does not own (it owns its caches' textures).
 #pragma once
 #include <SDL.h>
@@ -42,6 +43,10 @@ class CanvasRenderer {
   // On by default; off builds and compares the whole list on every changed frame (the reference the
   // drawing from changed subtrees is measured against).
   void set_subtreeDrawing(bool on) { subtree_drawing_ = on; }
+  // On by default: what an opaque shape drawn later hides is not drawn, and a fading shape is one
+  // picture blended at each step's opacity. Off: every command reaching a redrawn area is drawn over all
+  // of it, and a fading shape is rasterised again at each step (the reference these are measured against).
+  void set_shapeShortcuts(bool on) { shape_shortcuts_ = on; }
   // The next Draw redraws everything (the target's pixels were lost or overwritten).
   void Invalidate() { previous_.clear(); }
   // Brings the target up to date with the list. Does not present.
@@ -54,6 +59,9 @@ class CanvasRenderer {
   // then costs one comparison a frame.
   bool DrawIfChanged(bool force = false);
 
+  // How many changed frames DrawIfChanged drew from the whole list, built again: the screen's objects
+  // changed (a fight's numbers come and go), not only their looks (a sway, a pulse).
+  std::uint64_t wholeListDraws() const { return whole_list_draws_; }
   // Leading commands the last Draw took from the kept backdrop (0: none).
   std::size_t backdropCommands() const { return backdrop_count_; }
   // The areas the last Draw redrew, disjoint (the whole screen when it drew in full).
@@ -69,6 +77,7 @@ class CanvasRenderer {
   struct Drawn {
     DrawCommand command;
     SDL_Rect footprint{};
+    SDL_Rect cover{};  // a part of the footprint its pixels wholly hide (empty: none)
     TextLook look;
     Uint8 opacity = 0;
     bool DrawsAs(const Drawn& other) const {
@@ -84,14 +93,21 @@ class CanvasRenderer {
   // place over them allocates little).
   void DrawTaking(DrawList& list);
   SDL_Rect Footprint(const Drawn& d);
+  // Sets d's footprint and cover.
+  void Place(Drawn& d);
   void FindDamage(std::vector<Drawn>& now);
   void KeepBackdrop(const std::vector<Drawn>& now, bool full);
   void FollowBackdrop(const std::vector<Drawn>& now, std::size_t same);
   void BakeBackdrop(const std::vector<Drawn>& now, std::size_t count);
   void Redraw(const std::vector<Drawn>& now, std::size_t end, const SDL_Rect& area);
+  static constexpr std::size_t kUnder = SIZE_MAX;  // in a plan: the backdrop or page under the commands
+  void KeepCover(const SDL_Rect& cover);
+  void PlanUncovered(std::size_t i, const SDL_Rect& part);
+  void DrawUnder(const SDL_Rect& area);
   void SetClip(const SDL_Rect& clip);
   bool BlendStraight(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& place, Uint8 opacity);
   void DrawShape(const DrawCommand& cmd);
+  ShapeCache::Picture* ShapePicture(const DrawCommand& cmd, SDL_Rect* place);
   void DrawText(const Drawn& d);
   TextLook LookOf(const DrawCommand& cmd, Uint8* opacity) const;
   SDL_Rect ScreenClip(const DrawCommand& cmd) const;
@@ -107,6 +123,11 @@ class CanvasRenderer {
   std::vector<Drawn> spare_;     // the list before previous_, kept for its storage, for the next frame's
   std::vector<SDL_Rect> damage_;
   std::vector<bool> matched_;  // FindDamage's, kept for its storage
+  // Redraw's, kept for their storage: the covers met so far, the pieces to draw (command, part) from the
+  // top down, and the pieces of the command being planned.
+  std::vector<SDL_Rect> covers_;
+  std::vector<std::pair<std::size_t, SDL_Rect>> plan_;
+  std::vector<SDL_Rect> pieces_, cut_;
   SDL_Surface* backdrop_ = nullptr;  // the first backdrop_count_ commands, drawn, in the target's format
   std::size_t backdrop_count_ = 0;
   std::size_t prefix_floor_ = SIZE_MAX;  // fewest leading commands unchanged in this window of frames
@@ -114,7 +135,9 @@ class CanvasRenderer {
   int width_ = 0, height_ = 0;
   bool damage_tracking_ = true;
   bool subtree_drawing_ = true;
+  bool shape_shortcuts_ = true;
   std::uint64_t drawn_version_ = 0;
+  std::uint64_t whole_list_draws_ = 0;
   int drawn_width_ = 0, drawn_height_ = 0;
   bool shows_canvases_ = false;  // previous_ is the canvases' list as of drawn_version_
   // The subtrees whose looks alone changed, walked again, the ranges of previous_ they stand for, a

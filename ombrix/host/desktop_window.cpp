@@ -1,9 +1,12 @@
 // The desktop host's window: an SDL2 window with the software renderer, mouse and first finger as the
 // pointer, minimised or unfocused as the app's background, the keyboard into the selected input field,
-// resizes into the screen size, and a picture redrawn only when the UI changed. Frames are paced to about 60 a second so an idle screen costs next to no CPU.
+// resizes into the screen size, and a picture redrawn only when the UI changed. Frames are paced to about
+// 60 a second, and to 30 once for a few seconds no event has come and the screen's objects have not
+// changed (only a sway or a pulse), so an idle screen costs next to no CPU.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -27,7 +30,13 @@
 namespace ombrix {
 namespace {
 
-constexpr Uint32 kFrameMilliseconds = 16;
+constexpr Uint64 kFrameMilliseconds = 16;
+// After this long without an event or a change of the screen's objects (a fight's numbers come and go)
+// the window is idle: the sway and the music go on at half the frames (the sway moves by whole pixels
+// a few times a second, so it looks the same); the first event after waits at most one such frame,
+// and the next frames are paced at the full rate again.
+constexpr Uint64 kIdleAfterMilliseconds = 3000;
+constexpr Uint64 kIdleFrameMilliseconds = 33;
 
 // A sound server's socket or an ALSA playback device. Without either every SDL audio driver fails, and
 // ALSA's library prints lines of its own errors on the way; so the game then plays silently from the start.
@@ -96,6 +105,7 @@ class DesktopWindow final : public IHostWindow {
   bool PumpEvents() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      last_activity_ = SDL_GetTicks64();
       switch (e.type) {
         case SDL_QUIT: return false;
         // The mouse events SDL makes from a touch (SDL_TOUCH_MOUSEID) would tap twice: the finger's own
@@ -147,18 +157,30 @@ class DesktopWindow final : public IHostWindow {
   void Present() override {
     if (DrawIfChanged(force_redraw_)) PresentDamage();
     force_redraw_ = false;
-    Uint32 now = SDL_GetTicks();
-    Uint32 spent = now - last_frame_;
-    if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
-    last_frame_ = SDL_GetTicks();
+    WaitForNextFrame();
   }
 
  private:
+  // One sleep to the frame's end (waiting for events instead would pump the display's connection
+  // again, several times a frame).
+  void WaitForNextFrame() {
+    const Uint64 now = SDL_GetTicks64();
+    const bool idle = now - last_activity_ >= kIdleAfterMilliseconds;
+    const Uint64 next = last_frame_ + (idle ? kIdleFrameMilliseconds : kFrameMilliseconds);
+    if (now < next) SDL_Delay(Uint32(next - now));
+    last_frame_ = SDL_GetTicks64();
+  }
+
   // The software renderer draws into the window's surface, so the cached pictures are blended straight
   // into it; the surface is asked for each time, since a resize replaces it.
   bool DrawIfChanged(bool force) {
     canvas_->set_target(SDL_GetWindowSurface(window_));
-    return canvas_->DrawIfChanged(force);
+    const bool drew = canvas_->DrawIfChanged(force);
+    if (canvas_->wholeListDraws() != whole_list_draws_) {
+      whole_list_draws_ = canvas_->wholeListDraws();
+      last_activity_ = SDL_GetTicks64();
+    }
+    return drew;
   }
 
   // The software renderer draws straight into the window's surface, so only the redrawn areas need
@@ -274,9 +296,11 @@ class DesktopWindow final : public IHostWindow {
   std::unique_ptr<CanvasRenderer> canvas_;
   bool force_redraw_ = true;
   int width_ = 0, height_ = 0;
-  std::optional<SDL_FingerID> pointer_finger_;
-  bool minimised_ = false, unfocused_ = false, suspended_ = false;  // the finger that is the pointer while it is down
-  Uint32 last_frame_ = 0;
+  std::optional<SDL_FingerID> pointer_finger_;  // the finger that is the pointer while it is down
+  bool minimised_ = false, unfocused_ = false, suspended_ = false;
+  Uint64 last_frame_ = 0;
+  Uint64 last_activity_ = 0;  // when the last event came or the screen's objects last changed
+  std::uint64_t whole_list_draws_ = 0;
 };
 
 }  // namespace

@@ -33,11 +33,27 @@ class PictureRuns {
   };
   const Run* begin(int row) const { return runs_.data() + rows_[std::size_t(row)]; }
   const Run* end(int row) const { return runs_.data() + rows_[std::size_t(row) + 1]; }
+  // A large rectangle of opaque runs alone (empty when there is none), in the picture's pixels: what the
+  // picture hides wholly of whatever lies under it.
+  SDL_Rect OpaqueBlock() const;
+  // Whether every opaque run holds the same pixel (a shape's colour), which is then filled in, not
+  // copied: half the memory read.
+  bool oneOpaquePixel() const { return one_opaque_pixel_; }
+  Uint32 opaquePixel() const { return opaque_pixel_; }
 
  private:
+  void NoteOpaque(const Uint32* pixels, int count);
+
   std::vector<Run> runs_;
+  bool any_opaque_ = false, one_opaque_pixel_ = true;
+  Uint32 opaque_pixel_ = 0;
   std::vector<std::uint32_t> rows_;  // each row's first run, then the end of the last
 };
+
+// A copy of picture with its alphas scaled by opacity, as BlendPicture would fade them, in *faded (an
+// ARGB8888 texture of the picture's size, made on first use); faded is then what SDL copies. Null on
+// failure.
+SDL_Texture* FadedTexture(SDL_Renderer* renderer, const SDL_Surface* picture, Uint8 opacity, SDL_Texture** faded);
 
 // Blends the part from of picture at (x, y) of target, its alphas scaled by opacity. runs are the
 // picture's. The part and the place must lie within the picture and the target (clip first).

@@ -35,6 +35,7 @@ float EllipseDistance(float px, float py, float a, float b) {
 
 void Release(const ShapeCache::Picture& picture) {
   if (picture.texture) SDL_DestroyTexture(picture.texture);
+  if (picture.faded) SDL_DestroyTexture(picture.faded);
   SDL_FreeSurface(picture.pixels);
 }
 
@@ -50,7 +51,7 @@ ShapeCache::~ShapeCache() {
   for (auto& [key, picture] : entries_) Release(picture);
 }
 
-ShapeCache::Picture* ShapeCache::Get(const DrawCommand& cmd, SDL_Rect visible, SDL_Rect* place) {
+ShapeCache::Picture* ShapeCache::Get(const DrawCommand& cmd, SDL_Rect visible, SDL_Rect* place, bool withOpacity) {
   // Whole pixels: the shape's box snapped, then the part of it that can be seen.
   const int x0 = static_cast<int>(std::lround(cmd.rect.x)), y0 = static_cast<int>(std::lround(cmd.rect.y));
   const int w = static_cast<int>(std::lround(cmd.rect.w)), h = static_cast<int>(std::lround(cmd.rect.h));
@@ -62,7 +63,7 @@ ShapeCache::Picture* ShapeCache::Get(const DrawCommand& cmd, SDL_Rect visible, S
   // The colour and opacity are baked in: SDL's software blitter has a fast path for per-pixel alpha
   // alone and a slower one once modulation is involved. A fading shape is rasterised again per step.
   const Uint32 rgb = channel(cmd.color.r) << 16 | channel(cmd.color.g) << 8 | channel(cmd.color.b);
-  const float opacity = std::clamp(cmd.color.a, 0.f, 1.f);
+  const float opacity = withOpacity ? std::clamp(cmd.color.a, 0.f, 1.f) : 1.f;
   const Key key{std::int32_t(rgb), std::int32_t(channel(opacity)), int(ellipse), w, h,
                 static_cast<std::int32_t>(std::lround(radius * 4)), part.x - x0, part.y - y0, part.w, part.h};
   auto [it, inserted] = entries_.try_emplace(key);
@@ -83,6 +84,7 @@ ShapeCache::Picture* ShapeCache::Get(const DrawCommand& cmd, SDL_Rect visible, S
         pixels[y * stride + x] = alpha << 24 | rgb;
       }
     picture.runs = PictureRuns(picture.pixels);
+    picture.opaque = picture.runs.OpaqueBlock();
     picture.bytes = std::size_t(part.w) * std::size_t(part.h) * 4;
     bytes_ += picture.bytes;
   }
@@ -91,14 +93,25 @@ ShapeCache::Picture* ShapeCache::Get(const DrawCommand& cmd, SDL_Rect visible, S
   return &picture;
 }
 
-SDL_Texture* ShapeCache::Texture(SDL_Renderer* renderer, Picture& picture) {
-  if (picture.texture) return picture.texture;
-  picture.texture = SDL_CreateTextureFromSurface(renderer, picture.pixels);
-  if (!picture.texture) return nullptr;
-  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-  bytes_ += picture.bytes;
-  picture.bytes *= 2;
-  return picture.texture;
+SDL_Texture* ShapeCache::Texture(SDL_Renderer* renderer, Picture& picture, Uint8 opacity) {
+  const bool faded = opacity != 255;
+  SDL_Texture*& texture = faded ? picture.faded : picture.texture;
+  if (texture && (!faded || picture.fadedOpacity == opacity)) return texture;
+  const bool made = !texture;
+  if (faded) {
+    if (!FadedTexture(renderer, picture.pixels, opacity, &texture)) return nullptr;
+    picture.fadedOpacity = opacity;
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer, picture.pixels);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  if (made) {  // a texture holds as many bytes as the pixels
+    const std::size_t bytes = std::size_t(picture.pixels->w) * std::size_t(picture.pixels->h) * 4;
+    bytes_ += bytes;
+    picture.bytes += bytes;
+  }
+  return texture;
 }
 
 void ShapeCache::EndFrame() {

@@ -198,26 +198,7 @@ TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, const std::string& text
 SDL_Texture* TextCache::Faded(SDL_Renderer* renderer, Entry& entry, Uint8 opacity) {
   if (!entry.picture) return nullptr;
   if (entry.faded && entry.fadedOpacity == opacity) return entry.faded;
-  if (!entry.faded) {
-    entry.faded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    entry.picture->w, entry.picture->h);
-    if (!entry.faded) return nullptr;
-    SDL_SetTextureBlendMode(entry.faded, SDL_BLENDMODE_BLEND);
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(entry.faded, nullptr, &pixels, &pitch) != 0) return nullptr;
-  // A pulsing label is faded again on most frames: one table of the 256 faded alphas keeps the
-  // per-pixel work to a lookup.
-  std::array<Uint32, 256> faded{};
-  for (Uint32 a = 0; a < 256; ++a) faded[a] = ((a * opacity + 127) / 255) << 24;
-  const SDL_Surface* from = entry.picture;
-  for (int y = 0; y < from->h; ++y) {
-    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-    for (int x = 0; x < from->w; ++x) out[x] = faded[in[x] >> 24] | (in[x] & 0xFFFFFF);
-  }
-  SDL_UnlockTexture(entry.faded);
+  if (!FadedTexture(renderer, entry.picture, opacity, &entry.faded)) return nullptr;
   entry.fadedOpacity = opacity;
   return entry.faded;
 }

@@ -2,6 +2,7 @@
 // surface, the Noto face), each benchmark pairing the path it measures with its baseline inside the
 // same iterations, so that the ratio holds however busy the machine is:
 //   - a fight frame (logic, layout, drawing) with damage tracking against the same frame drawn in full;
+//   - the fight frame on a phone's screen against the same frames on the earlier drawing path;
 //   - damage numbers in flight against the same frames without them (the cost of one number);
 //   - a fight frame over hundreds of extra still labels against the same frame without them;
 //   - a frame in which nothing changed against one in which the HUD's health bar and label changed;
@@ -117,12 +118,16 @@ struct BattleBench {
 
 using dreamweave::bench::WithSpread;
 
-// A fight frame at the window's size: the buff counting down, attacks on their rhythm, two more
-// damage numbers a second, the sway. The same list is drawn tracked and in full.
-void BM_FightFrame(benchmark::State& state) {
-  BattleBench bench(int(state.range(0)), int(state.range(1)));
-  Target full(int(state.range(0)), int(state.range(1)), false);
-  double logic = 0, trackedDraw = 0, fullDraw = 0, damaged = 0;
+// Per frame of a fight: the microseconds of its logic (step and list), of drawing the list on the
+// bench's tracked target and a copy of it on another, and the pixels the tracked target redrew.
+struct FightFrameCosts {
+  double logic = 0, tracked = 0, other = 0, damaged = 0;
+};
+
+// A fight frame at the screen's size, once per iteration: the buff counting down, attacks on their
+// rhythm, two more damage numbers a second, the sway. The same list is drawn on both targets.
+FightFrameCosts RunFight(benchmark::State& state, BattleBench& bench, Target& other) {
+  FightFrameCosts sum;
   std::int64_t frames = 0;
   for (auto _ : state) {
     if (frames++ % 30 == 0) bench.SpawnNumbers(1);
@@ -134,23 +139,60 @@ void BM_FightFrame(benchmark::State& state) {
     double t2 = ThreadMicros();
     bench.tracked->Draw(std::move(copy));
     double t3 = ThreadMicros();
-    full.Draw(std::move(list));
+    other.Draw(std::move(list));
     double t4 = ThreadMicros();
-    logic += t1 - t0;
-    trackedDraw += t3 - t2;
-    fullDraw += t4 - t3;
-    damaged += double(bench.tracked->canvas->damagedPixels());
+    sum.logic += t1 - t0;
+    sum.tracked += t3 - t2;
+    sum.other += t4 - t3;
+    sum.damaged += double(bench.tracked->canvas->damagedPixels());
   }
   const double n = double(frames);
-  const double tracked = (logic + trackedDraw) / n, fullFrame = (logic + fullDraw) / n;
-  state.counters["logic_us"] = logic / n;
+  return {sum.logic / n, sum.tracked / n, sum.other / n, sum.damaged / n};
+}
+
+// The fight frame with damage tracking against the same frame drawn in full.
+void BM_FightFrame(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  BattleBench bench(width, height);
+  Target full(width, height, false);
+  const FightFrameCosts costs = RunFight(state, bench, full);
+  const double tracked = costs.logic + costs.tracked, fullFrame = costs.logic + costs.other;
+  state.counters["logic_us"] = costs.logic;
   state.counters["tracked_frame_us"] = tracked;
   state.counters["full_frame_us"] = fullFrame;
   state.counters["tracked_pct_of_60fps"] = tracked / kFrameAt60Us * 100;
   state.counters["full_pct_of_60fps"] = fullFrame / kFrameAt60Us * 100;
-  state.counters["redrawn_pct_of_screen"] = damaged / n / double(state.range(0) * state.range(1)) * 100;
+  state.counters["redrawn_pct_of_screen"] = costs.damaged / double(width * height) * 100;
 }
-BENCHMARK(BM_FightFrame)->Args({540, 960})->Iterations(600)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
+// The layout's reference size, and a phone's screen.
+BENCHMARK(BM_FightFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
+
+// The fight frame, tracked, against the same frames tracked on the earlier path: every command drawn
+// over all of a redrawn area, also where an opaque shape drawn later hides it, and a fading shape
+// rasterised again at every step.
+void BM_FightFrameShapeShortcuts(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  BattleBench bench(width, height);
+  Target earlier(width, height, true);
+  earlier.canvas->set_shapeShortcuts(false);
+  const FightFrameCosts costs = RunFight(state, bench, earlier);
+  const double frame = costs.logic + costs.tracked, earlierFrame = costs.logic + costs.other;
+  state.counters["frame_us"] = frame;
+  state.counters["earlier_frame_us"] = earlierFrame;
+  state.counters["pct_of_60fps"] = frame / kFrameAt60Us * 100;
+  state.counters["earlier_pct_of_60fps"] = earlierFrame / kFrameAt60Us * 100;
+  state.counters["pct_of_earlier"] = frame / earlierFrame * 100;
+}
+BENCHMARK(BM_FightFrameShapeShortcuts)
+    ->Args({1080, 1920})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithSpread);
 
 // Numbers in flight over a still fight (the sway goes on): the frames of one number's life with count
 // numbers rising and fading, against the same frames with none.

@@ -138,6 +138,37 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
   EXPECT_EQ(tracked.canvas->textCache()->rasterisedCount(), 3u);
 }
 
+// What opaque shapes drawn later hide is not drawn; the pixels must still be those of the earlier path
+// drawing everything through SDL. Opaque shapes only: a faded shape's picture rounds its edge alphas
+// differently there.
+TEST_F(CanvasRendererTest, WhatOpaqueShapesHideIsSkippedWithTheSamePixels) {
+  for (int i = 0; i < 4; ++i) canvas->FindChild("Star" + std::to_string(i))->GetComponent<Image>()->set_color({1, 1, 1, 1});
+  Image* lid = Add("Lid", {300, 1400, 600, 420}, {0.2f, 0.6f, 0.3f, 1}, Image::Shape::Ellipse);
+  Target skipping(270, 480), earlier(270, 480, false, true);
+  earlier.canvas->set_shapeShortcuts(false);
+  const struct {
+    const char* what;
+    Rect mover, lid;
+  } steps[] = {
+      {"first frame", {100, 300, 200, 200}, {300, 1400, 600, 420}},
+      {"the mover over the glow's edge", {20, 860, 300, 300}, {300, 1400, 600, 420}},
+      {"the lid over the card and the label", {20, 860, 300, 300}, {120, 1450, 700, 400}},
+      {"both move by a pixel", {24, 864, 300, 300}, {124, 1454, 700, 400}},
+      {"the mover under the lid", {200, 1500, 500, 260}, {124, 1454, 700, 400}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (auto [image, r] : {std::pair{mover, step.mover}, {lid, step.lid}}) {
+      image->rectTransform()->set_anchoredPosition({r.x, r.y});
+      image->rectTransform()->set_sizeDelta({r.width, r.height});
+    }
+    Canvas::ForceUpdateCanvases();
+    skipping.Draw();
+    earlier.Draw();
+    EXPECT_TRUE(SamePixels(skipping, earlier));
+  }
+}
+
 TEST_F(CanvasRendererTest, UnchangedFramesAreNotRedrawn) {
   Target target(270, 480);
   EXPECT_TRUE(target.canvas->DrawIfChanged());

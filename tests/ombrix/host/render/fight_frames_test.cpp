@@ -1,11 +1,12 @@
 // The game's battle screen drawn frame by frame with damage tracking against a full redraw of the same
 // frame through SDL's own copies: a fight with damage numbers rising and fading, the pray buff counting
 // down and a panel opening over the dimmed battle and closing again must give the same pixels at every
-// frame.
+// frame, at the layout's reference size and on a phone's screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "game/data/save_data_json.h"
 #include "game/scenes/game_scene.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 540, kHeight = 960;
 
 // A run well into the game with an hour of pray buff left, checked today so that it is kept.
 dreamweave::SaveData BuffedFight() {
@@ -45,7 +45,15 @@ dreamweave::SaveData BuffedFight() {
   return r;
 }
 
-TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel) {
+struct ScreenSize {
+  int width, height;
+  friend void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+};
+
+class FightFramesTest : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel) {
+  const auto [width, height] = GetParam();
   std::string error;
   ASSERT_TRUE(StartSdlText(&error)) << error;
   InstallFontMeasurer(&error);
@@ -55,12 +63,12 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
   std::ofstream(data / "SaveData.json") << dreamweave::SerializeSaveData({BuffedFight()});
   Application::SetPersistentDataPath(data.string());
   Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);
-  Screen::SetSize(kWidth, kHeight);
+  Screen::SetSize(width, height);
   Random::InitState(7);
   Log::ClearSinks();
   dreamweave::RegisterGameScene();
   {
-    dreamweave::testing::OffscreenTarget tracked(kWidth, kHeight, true), full(kWidth, kHeight, false, true);
+    dreamweave::testing::OffscreenTarget tracked(width, height, true), full(width, height, false, true);
     Engine engine;
     engine.Start(dreamweave::kGameSceneName);
     std::int64_t partial = 0, numbersSeen = 0, overBackdrop = 0;
@@ -79,7 +87,7 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
       for (const auto& cmd : list.commands) numbersSeen += cmd.outline ? 1 : 0;  // damage numbers are outlined
       full.Draw(std::move(list));
       ASSERT_EQ(tracked.FirstDifferentRow(full), -1) << "frame " << frame;
-      if (tracked.canvas->damagedPixels() < kWidth * kHeight / 2) ++partial;
+      if (tracked.canvas->damagedPixels() < width * height / 2) ++partial;
       if (tracked.canvas->backdropCommands() > 0) ++overBackdrop;
     }
     EXPECT_GT(numbersSeen, 100);
@@ -89,6 +97,11 @@ TEST(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPanel
   Log::ResetSinks();
   fs::remove_all(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FightFramesTest, ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace ombrix

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -98,14 +99,17 @@ TEST_P(PictureBlendTest, EveryAlphaSourceAndTargetValueComesOutAsSdlsCopy) {
 }
 
 TEST_P(PictureBlendTest, EveryOpacityComesOutAsSdlsCopyOfTheFadedPicture) {
-  // Every alpha in a row, over sixteen rows of colours, on a target of changing colours.
-  SDL_Surface* picture = NewSurface(256, 16, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 256; ++x) At(picture, x, y) = Uint32(x) << 24 | (Uint32(y * 0x0F1D2B + x * 0x030507) & 0xFFFFFF);
+  // Every alpha in a row, over sixteen rows of colours, then rows wholly opaque (runs faded as one), on a
+  // target of changing colours.
+  constexpr int kRows = 20;
+  SDL_Surface* picture = NewSurface(256, kRows, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < 256; ++x)
+      At(picture, x, y) = Uint32(y < 16 ? x : 255) << 24 | (Uint32(y * 0x0F1D2B + x * 0x030507) & 0xFFFFFF);
   const PictureRuns runs(picture);
-  const SDL_Rect whole{0, 0, 256, 16};
+  const SDL_Rect whole{0, 0, 256, kRows};
   for (int opacity = 0; opacity < 256; ++opacity) {
-    Targets targets(256, 16);
+    Targets targets(256, kRows);
     targets.Fill([](int x, int y) { return Uint32(x) * 0x01020304u + Uint32(y) * 0x00405060u; });
     SDL_Surface* faded = FadedCopy(picture, Uint8(opacity));
     targets.CopyThroughSdl(faded, whole, 0, 0);
@@ -160,6 +164,39 @@ std::string KernelName(const ::testing::TestParamInfo<BlendKernel>& info) {
 INSTANTIATE_TEST_SUITE_P(Kernels, PictureBlendTest,
                          ::testing::Values(BlendKernel::Best, BlendKernel::Portable, BlendKernel::Sse2, BlendKernel::Avx2),
                          KernelName);
+
+// The opaque block hides what lies under it, so every pixel in it must be opaque; and it should be
+// most of what a convex shape can offer.
+TEST(PictureRunsTest, TheOpaqueBlockHoldsOnlyOpaquePixels) {
+  constexpr int kSize = 64;
+  const struct {
+    const char* what;
+    Uint32 (*alpha)(float dx, float dy);  // dx, dy: from the centre, in pixels
+    int leastArea;
+  } pictures[] = {
+      {"an ellipse with a soft edge",
+       [](float dx, float dy) { return Uint32(std::clamp(255 * (30.f - std::hypot(dx, dy * 1.4f)), 0.f, 255.f)); },
+       int(0.5 * 2 * 30 * 2 * 30 / 1.4 / 2)},
+      {"a ring", [](float dx, float dy) { return std::abs(std::hypot(dx, dy) - 22) < 8 ? 255u : 0u; }, 8 * 8},
+      {"opaque only in a row too short to be a run", [](float dx, float dy) { return dy == 0.5f && dx < 3 && dx > -3 ? 255u : 0u; }, 0},
+      {"nothing opaque", [](float, float) { return 200u; }, 0},
+  };
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.what);
+    SDL_Surface* pixels = NewSurface(kSize, kSize, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) At(pixels, x, y) = picture.alpha(x + 0.5f - kSize / 2, y + 0.5f - kSize / 2) << 24 | 0x336699;
+    const SDL_Rect block = PictureRuns(pixels).OpaqueBlock();
+    if (picture.leastArea > 0) {
+      EXPECT_GE(block.w * block.h, picture.leastArea);
+    } else {
+      EXPECT_EQ(block.w * block.h, 0);
+    }
+    for (int y = block.y; y < block.y + block.h; ++y)
+      for (int x = block.x; x < block.x + block.w; ++x) ASSERT_EQ(At(pixels, x, y) >> 24, 255u) << x << "," << y;
+    SDL_FreeSurface(pixels);
+  }
+}
 
 TEST(PictureBlendTargetTest, OnlyXrgbTargetsAreBlendedOnto) {
   for (auto [format, expected] : {std::pair{SDL_PIXELFORMAT_RGB888, true}, {SDL_PIXELFORMAT_ARGB8888, false},
