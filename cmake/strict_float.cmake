@@ -8,3 +8,13 @@ set(DREAMWEAVE_STRICT_FLOAT_COMPILE_OPTIONS -ffp-contract=off -fno-fast-math -fn
 set(DREAMWEAVE_STRICT_FLOAT_LINK_OPTIONS -fno-fast-math -fno-unsafe-math-optimizations)
 target_compile_options(dreamweave_options INTERFACE ${DREAMWEAVE_STRICT_FLOAT_COMPILE_OPTIONS})
 target_link_options(dreamweave_options INTERFACE ${DREAMWEAVE_STRICT_FLOAT_LINK_OPTIONS})
+
+# -Ofast cannot be taken back by a later flag: refuse it where a consumer hands it to every target.
+foreach(flags CMAKE_CXX_FLAGS CMAKE_C_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS)
+  foreach(config "" _DEBUG _RELEASE _RELWITHDEBINFO _MINSIZEREL)
+    if(" ${${flags}${config}} " MATCHES " -Ofast ")
+      message(FATAL_ERROR "${flags}${config} has -Ofast, which makes the game's float formulas differ between "
+                          "processors and flushes tiny values to zero; use -O3")
+    endif()
+  endforeach()
+endforeach()

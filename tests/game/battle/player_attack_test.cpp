@@ -3,6 +3,7 @@
 #include "game/battle/player_attack.h"
 
 #include <cmath>
+#include <limits>
 
 #include "battle_world.h"
 #include "ombrix/core/input.h"

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace dreamweave {
 namespace {
@@ -19,7 +21,9 @@ TEST(StrictFloat, MultiplyAndAddAreRoundedApart) {
 }
 
 TEST(StrictFloat, TinyValuesAreNotFlushedToZero) {
-  EXPECT_EQ(MultiplyThenAdd(FLT_MIN, 0.5f, 0.0f), std::ldexp(1.0f, -127))
+  // Compared by their bits: a processor that flushes tiny results also takes tiny operands of a
+  // comparison as 0.
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(MultiplyThenAdd(FLT_MIN, 0.5f, 0.0f)), 0x00400000u)  // 2^-127
       << "a subnormal result became 0: the program was linked with -ffast-math, -Ofast or "
          "-funsafe-math-optimizations, which bring in crtfastmath.o and flush tiny values to zero";
 }
