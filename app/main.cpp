@@ -46,10 +46,25 @@ void ExplainEndlessHeadlessRun(const ombrix::HostOptions& options) {
   }
 }
 
+// What the host needs to know of this program: its name (command, data folder, log file), the salt
+// of its device id, its own options and --help's examples.
+ombrix::AppIdentity ProgramIdentity() {
+  ombrix::AppIdentity identity;
+  identity.name = "dreamweave";
+  identity.deviceIdSalt = "dreamweave-device:";
+  identity.options = dreamweave::SimulationSettings::Options();
+  identity.examples = {
+      "dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw",
+      "dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none,latency=0.2",
+  };
+  return identity;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ombrix::InstallShutdownSignalHandlers();
+  ombrix::SetAppIdentity(ProgramIdentity());
   std::string error;
   auto options = ombrix::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {
@@ -68,6 +83,7 @@ int main(int argc, char** argv) {
   }
   if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
   const std::string exeDir = ExecutableDir(argv[0]);
+  ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);  // for a program run from the build tree
   ombrix::Resources::SetRoot(ombrix::Resources::Locate(exeDir));
   options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
   auto simulation = dreamweave::SimulationSettings::Resolve(

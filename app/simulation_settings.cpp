@@ -44,10 +44,11 @@ bool ReadFile(const fs::path& path, bool mustExist, SimulationSettings& out, std
 std::optional<SimulationSettings> SimulationSettings::Resolve(const ombrix::HostOptions& options,
                                                               const std::string& dataDir, std::string* error) {
   SimulationSettings settings;
-  settings.adsText = options.ads;
-  settings.platformText = options.platform;
-  const bool named = !options.settingsFile.empty();
-  const fs::path file = named ? fs::path(options.settingsFile) : fs::path(dataDir) / FILE_NAME;
+  settings.adsText = options.AppOption("--ads");
+  settings.platformText = options.AppOption("--platform");
+  const std::string settingsFile = options.AppOption("--settings");
+  const bool named = !settingsFile.empty();
+  const fs::path file = named ? fs::path(settingsFile) : fs::path(dataDir) / FILE_NAME;
   if (!ReadFile(file, named, settings, error)) return std::nullopt;
   // A bad text from the file names the file, so the player knows where to mend it.
   auto refuse = [&](const std::string& given) -> std::optional<SimulationSettings> {
@@ -56,15 +57,24 @@ std::optional<SimulationSettings> SimulationSettings::Resolve(const ombrix::Host
   };
   if (!settings.adsText.empty()) {
     auto ads = ombrix::SimulatedAdSettings::Parse(settings.adsText, error);
-    if (!ads) return refuse(options.ads);
+    if (!ads) return refuse(options.AppOption("--ads"));
     settings.ads = *ads;
   }
   if (!settings.platformText.empty()) {
     auto platform = gameplatform::SimulatedPlatformSettings::Parse(settings.platformText, error);
-    if (!platform) return refuse(options.platform);
+    if (!platform) return refuse(options.AppOption("--platform"));
     settings.platform = *platform;
   }
   return settings;
+}
+
+const std::vector<ombrix::AppOptionSpec>& SimulationSettings::Options() {
+  static const std::vector<ombrix::AppOptionSpec> options = {
+      {"--ads", "SPEC", "what the simulated advertising library answers (see Simulated services)"},
+      {"--platform", "SPEC", "what the simulated game platform answers (see Simulated services)"},
+      {"--settings", "FILE", "simulated services from a JSON file (default simulation.json in the data folder)"},
+  };
+  return options;
 }
 
 void SimulationSettings::InstallAtStartup() const {

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gameplatform/simulated_platform_settings.h"
 #include "simulated_ads/simulated_ad_settings.h"
@@ -24,6 +25,8 @@ struct SimulationSettings {
   // Sets both simulations once the engine starts (the advertising library needs its JVM by then),
   // with a log line naming each choice.
   void InstallAtStartup() const;
+  // The program's options that choose them: --ads, --platform, --settings.
+  static const std::vector<ombrix::AppOptionSpec>& Options();
   // The help section listing both texts' values.
   static ombrix::HelpSection Help();
 };

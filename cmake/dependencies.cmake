@@ -1,16 +1,17 @@
-# Third-party libraries, all from Debian 12 packages (see README set-up).
+# Third-party libraries, all from Debian 12 packages (see README set-up). Each is looked for where the
+# targets that use it are defined; a missing one stops the configure with the package to install.
+
+# ombrix_require_package(NAME DEBIAN_PACKAGE [find_package arguments...])
+macro(ombrix_require_package name debian)
+  find_package(${name} ${ARGN} QUIET)
+  if(NOT ${name}_FOUND)
+    message(FATAL_ERROR "${name} was not found: install the Debian package ${debian} (apt-get install ${debian})")
+  endif()
+endmacro()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ombrix_find_sdl2.cmake)
+
 find_package(Threads REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)
-find_package(fmt REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
-if(DREAMWEAVE_TESTS)
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-endif()
-if(DREAMWEAVE_BENCH)
-  find_package(benchmark REQUIRED)
-endif()
+ombrix_require_package(nlohmann_json nlohmann-json3-dev 3)
+ombrix_require_package(fmt libfmt-dev)
+ombrix_require_package(utf8cpp libutfcpp-dev)

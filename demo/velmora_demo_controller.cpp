@@ -138,6 +138,18 @@ void VelmoraDemoController::BindButtons() {
   bind(splashLoadButton, &VelmoraDemoController::LoadSplashAd);
   bind(splashShowButton, &VelmoraDemoController::ShowSplashAd);
   bind(feedLoadButton, &VelmoraDemoController::LoadFeedAds);
+  bind(bannerDestroyButton, &VelmoraDemoController::DestroyBannerAd);
+  // A grey button says why it cannot act.
+  auto refuse = [this](ombrix::Button* button, std::string why) {
+    if (button) button->onRefusedClick.AddListener([this, why] { Log(why); });
+  };
+  refuse(initButton, "SDK 已初始化");
+  for (auto* button : {requestPermissionButton, rewardLoadButton, interstitialLoadButton, bannerLoadButton,
+                       splashLoadButton, feedLoadButton})
+    refuse(button, "请先初始化 SDK");
+  for (const AdKind& kind : {RewardKind(), InterstitialKind(), BannerKind(), SplashKind()})
+    refuse(kind.showButton, kind.loadFirst);
+  refuse(bannerDestroyButton, "没有展示中的横幅广告");
 }
 
 // ---- initialisation ----
@@ -302,20 +314,35 @@ void VelmoraDemoController::LoadFeedAds() {
 // ---- shows ----
 
 template <class Ad>
-void VelmoraDemoController::ShowAd(const AdKind& kind, const std::shared_ptr<Ad>& field) {
+bool VelmoraDemoController::ShowAd(const AdKind& kind, const std::shared_ptr<Ad>& field) {
   if (!field) {
     Log(kind.loadFirst);
-    return;
+    return false;
   }
   std::shared_ptr<Ad> ad = field;  // the show's events may replace the field
-  Log(ad->Show() ? kind.showCalled : kind.showFailed);
+  const bool shown = ad->Show();
+  Log(shown ? kind.showCalled : kind.showFailed);
   SetInteractable(kind.showButton, false);
+  return shown;
 }
 
 void VelmoraDemoController::ShowRewardAd() { ShowAd(RewardKind(), rewardAd); }
 void VelmoraDemoController::ShowInterstitialAd() { ShowAd(InterstitialKind(), interstitialAd); }
-void VelmoraDemoController::ShowBannerAd() { ShowAd(BannerKind(), bannerAd); }
+void VelmoraDemoController::ShowBannerAd() {
+  if (ShowAd(BannerKind(), bannerAd)) SetBannerRoom(true);
+}
 void VelmoraDemoController::ShowSplashAd() { ShowAd(SplashKind(), splashAd); }
+
+void VelmoraDemoController::SetBannerRoom(bool shown) {
+  if (pageRect) pageRect->set_offsetMin({0, shown ? BANNER_STRIP_HEIGHT : 0});
+  SetInteractable(bannerDestroyButton, shown);
+}
+
+void VelmoraDemoController::DestroyBannerAd() {
+  CleanupAd(bannerAd);
+  SetInteractable(bannerShowButton, false);
+  Log("横幅广告已销毁");
+}
 
 // ---- advert events ----
 
@@ -344,6 +371,7 @@ void VelmoraDemoController::AttachRewardEvents(velmora::VelmoraRewardVideoAd& ad
 
 template <class Ad>
 void VelmoraDemoController::CleanupAd(std::shared_ptr<Ad>& ad) {
+  if constexpr (std::is_same_v<Ad, velmora::VelmoraBannerAd>) SetBannerRoom(false);
   if (ad) {
     try {
       ad->Destroy();

@@ -40,6 +40,8 @@ class VelmoraDemoController : public ombrix::Component {
   static constexpr std::int32_t DefaultRewardAmount = 10;
   static constexpr std::int32_t DefaultBannerWidth = 0, DefaultBannerHeight = 0;
   static constexpr std::int32_t DefaultSplashWidth = 1080, DefaultSplashHeight = 1920;
+  // A banner requested at 0 × 0 is the library's standard strip, full width and this tall (canvas units).
+  static constexpr float BANNER_STRIP_HEIGHT = 160;
   static constexpr float STATUS_OVERLAY_WIDTH = 480;
   static constexpr float STATUS_OVERLAY_HEIGHT = 320;
   static constexpr float STATUS_OVERLAY_COLLAPSED_HEIGHT = 86;
@@ -65,6 +67,8 @@ class VelmoraDemoController : public ombrix::Component {
   void ShowBannerAd();
   void LoadSplashAd();
   void ShowSplashAd();
+  // Destroys the banner, which takes it off the screen; the page takes back the room it left for it.
+  void DestroyBannerAd();
   // The two feed kinds, which the layer does not offer: their answers are logged.
   void LoadFeedAds();
 
@@ -89,7 +93,8 @@ class VelmoraDemoController : public ombrix::Component {
                      *splashSlotInput = nullptr;
   ombrix::Button *rewardLoadButton = nullptr, *rewardShowButton = nullptr, *interstitialLoadButton = nullptr,
                  *interstitialShowButton = nullptr, *bannerLoadButton = nullptr, *bannerShowButton = nullptr,
-                 *splashLoadButton = nullptr, *splashShowButton = nullptr, *feedLoadButton = nullptr;
+                 *splashLoadButton = nullptr, *splashShowButton = nullptr, *feedLoadButton = nullptr,
+                 *bannerDestroyButton = nullptr;
   ombrix::Text* statusText = nullptr;
   ombrix::ScrollRect* statusScroll = nullptr;
   ombrix::Text* statusToggleLabel = nullptr;
@@ -98,6 +103,7 @@ class VelmoraDemoController : public ombrix::Component {
 
   ombrix::RectTransform* canvasRect = nullptr;
   ombrix::RectTransform* safeAreaRect = nullptr;
+  ombrix::RectTransform* pageRect = nullptr;  // the scrolling page, which leaves room for a shown banner
   ombrix::RectTransform* statusOverlay = nullptr;
   ombrix::GameObject* statusBody = nullptr;
   ombrix::Rect lastAppliedSafeArea{0, 0, 0, 0};
@@ -127,8 +133,11 @@ class VelmoraDemoController : public ombrix::Component {
   template <class Ad, class LoadFn>
   void LoadAd(const AdKind& kind, std::shared_ptr<Ad>& field, velmora::VelmoraAdRequest::Builder builder,
               LoadFn load);
+  // True when the bridge accepted the show.
   template <class Ad>
-  void ShowAd(const AdKind& kind, const std::shared_ptr<Ad>& field);
+  bool ShowAd(const AdKind& kind, const std::shared_ptr<Ad>& field);
+  // The page ends above the banner's strip while one shows, so that no control lies under it.
+  void SetBannerRoom(bool shown);
   bool EnsureInitialized();
   void OnInitSucceeded(const velmora::VelmoraInitResult& result);
   void OnInitFailed(const std::string& errorText);

@@ -35,6 +35,8 @@ constexpr Color kAccent{0, 0.83f, 1, 1};
 constexpr Color kLabel{0.82f, 0.86f, 0.92f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBox{0.18f, 0.22f, 0.28f, 1};
+constexpr Color kButton{0.21f, 0.32f, 0.45f, 1};
+constexpr Color kDisabled{0.40f, 0.43f, 0.48f, 1};  // a button that cannot act
 constexpr const char* kFontResource = "VelmoraAdFonts/NotoSansSC-Regular";
 
 // A named UI object under parent, anchored to its top edge (the default placement of every builder).
@@ -100,6 +102,7 @@ void VelmoraDemoController::SetupCanvas() {
   safeAreaRect = NewStretched("SafeArea", canvasObject);
 
   RectTransform* scrollView = NewStretched("ScrollView", safeAreaRect->gameObject());
+  pageRect = scrollView;
   AddImage(scrollView->gameObject(), kPage)->set_raycastTarget(true);
   auto* scroll = scrollView->gameObject()->AddComponent<ombrix::ScrollRect>();
   scroll->horizontal = false;
@@ -218,8 +221,10 @@ void VelmoraDemoController::CreateBannerSection(GameObject* parent) {
   GameObject* row = CreateHorizontalGroup(section, "BannerButtons")->gameObject();
   bannerLoadButton = CreateButton(row, "BannerLoad", "加载横幅");
   bannerShowButton = CreateButton(row, "BannerShow", "展示横幅");
+  bannerDestroyButton = CreateButton(row, "BannerDestroy", "销毁横幅");
   bannerLoadButton->set_interactable(false);
   bannerShowButton->set_interactable(false);
+  bannerDestroyButton->set_interactable(false);
 }
 
 void VelmoraDemoController::CreateSplashSection(GameObject* parent) {
@@ -347,7 +352,8 @@ RectTransform* VelmoraDemoController::CreateHorizontalGroup(GameObject* parent, 
 ombrix::Button* VelmoraDemoController::CreateButton(GameObject* parent, const std::string& name,
                                                     const std::string& label) {
   GameObject* object = NewTopAnchored(name, parent)->gameObject();
-  auto* image = AddImage(object, {0.2f, 0.3f, 0.42f, 1});
+  // A white face that the state colours tint, so that a button that cannot act turns grey.
+  auto* image = AddImage(object, kWhite);
   image->set_raycastTarget(true);
   auto* button = object->AddComponent<ombrix::Button>();
   button->set_targetGraphic(image);
@@ -364,9 +370,9 @@ ombrix::Button* VelmoraDemoController::CreateButton(GameObject* parent, const st
 }
 
 void VelmoraDemoController::ApplyButtonStyle(ombrix::Button* button) {
-  ombrix::ColorBlock colors = Colors({0.21f, 0.32f, 0.45f, 1}, {0.25f, 0.38f, 0.52f, 1}, {0, 0.66f, 1, 1},
+  ombrix::ColorBlock colors = Colors(kButton, {0.25f, 0.38f, 0.52f, 1}, {0, 0.66f, 1, 1},
                                      {0.25f, 0.38f, 0.52f, 1}, button->colors());
-  colors.disabledColor = {0.15f, 0.2f, 0.26f, 0.6f};
+  colors.disabledColor = kDisabled;
   button->set_colors(colors);
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  nlohmann-json3-dev libfmt-dev
+  nlohmann-json3-dev libfmt-dev libutfcpp-dev libhowardhinnant-date-dev
   openjdk-17-jdk-headless libandroid-json-java
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,7 +17,7 @@ PACKAGES=(
 if [ "${1:-}" = "--arm64" ]; then
   PACKAGES+=(
     g++-aarch64-linux-gnu qemu-user
-    libfmt-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    libfmt-dev:arm64 libutfcpp-dev:arm64 libhowardhinnant-date-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
     libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-image-dev:arm64
     libjack-dev:arm64  # the mixer's synthesiser takes either JACK; apt must be told the one the amd64 side has
     openjdk-17-jdk-headless:arm64

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds everything with warnings as errors, and runs every test.
+# Sets up, builds everything with warnings as errors, builds and runs the example consumer of the
+# installed packages (scripts/check_consumer.sh), and runs every test.
 #   scripts/test.sh               the ci preset
 #   scripts/test.sh --sanitizers  then the whole suite again under ASan+UBSan+LSan and under TSan
 #   scripts/test.sh --fuzz [SEC]  then each libFuzzer target for SEC seconds (default 60; needs clang-14)
@@ -10,6 +11,8 @@ mode="${1:-}"
 if [ "$mode" = "--arm64" ]; then scripts/setup.sh --arm64; else scripts/setup.sh; fi
 cmake --preset ci >/dev/null
 cmake --build --preset ci
+# Another studio's game built on the installed packages, through add_subdirectory and FetchContent.
+scripts/check_consumer.sh build/ci
 # No sound card on build machines; the audio layer then uses SDL's silent driver.
 SDL_AUDIODRIVER=dummy ctest --preset ci -j "$(nproc)"
 

@@ -29,8 +29,13 @@ std::atomic_ref<std::int64_t> Word(HostWord word) {
   return std::atomic_ref<std::int64_t>(words[static_cast<int>(word)]);
 }
 
+// The control class; looking it up first makes this library the one the app's bridge class calls.
 const JavaClass& Control() {
-  static const JavaClass control = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdControl");
+  static const JavaClass control = [] {
+    JavaClass found = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdControl");
+    found.CallStatic<void>("install", "()V");
+    return found;
+  }();
   return control;
 }
 
@@ -48,8 +53,14 @@ std::optional<std::string> TextOf(const char* method) {
 bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
   if (!JavaVirtualMachine::IsAvailable()) {
     DesktopJavaVmOptions options;
-    options.classPath = DefaultDesktopClassPath();
+    if (!DesktopClassPath({kJarName}, &options.classPath, error)) return false;
     if (!CreateDesktopJavaVm(options, error)) return false;
+  }
+  try {
+    Control();
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return false;
   }
   if (!engine) return true;
   try {
@@ -112,6 +123,10 @@ void SimulatedAdLibrary::SetRewardVerified(bool verified) {
 void SimulatedAdLibrary::SetClickOnShow(bool click) { Control().CallStatic<void>("setClickOnShow", "(Z)V", click); }
 void SimulatedAdLibrary::SetSkipOnShow(bool skip) { Control().CallStatic<void>("setSkipOnShow", "(Z)V", skip); }
 void SimulatedAdLibrary::SetCloseAtEnd(bool close) { Control().CallStatic<void>("setCloseAtEnd", "(Z)V", close); }
+void SimulatedAdLibrary::SetCloseBeforeReward(bool first) {
+  Control().CallStatic<void>("setCloseBeforeReward", "(Z)V", first);
+}
+void SimulatedAdLibrary::SetReportClose(bool report) { Control().CallStatic<void>("setReportClose", "(Z)V", report); }
 void SimulatedAdLibrary::SetInterstitialCloseDelayMillis(std::int64_t millis) {
   Control().CallStatic<void>("setInterstitialCloseDelayMillis", "(J)V", millis);
 }

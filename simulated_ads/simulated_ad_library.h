@@ -21,6 +21,8 @@ class SimulatedAdLibrary {
   /// given, makes the library's clock follow the engine's (FollowEngineClock). False with `error` set
   /// when no JVM could be made. Call on the main thread before the advertising layer's first use.
   static bool Start(Engine* engine, std::string* error = nullptr);
+  /// The jar of the library's Java half, found at run time as ombrix::FindDesktopJar finds jars.
+  static constexpr const char* kJarName = "velmora-simulated-ads.jar";
   /// Advert length in the desktop program.
   static constexpr std::int64_t kDesktopAdDurationMillis = 5000;
 
@@ -51,6 +53,11 @@ class SimulatedAdLibrary {
   /// reward video or an interstitial, as on a phone; a splash still closes itself, a banner stays until
   /// destroyed.
   static void SetCloseAtEnd(bool close);
+  /// True: a watched reward video sends its close first and its reward right after it, when it closes
+  /// (default false: the reward at the video's end, then the close).
+  static void SetCloseBeforeReward(bool first);
+  /// False: a closed advert leaves the screen but its close event is never sent (default true).
+  static void SetReportClose(bool report);
   /// How long an interstitial shows before its close control is offered.
   static void SetInterstitialCloseDelayMillis(std::int64_t millis);
   /// The player's presses on what is drawn: the full-screen advert's close control (false when that
@@ -58,7 +65,8 @@ class SimulatedAdLibrary {
   static bool PressClose(const std::string& handleId);
   static bool PressAdvert(const std::string& handleId);
   /// What is on screen as JSON: {"fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
-  /// rewarded, closable, and a reward video's rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
+  /// rewarded, rewardVerified (whether its reward is or will be verified), closable, and a reward video's
+  /// rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
   static std::string ScreenState();
   // Moves on whenever ScreenState changes other than by the clock; cheap enough for every frame.
   static std::int64_t ScreenRevision();

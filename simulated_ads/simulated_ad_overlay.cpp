@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "simulated_ads/simulated_ad_library.h"
@@ -10,10 +11,11 @@
 #include "ombrix/core/application.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/json_safe.h"
-#include "ombrix/core/keyboard.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/time.h"
 #include "ombrix/java/java_virtual_machine.h"
 #include "ombrix/ui/canvas.h"
+#include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
@@ -26,8 +28,11 @@ namespace {
 
 using nlohmann::json;
 
-// Above any canvas an app makes.
+// Above any canvas an app makes: the banners, then a full-screen advert's backdrop and its card.
 constexpr int kSortingOrder = 30000;
+constexpr int kBackdropOrder = kSortingOrder + 1, kCardOrder = kSortingOrder + 2;
+// Presses this soon after a full-screen advert appears were meant for what was beneath it.
+constexpr double kTapGuardSeconds = 0.5;
 constexpr Vector2 kCentre{0.5f, 0.5f};
 // A banner request of size 0 × 0 gets the full width and the usual strip height.
 constexpr float kBannerWidth = 1080, kBannerHeight = 160;
@@ -60,8 +65,8 @@ void Mark(GameObject* parent, Vector2 anchor, Vector2 offset, int size) {
 }
 
 // Our own stand-in picture, drawn from shapes: a dusk sky, a moon, two hills and the advertised game's
-// name, with a download call to action.
-Image* Picture(GameObject* parent) {
+// name, with a download call to action (the only part that takes presses).
+Image* Picture(GameObject* parent, std::function<void()> onAction) {
   Image* frame = Shape("AdPicture", parent, kCentre, {0, 60}, {900, 1040}, {0.16f, 0.20f, 0.36f, 1},
                        Image::Shape::RoundedRectangle, 48);
   GameObject* f = frame->gameObject();
@@ -75,7 +80,10 @@ Image* Picture(GameObject* parent) {
   Shape("AdHero", sky, {0.5f, 0}, {-130, 150}, {110, 150}, {0.98f, 0.52f, 0.30f, 1}, Image::Shape::RoundedRectangle, 40);
   Words("AdTitle", f, "星海奇旅", 84, {0.5f, 0}, {0, 330}, {840, 110}, kWhite, true);
   Words("AdSlogan", f, "全新冒险 · 免费畅玩", 44, {0.5f, 0}, {0, 240}, {840, 70}, kSoft);
-  Image* cta = Shape("AdAction", f, {0.5f, 0}, {0, 120}, {480, 120}, kMark, Image::Shape::RoundedRectangle, 60);
+  Image* cta = Shape(SimulatedAdOverlay::kActionName, f, {0.5f, 0}, {0, 120}, {480, 120}, kMark,
+                     Image::Shape::RoundedRectangle, 60);
+  cta->set_raycastTarget(true);
+  cta->gameObject()->AddComponent<Button>()->onClick.AddListener(std::move(onAction));
   Words("AdActionText", cta->gameObject(), "立即下载", 52, kCentre, {0, 0}, {480, 120}, kInk, true);
   return frame;
 }
@@ -94,10 +102,10 @@ Color KindColor(const std::string& kind) {
 }
 
 // The line under the picture: what the player gets and when the advert may close.
-std::string HintOf(const std::string& kind, const std::string& reward, bool rewarded, bool closable,
+std::string HintOf(const std::string& kind, const std::string& reward, bool rewarded, bool verified, bool closable,
                    std::int64_t secondsLeft) {
   if (kind == "reward_video") {
-    if (rewarded) return "奖励已获得，可关闭广告";
+    if (rewarded) return verified ? "奖励已获得，可关闭广告" : "奖励未通过验证，本次无法获得，可关闭广告";
     return reward.empty() ? "看完视频可获得奖励，提前关闭将无法获得奖励" : "看完视频可获得「" + reward + "」，提前关闭将无法获得";
   }
   if (kind == "splash") return std::to_string(secondsLeft) + " 秒后自动关闭";
@@ -122,23 +130,33 @@ SimulatedAdOverlay* SimulatedAdOverlay::Create() {
 }
 
 void SimulatedAdOverlay::Awake() {
+  // Banners span the window, as the app beneath them does.
   AddScreenCanvas(gameObject(), {1080, 1920}, kSortingOrder);
-  // Banners first, so a full-screen advert covers them too.
   banner_layer_ = CreateUiObject("AdBanners", gameObject());
   EnsureRectTransform(banner_layer_)->Stretch();
   BuildFullScreen();
 }
 
+GameObject* SimulatedAdOverlay::Layer(const char* name, int sortingOrder) {
+  GameObject* layer = CreateUiObject(name, nullptr);
+  DontDestroyOnLoad(layer);
+  AddScreenCanvas(layer, {1080, 1920}, sortingOrder);
+  layer->SetActive(false);
+  return layer;
+}
+
 void SimulatedAdOverlay::BuildFullScreen() {
-  // The card covers the whole screen and takes every press: a tap on it is the advert's click.
-  full_ = CreateUiObject(kCardName, gameObject());
+  // The backdrop covers the whole window and takes every press, so nothing reaches the app; it does
+  // nothing with them. The card above keeps a phone's shape, fitted inside the window and centred.
+  backdrop_ = Layer("AdBackdrop", kBackdropOrder);
+  GameObject* dim = CreateUiObject("AdBackdropFace", backdrop_.get());
+  EnsureRectTransform(dim)->Stretch();
+  AddBox(dim, kBackdrop, Image::Shape::Rectangle, 0, /*raycast=*/true);
+  screen_ = Layer("AdScreen", kCardOrder);
+  screen_->GetComponent<CanvasScaler>()->letterbox = true;
+  full_ = CreateUiObject(kCardName, screen_.get());
   EnsureRectTransform(full_)->Stretch();
-  auto* backdrop = full_->AddComponent<Image>();
-  backdrop->set_color(kBackdrop);
-  auto* card = full_->AddComponent<Button>();
-  card->onClick.AddListener([this] {
-    if (!full_handle_.empty()) SimulatedAdLibrary::PressAdvert(full_handle_);
-  });
+  full_->AddComponent<Image>()->set_color(kBackdrop);
 
   Mark(full_, {0, 1}, {110, -100}, 40);
   kind_ = Words("AdKind", full_, "", 44, {0, 1}, {330, -100}, {300, 80}, kWhite, true);
@@ -150,11 +168,17 @@ void SimulatedAdOverlay::BuildFullScreen() {
   closeFace->set_raycastTarget(true);
   close_ = closeFace->gameObject()->AddComponent<Button>();
   close_->onClick.AddListener([this] {
-    if (!full_handle_.empty()) SimulatedAdLibrary::PressClose(full_handle_);
+    if (Deliberate()) SimulatedAdLibrary::PressClose(full_handle_);
   });
   close_text_ = Words("AdCloseText", closeFace->gameObject(), "关闭", 40, kCentre, {0, 0}, {190, 90}, kInk, true);
+  // The back key is the close control once that is offered, unless a tool's panel lies above the advert.
+  auto* back = full_->AddComponent<Dismissible>();
+  back->closeButton = close_;
+  back->closeOnBackdropTap = false;
 
-  picture_ = Picture(full_);
+  picture_ = Picture(full_, [this] {
+    if (Deliberate()) SimulatedAdLibrary::PressAdvert(full_handle_);
+  });
   hint_ = Words("AdHint", full_, "", 40, {0.5f, 0}, {0, 250}, {1000, 70}, kSoft);
   Image* track = Shape("AdProgress", full_, {0.5f, 0}, {0, 170}, {900, 16}, {0.2f, 0.22f, 0.3f, 1},
                        Image::Shape::RoundedRectangle, 8);
@@ -162,7 +186,10 @@ void SimulatedAdOverlay::BuildFullScreen() {
                     Image::Shape::RoundedRectangle, 8);
   progress_->rectTransform()->Stretch();
   progress_->set_type(Image::Type::Filled);
-  full_->SetActive(false);
+}
+
+bool SimulatedAdOverlay::Deliberate() const {
+  return !full_handle_.empty() && Time::unscaledTimeAsDouble() - shown_at_ >= kTapGuardSeconds;
 }
 
 void SimulatedAdOverlay::Update() {
@@ -173,15 +200,12 @@ void SimulatedAdOverlay::Update() {
     uncover_ = false;
     Cover(false);
   }
-  // The back key acts on the advert, as on a phone: it is the close control once that is offered.
-  if (covered_ && close_->gameObject()->activeSelf() && Keyboard::RawKeyDown(KeyCode::Escape))
-    SimulatedAdLibrary::PressClose(full_handle_);
   std::string state;
   try {
     // Only a full-screen advert changes with the clock (its countdown); anything else is read again only
     // when the library says it changed, since building the state every frame was most of an idle frame.
     const std::int64_t revision = SimulatedAdLibrary::ScreenRevision();
-    if (revision == last_revision_ && !full_->activeSelf()) return;
+    if (revision == last_revision_ && !screen_->activeSelf()) return;
     last_revision_ = revision;
     state = SimulatedAdLibrary::ScreenState();
   } catch (const std::exception& failure) {
@@ -199,7 +223,7 @@ void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
   const json* full = state && state->contains("fullScreen") ? &(*state)["fullScreen"] : nullptr;
   if (!full || !full->is_object()) {
     full_handle_.clear();
-    full_->SetActive(false);
+    ShowLayers(false);
     uncover_ = covered_;
     return;
   }
@@ -207,11 +231,14 @@ void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
   const std::int64_t duration = std::max<std::int64_t>(1, Field<std::int64_t>(*full, "durationMillis", 1));
   const std::int64_t elapsed = std::clamp<std::int64_t>(Field<std::int64_t>(*full, "elapsedMillis", 0), 0, duration);
   const bool rewarded = Field<bool>(*full, "rewarded", false);
+  const bool verified = Field<bool>(*full, "rewardVerified", true);
   const bool closable = Field<bool>(*full, "closable", false);
   const std::int64_t secondsLeft = (duration - elapsed + 999) / 1000;
 
-  full_handle_ = Field<std::string>(*full, "handle", "");
-  full_->SetActive(true);
+  const std::string handle = Field<std::string>(*full, "handle", "");
+  if (handle != full_handle_) shown_at_ = Time::unscaledTimeAsDouble();
+  full_handle_ = handle;
+  ShowLayers(true);
   uncover_ = false;
   Cover(true);
   kind_->set_text(KindName(kind));
@@ -220,11 +247,16 @@ void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
   std::string reward = Field<std::string>(*full, "rewardName", "");
   if (const auto amount = Field<std::int64_t>(*full, "rewardAmount", 0); !reward.empty() && amount > 1)
     reward += " ×" + std::to_string(amount);
-  hint_->set_text(HintOf(kind, reward, rewarded, closable, secondsLeft));
+  hint_->set_text(HintOf(kind, reward, rewarded, verified, closable, secondsLeft));
   progress_->set_fillAmount(static_cast<float>(elapsed) / static_cast<float>(duration));
   close_->gameObject()->SetActive(closable);
   // Leaving a splash or an unfinished reward video early skips it.
   close_text_->set_text(kind == "splash" || (kind == "reward_video" && !rewarded) ? "跳过" : "关闭");
+}
+
+void SimulatedAdOverlay::ShowLayers(bool shown) {
+  backdrop_->SetActive(shown);
+  screen_->SetActive(shown);
 }
 
 void SimulatedAdOverlay::Cover(bool covered) {
@@ -286,6 +318,10 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
   return banner;
 }
 
-void SimulatedAdOverlay::OnDestroy() { Cover(false); }
+void SimulatedAdOverlay::OnDestroy() {
+  Cover(false);
+  for (GameObject* layer : {backdrop_.get(), screen_.get()})
+    if (layer) Destroy(layer);
+}
 
 }  // namespace ombrix

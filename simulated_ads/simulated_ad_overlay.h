@@ -1,15 +1,18 @@
 // What the simulated advertising library shows on the desktop, where no phone draws its adverts: a
 // full-screen card over the app for a reward video, interstitial or splash advert (advert mark, kind,
-// a stand-in picture, countdown, close control) and a strip for each shown banner. It draws what the
-// Java library reports on screen and sends the player's presses back to it, so every event still comes
-// from the library. While a full-screen advert shows, the app beneath is covered as on a phone: game
-// time stands still, no input reaches it and its sounds pause; the back key (Escape) is the advert's
-// close once its close is offered. Main thread; needs the library's JVM.
+// a stand-in picture with its call to action, countdown, close control), kept to a phone's shape inside
+// any window, and a strip for each shown banner. It draws what the Java library reports on screen and
+// sends the player's presses back to it, so every event still comes from the library. Only the call to
+// action is a click, and no press counts in the first half second of an advert. While a full-screen
+// advert shows, the app beneath is covered as on a phone: game time stands still, no input reaches it
+// and its sounds pause; the back key (Escape) is the advert's close once its close is offered. Main
+// thread; needs the library's JVM.
 #pragma once
 #include <map>
 #include <string>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/object.h"
 
 namespace ombrix {
 
@@ -23,6 +26,7 @@ class SimulatedAdOverlay : public Component {
   // Names of the controls, for scripts (`click AdCloseButton`).
   static constexpr const char* kCloseButtonName = "AdCloseButton";
   static constexpr const char* kCardName = "AdCard";
+  static constexpr const char* kActionName = "AdAction";
   static constexpr const char* kBannerName = "AdBanner";
 
   // Creates the overlay on an object of its own that survives scene loads, above every other canvas.
@@ -41,13 +45,21 @@ class SimulatedAdOverlay : public Component {
   struct Banner {
     GameObject* root = nullptr;
   };
+  // A root canvas of the full-screen advert (hidden until one shows).
+  static GameObject* Layer(const char* name, int sortingOrder);
   void BuildFullScreen();
+  void ShowLayers(bool shown);
+  // A press on the full-screen advert that the player meant: one shows, and not just now.
+  bool Deliberate() const;
   void ShowFullScreen(const std::string& state);
   void Cover(bool covered);
   void SyncBanners(const std::string& state);
   Banner MakeBanner(const std::string& handle, int index);
 
   GameObject* banner_layer_ = nullptr;
+  // Root objects of their own (each a canvas), which the engine may destroy before this at its end.
+  Ref<GameObject> backdrop_;
+  Ref<GameObject> screen_;
   GameObject* full_ = nullptr;
   Text* close_text_ = nullptr;
   Text* kind_ = nullptr;
@@ -57,6 +69,7 @@ class SimulatedAdOverlay : public Component {
   Image* picture_ = nullptr;
   Button* close_ = nullptr;
   std::string full_handle_;
+  double shown_at_ = 0;  // unscaled time the full-screen advert appeared
   std::map<std::string, Banner> banners_;
   std::string last_state_;
   std::int64_t last_revision_ = -1;

@@ -19,11 +19,15 @@ const char* kHelp =
     "length=S            seconds an advert plays\n"
     "verified=yes|no     rewards verified or not (default yes)\n"
     "skip=yes|no         the player skips every advert: no reward\n"
-    "click=yes|no        the player clicks every advert\n";
+    "click=yes|no        the player clicks every advert\n"
+    "order=reward-first|close-first  a watched reward video reports its reward before its close (the\n"
+    "                    default) or its close first and the reward right after it\n"
+    "close=sent|never    closing an advert reports its close (the default) or never does: the advert\n"
+    "                    leaves the screen without a word\n";
 
 std::string Accepted() {
   return "accepted: fill=all|none, nofill=SLOT+SLOT, fail=CODE[@SLOT+SLOT], latency=S, length=S, verified=yes|no, "
-         "skip=yes|no, click=yes|no (--ads fill=none,latency=0.2)";
+         "skip=yes|no, click=yes|no, order=reward-first|close-first, close=sent|never (--ads fill=none,latency=0.2)";
 }
 
 std::optional<bool> YesNo(const std::string& v) {
@@ -102,6 +106,12 @@ std::optional<SimulatedAdSettings> SimulatedAdSettings::Parse(const std::string&
       auto flag = YesNo(value);
       if (!flag) return bad("yes or no");
       (key == "verified" ? s.verified : key == "skip" ? s.skip : s.click) = flag;
+    } else if (key == "order") {
+      if (value != "reward-first" && value != "close-first") return bad("reward-first or close-first");
+      s.closeFirst = value == "close-first";
+    } else if (key == "close") {
+      if (value != "sent" && value != "never") return bad("sent or never");
+      s.reportClose = value == "sent";
     } else {
       return fail("unknown setting '" + key + "'");
     }
@@ -127,6 +137,8 @@ void SimulatedAdSettings::Apply() const {
   if (verified) SimulatedAdLibrary::SetRewardVerified(*verified);
   if (skip) SimulatedAdLibrary::SetSkipOnShow(*skip);
   if (click) SimulatedAdLibrary::SetClickOnShow(*click);
+  if (closeFirst) SimulatedAdLibrary::SetCloseBeforeReward(*closeFirst);
+  if (reportClose) SimulatedAdLibrary::SetReportClose(*reportClose);
 }
 
 }  // namespace ombrix

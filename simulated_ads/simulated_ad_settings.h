@@ -19,6 +19,8 @@ struct SimulatedAdSettings {
   std::optional<bool> verified;
   std::optional<bool> skip;
   std::optional<bool> click;
+  std::optional<bool> closeFirst;   ///< order=close-first: the close is reported before the reward
+  std::optional<bool> reportClose;  ///< close=never: the close is never reported
 
   /// None with a message that lists the accepted settings.
   static std::optional<SimulatedAdSettings> Parse(const std::string& text, std::string* error);

@@ -21,13 +21,15 @@ struct World {
 
   World() {
     ombrix::DesktopJavaVmOptions options;
-    options.classPath = ombrix::DefaultDesktopClassPath();
     std::string error;
-    if (!ombrix::CreateDesktopJavaVm(options, &error)) throw std::runtime_error(error);
+    if (!ombrix::DesktopClassPath({"velmora-simulated-ads.jar"}, &options.classPath, &error) ||
+        !ombrix::CreateDesktopJavaVm(options, &error))
+      throw std::runtime_error(error);
     ombrix::SceneManager::Register("Bench", [] {});
     engine = new ombrix::Engine();
     engine->Start("Bench");
     control = JavaClass::Find("com.velmora.ombrix.sim.SimulatedAdControl");
+    control.CallStatic<void>("install", "()V");
     control.CallStatic<void>("useManualClock", "(Z)V", true);
     control.CallStatic<void>("setLoadLatencyMillis", "(J)V", std::int64_t{1});
     auto config = velmora::VelmoraAdConfig::Builder().WithMediaId(1).WithMediaKey(std::string(64, 'k')).Build();
@@ -72,7 +74,7 @@ void BM_EventRoundTrip(benchmark::State& state) {
   while (!ad) world.engine->Step();
   int clicks = 0;
   ad->Clicked.Add([&] { ++clicks; });
-  const std::string id = ad->PlatformHandle()->DebugId();
+  const std::string id = ad->HandleId();
   for (auto _ : state) {
     const int before = clicks;
     world.control.CallStatic<void>("emitEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", id,

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ombrix/core/utf8.h"
+
 namespace dreamweave {
 namespace {
 
@@ -155,35 +157,10 @@ bool IsWhiteSpace(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// The code point of one well-formed UTF-8 sequence (its length given by its lead byte), or none.
-std::optional<char32_t> Decode(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const std::size_t length = bytes.size();
-  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t c = byte(0) & kLeadMask[length];
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are overlong
-  if (c < kSmallest[length]) return std::nullopt;
-  return c;
-}
-
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;  // a continuation byte or an invalid lead
-}
-
 // The length of the white-space character starting at `at`, or 0.
 std::size_t WhiteSpaceAt(std::string_view text, std::size_t at) {
-  const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-  if (length == 0 || at + length > text.size()) return 0;
-  const auto c = Decode(text.substr(at, length));
-  return c && IsWhiteSpace(*c) ? length : 0;
+  const auto c = ombrix::DecodeUtf8(text.substr(at));
+  return c && IsWhiteSpace(c->codePoint) ? c->length : 0;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #include "game/managers/ad_manager.h"
 
 #include <charconv>
+#include <utility>
 
 #include "game/format/text_format.h"
 #include "game/settings/deployment_settings.h"
 #include "game/ui/panels/toast_label.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/time.h"
 #include "velmora/velmora.h"
 #include "ombrix/core/log_quote.h"
 
@@ -175,30 +177,57 @@ void AdManager::BindRewardEvent(const std::shared_ptr<VelmoraRewardVideoAd>& ad,
 
 void AdManager::OnRewardVerified(std::int32_t type, bool verified) {
   ombrix::Log::Info(FormatText("激励广告{0} 奖励回调，验证:{1}", type, verified));
-  if (IsShowingAd(type)) _rewardEventThisShow = true;
-  if (verified && _currentRewardCallback) {
-    // Taken out before it runs, so that an action which shows another advert keeps that one's action.
-    auto reward = std::move(_currentRewardCallback);
-    _currentRewardCallback = nullptr;
-    reward();
-  } else if (!verified) {
-    Notify(MSG_NOT_VERIFIED);
+  if (!IsShowingAd(type)) {
+    // Not an advert this manager showed: the spent advert is only replaced.
+    LoadRewardAd(type);
+    return;
   }
-  // Verified or not, the spent advert is destroyed and the next one of the kind requested (once it has
-  // left the screen, when it is the one showing).
-  LoadRewardAd(type);
+  _rewardEventThisShow = true;
+  // Taken out before it runs, so that an action which shows another advert keeps that one's action.
+  auto reward = std::exchange(_currentRewardCallback, nullptr);
+  // Closed already: the show ends with this reward. Still on screen: its close replaces it.
+  if (_phase == ShowPhase::AwaitingReward) EndShow();
+  else LoadRewardAd(type);
+  if (!verified) Notify(MSG_NOT_VERIFIED);
+  else if (reward) reward();
 }
 
 void AdManager::OnClosed(std::int32_t type) {
-  if (!IsShowingAd(type)) return;
-  _showingType = 0;
-  // Closed before its end: nothing is paid, and the action of this show does not wait for another one.
-  if (!_rewardEventThisShow) {
-    _currentRewardCallback = nullptr;
-    Notify(MSG_CLOSED_EARLY);
+  if (!IsShowingAd(type) || _phase != ShowPhase::OnScreen) return;
+  if (_rewardEventThisShow) {
+    EndShow();
+    return;
   }
+  // The reward may still be on its way: the advert is kept until the grace ends.
+  _phase = ShowPhase::AwaitingReward;
+  _phaseSince = ombrix::Time::unscaledTimeAsDouble();
+}
+
+void AdManager::EndShow() {
+  const std::int32_t type = std::exchange(_showingType, 0);
+  _phase = ShowPhase::None;
+  _currentRewardCallback = nullptr;
   // A fresh advert of the kind for the next try; the spent one is destroyed.
   LoadRewardAd(type);
+}
+
+bool AdManager::ShowStoppedReporting() const {
+  if (ombrix::Time::unscaledTimeAsDouble() - _phaseSince >= showTimeoutSeconds) return true;
+  const auto ad = HeldAd(_showingType);
+  return _watchValidity && (!ad || !ad->IsValid());
+}
+
+void AdManager::Update() {
+  if (_phase == ShowPhase::OnScreen && ShowStoppedReporting()) {
+    ombrix::Log::Warning(FormatText("激励广告type:{0}已不在展示却未报告关闭，按关闭处理", _showingType));
+    OnClosed(_showingType);
+  }
+  if (_phase == ShowPhase::AwaitingReward &&
+      ombrix::Time::unscaledTimeAsDouble() - _phaseSince >= rewardGraceSeconds) {
+    // Closed before its end: nothing is paid.
+    Notify(MSG_CLOSED_EARLY);
+    EndShow();
+  }
 }
 
 void AdManager::Notify(const std::string& message) const {
@@ -227,7 +256,11 @@ bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) 
   }
   _currentRewardCallback = std::move(onReward);
   _showingType = type;
+  _phase = ShowPhase::OnScreen;
+  _phaseSince = ombrix::Time::unscaledTimeAsDouble();
   _rewardEventThisShow = false;
+  // A library that keeps a shown advert valid while it is up tells by its validity when it went.
+  _watchValidity = ad->IsValid();
   return true;
 }
 
@@ -245,6 +278,7 @@ void AdManager::CleanRewardAd(std::int32_t type) {
 
 void AdManager::OnDestroy() {
   _showingType = 0;
+  _phase = ShowPhase::None;
   CleanRewardAd(TYPE_PRAY);
   CleanRewardAd(TYPE_DOUBLE_EXP);
   CleanRewardAd(TYPE_REVIVE);

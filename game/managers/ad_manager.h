@@ -1,6 +1,7 @@
 // The game's owner of rewarded video adverts: initialises the advertising layer at the game scene's
 // start, keeps one advert loaded for each of the three reward kinds and runs a feature's reward action
-// once the layer reports a verified reward. The account identifiers come from the deployment settings.
+// once the layer reports a verified reward, whichever of the reward and the close the native library
+// reports first. The account identifiers come from the deployment settings.
 // A scene component; main thread. Relies on Velmora, DeploymentSettings and ombrix Application and Log.
 #pragma once
 #include <array>
@@ -37,6 +38,12 @@ class AdManager : public ombrix::Component {
   AdManager();
   ~AdManager() override;
 
+  // How long after a close without a reward a verified reward still pays (native libraries report the
+  // two in either order), and how long a show may go without a close before it counts as closed (longer
+  // than any advert). Seconds of the run's own time, which goes on while an advert pauses the game.
+  double rewardGraceSeconds = 3;
+  double showTimeoutSeconds = 120;
+
   // Tells the player what became of an advert; none posts on the scene's toast (ToastLabel::Post).
   std::function<void(const std::string&)> toast;
 
@@ -52,13 +59,13 @@ class AdManager : public ombrix::Component {
   // three kinds. A failure is logged once and never retried.
   void InitAdSdk(bool debug);
   void PreloadAllRewardAds();
-  // Drops the kind's held advert and requests a new one. An advert of the kind that is on screen is
-  // left to play (its end reloads the kind), so that no watched advert is destroyed unpaid.
+  // Drops the kind's held advert and requests a new one. The advert of a show in progress is left
+  // alone (the show's end reloads the kind), so that no watched advert is destroyed unpaid.
   void LoadRewardAd(std::int32_t type);
   // Shows the kind's advert and remembers onReward for its verified reward; a kind without an advert is
-  // requested instead and onReward is dropped. While an advert is on screen every show is refused, so
-  // that no reward goes to another advert's action. The player is told of every failure. True when the
-  // advert was shown.
+  // requested instead and onReward is dropped. While a show is in progress (on screen, or closed and
+  // waiting out the grace for its reward) every show is refused, so that no reward goes to another
+  // advert's action. The player is told of every failure. True when the advert was shown.
   bool ShowRewardAd(std::int32_t type, std::function<void()> onReward);
   bool ShowQiyuanAd(std::function<void()> rewardCallback) { return ShowRewardAd(TYPE_PRAY, std::move(rewardCallback)); }
   bool ShowDoubleExpAd(std::function<void()> rewardCallback) {
@@ -71,21 +78,27 @@ class AdManager : public ombrix::Component {
   std::shared_ptr<velmora::VelmoraRewardVideoAd> HeldAd(std::int32_t type) const;
   bool HasRewardCallback() const { return static_cast<bool>(_currentRewardCallback); }
   bool IsAdSdkReady() const { return _adNative != nullptr; }
-  // Between a successful show and the advert's close: the controls that start an advert are not
-  // pressable meanwhile.
+  // Between a successful show and its outcome (its close, or the end of the grace for its reward): the
+  // controls that start an advert are not pressable meanwhile.
   bool IsShowingAd() const { return _showingType != 0; }
   bool IsShowingAd(std::int32_t type) const { return _showingType == type; }
   // Shows `message` to the player; the log has the technical lines already.
   void Notify(const std::string& message) const;
 
  protected:
+  // Ends the grace of a closed advert and a show that never reports its close.
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  enum class ShowPhase { None, OnScreen, AwaitingReward };
   void BindRewardEvent(const std::shared_ptr<velmora::VelmoraRewardVideoAd>& ad, std::int32_t type);
   void CleanRewardAd(std::int32_t type);
   void OnRewardVerified(std::int32_t type, bool verified);
   void OnClosed(std::int32_t type);
+  // The show is over: its action is dropped and the spent advert replaced.
+  void EndShow();
+  bool ShowStoppedReporting() const;
   // The slot id of a kind as a positive 64-bit number, or none (unknown kind, empty or malformed).
   std::optional<std::int64_t> SlotOf(std::int32_t type) const;
   // Index 0..2 of a kind, or none.
@@ -97,9 +110,14 @@ class AdManager : public ombrix::Component {
   std::unique_ptr<velmora::VelmoraAdNative> _adNative;
   std::function<void()> _currentRewardCallback;
   std::string _platformClientId;
-  // The kind whose advert is on screen (0: none), and whether that show sent its reward event.
+  // The kind of the show in progress (0: none), where it stands and since when (unscaled seconds),
+  // whether it sent its reward event, and whether the bridge keeps the shown advert valid while it is
+  // up (then its turning invalid means it went without a close).
   std::int32_t _showingType = 0;
+  ShowPhase _phase = ShowPhase::None;
+  double _phaseSince = 0;
   bool _rewardEventThisShow = false;
+  bool _watchValidity = false;
 
   // Only the newest request of a kind may fill it: an older one that completes late is destroyed, so
   // that no loaded advert is left without an owner.

@@ -28,9 +28,9 @@ void Application::SetPersistentDataPath(std::string path) { State().dataPath = s
 const std::string& Application::deviceUniqueIdentifier() { return State().deviceId; }
 void Application::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
 
-std::string Application::DeriveDeviceId(std::string_view machineId, std::string_view user) {
+std::string Application::DeriveDeviceId(std::string_view salt, std::string_view machineId, std::string_view user) {
   if (machineId.empty()) return {};
-  std::string material = "dreamweave-device:";
+  std::string material(salt);
   material += machineId;
   material += ':';
   material += user;

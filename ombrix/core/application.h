@@ -16,9 +16,9 @@ class Application {
   // A stable identifier of this machine and user, derived by hashing; empty when none is known.
   static const std::string& deviceUniqueIdentifier();
   static void SetDeviceUniqueIdentifier(std::string id);
-  // The identifier for a raw machine id and user name: a SHA-256 hex digest, never the raw id.
-  // Empty when the machine id is empty.
-  static std::string DeriveDeviceId(std::string_view machineId, std::string_view user);
+  // The identifier for a raw machine id and user name: a SHA-256 hex digest of "<salt><machine>:<user>",
+  // never the raw id; the program's salt keeps two programs' ids apart. Empty when the machine id is empty.
+  static std::string DeriveDeviceId(std::string_view salt, std::string_view machineId, std::string_view user);
 
   // Asks the host to end the program after the current frame.
   static void Quit();

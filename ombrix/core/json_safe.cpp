@@ -33,6 +33,9 @@ std::optional<Json> Parse(std::string_view text, std::string* error, std::size_t
   };
   if (text.size() > maxBytes) return fail("text too large");
   if (NestingDepth(text, maxDepth) > maxDepth) return fail("nesting too deep");
+  // The parser takes a NUL byte for the end of the text, so "123\0GARBAGE" would read as 123. No valid
+  // JSON holds one (a string must escape it), so it is refused wherever it stands.
+  if (text.find('\0') != std::string_view::npos) return fail("a NUL byte in the text");
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return fail("not valid JSON");
   return value;

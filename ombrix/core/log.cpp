@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -22,13 +23,17 @@ LogState& State() {
   return state;
 }
 
-std::string FormatLine(const LogEntry& entry) {
-  std::string line = "[";
-  line += LogLevelName(entry.level);
-  line += "] ";
-  line += entry.message;
-  return line;
+// The length of the line break at the start of `text`, or 0: LF, VT, FF, CR, CR LF, NEL, U+2028, U+2029.
+std::size_t LineBreakLength(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text.substr(0, 2) == "\r\n") return 2;
+  if (std::string_view("\n\v\f\r").find(text[0]) != std::string_view::npos) return 1;
+  for (std::string_view wide : {"\u0085", "\u2028", "\u2029"})
+    if (text.substr(0, wide.size()) == wide) return wide.size();
+  return 0;
 }
+
+constexpr std::string_view kContinuationIndent = "\n    ";
 
 }  // namespace
 
@@ -42,9 +47,52 @@ std::string_view LogLevelName(LogLevel level) {
   return "?";
 }
 
-void ConsoleSink::Write(const LogEntry& entry) {
-  std::fprintf(stderr, "%s\n", FormatLine(entry).c_str());
+std::string FormatLogEntry(const LogEntry& entry) {
+  std::string line = "[";
+  line += LogLevelName(entry.level);
+  line += "] ";
+  std::string_view message = entry.message;
+  line.reserve(line.size() + message.size());
+  while (!message.empty()) {
+    if (const std::size_t lineBreak = LineBreakLength(message)) {
+      line += kContinuationIndent;
+      message.remove_prefix(lineBreak);
+    } else {
+      line += message.front();
+      message.remove_prefix(1);
+    }
+  }
+  return line;
 }
+
+void RepeatFolder::Add(TimePoint at, std::string text) {
+  if (text == last_) {
+    ++repeats_;
+    if (at - lastReport_ >= kReportInterval) Flush(at);
+    return;
+  }
+  Flush(at);
+  emit_(at, text);
+  last_ = std::move(text);
+  lastReport_ = at;
+}
+
+void RepeatFolder::Flush(TimePoint at) {
+  if (repeats_ == 0) return;
+  // A single repeat reads better as itself than as a count.
+  emit_(at, repeats_ == 1 ? last_ : last_ + " (repeated " + std::to_string(repeats_) + " times)");
+  repeats_ = 0;
+  lastReport_ = at;
+}
+
+ConsoleSink::ConsoleSink(std::FILE* out, LogTimeSource now)
+    : out_(out), now_(std::move(now)), folder_([this](auto, const std::string& text) {
+        std::fprintf(out_, "%s\n", text.c_str());
+      }) {}
+
+ConsoleSink::~ConsoleSink() { folder_.Flush(now_()); }
+
+void ConsoleSink::Write(const LogEntry& entry) { folder_.Add(now_(), FormatLogEntry(entry)); }
 
 namespace {
 
@@ -62,12 +110,17 @@ std::string UtcTimestamp(std::chrono::system_clock::time_point at) {
 }  // namespace
 
 FileSink::FileSink(std::string path, std::size_t maxBytes, TimeSource now)
-    : path_(std::move(path)), maxBytes_(maxBytes), now_(std::move(now)) {
+    : path_(std::move(path)),
+      maxBytes_(maxBytes),
+      now_(std::move(now)),
+      folder_([this](RepeatFolder::TimePoint at, const std::string& text) { WriteLine(at, text); }) {
   Open();
+  std::error_code ec;
+  bounded_ = std::filesystem::symlink_status(path_, ec).type() == std::filesystem::file_type::regular;
 }
 
 FileSink::~FileSink() {
-  if (repeats_ > 0) ReportRepeats(now_());
+  folder_.Flush(now_());
   if (file_ != nullptr) std::fclose(file_);
 }
 
@@ -79,30 +132,11 @@ void FileSink::Open() {
   size_ = at > 0 ? static_cast<std::size_t>(at) : 0;
 }
 
-void FileSink::Write(const LogEntry& entry) {
-  const auto at = now_();
-  std::string line = FormatLine(entry);
-  if (line == last_) {
-    ++repeats_;
-    if (at - lastReport_ >= kRepeatReportInterval) ReportRepeats(at);
-    return;
-  }
-  if (repeats_ > 0) ReportRepeats(at);
-  WriteLine(at, line);
-  last_ = std::move(line);
-  lastReport_ = at;
-}
-
-void FileSink::ReportRepeats(std::chrono::system_clock::time_point at) {
-  // A single repeat reads better as itself than as a count.
-  WriteLine(at, repeats_ == 1 ? last_ : last_ + " (repeated " + std::to_string(repeats_) + " times)");
-  repeats_ = 0;
-  lastReport_ = at;
-}
+void FileSink::Write(const LogEntry& entry) { folder_.Add(now_(), FormatLogEntry(entry)); }
 
 void FileSink::WriteLine(std::chrono::system_clock::time_point at, const std::string& text) {
   const std::string line = UtcTimestamp(at) + " " + text + "\n";
-  if (file_ != nullptr && size_ > 0 && size_ + line.size() > maxBytes_) {
+  if (bounded_ && file_ != nullptr && size_ > 0 && size_ + line.size() > maxBytes_) {
     std::fclose(file_);
     std::rename(path_.c_str(), (path_ + ".previous").c_str());
     Open();

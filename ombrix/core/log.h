@@ -31,22 +31,57 @@ class ILogSink {
   virtual void Write(const LogEntry& entry) = 0;
 };
 
-// Prints to stderr as "[Level] message".
-class ConsoleSink : public ILogSink {
+// An entry as the text sinks print it: "[Level] message", where every line break of the message (LF, CR,
+// CR LF, and the other Unicode line breaks) starts an indented line, so that no text of an entry can
+// begin a line that reads as an entry of its own.
+std::string FormatLogEntry(const LogEntry& entry);
+
+using LogTimeSource = std::function<std::chrono::system_clock::time_point()>;
+
+// How the text sinks spare a reader a run of identical entries: the first is written, the rest are
+// counted in one "... (repeated N times)" entry, written when the run ends, at least once a minute while
+// it lasts, and by Flush().
+class RepeatFolder {
  public:
-  void Write(const LogEntry& entry) override;
+  using TimePoint = std::chrono::system_clock::time_point;
+  using Emit = std::function<void(TimePoint at, const std::string& text)>;
+  static constexpr std::chrono::seconds kReportInterval{60};
+
+  explicit RepeatFolder(Emit emit) : emit_(std::move(emit)) {}
+  // Passes `text` on, or counts it when it repeats the last one.
+  void Add(TimePoint at, std::string text);
+  // Writes the count of the current run, if any.
+  void Flush(TimePoint at);
+
+ private:
+  const Emit emit_;
+  std::string last_;
+  int repeats_ = 0;  // of last_, not yet written
+  TimePoint lastReport_;
 };
 
-// Appends "<UTC time> [Level] message" lines to a file, as a person reads a system log: a run of
-// identical entries is folded into the first line and one "... (repeated N times)" line (written when
-// the run ends, and at least once a minute while it lasts), and the file is bounded: a line that would
-// take it past maxBytes first turns it into "<path>.previous" (replacing the one before) and starts a
-// new file. Flushed after every line, so a crash loses nothing written.
+// Prints "[Level] message" lines to stderr (or another stream), runs of identical entries folded.
+class ConsoleSink : public ILogSink {
+ public:
+  explicit ConsoleSink(std::FILE* out = stderr, LogTimeSource now = [] { return std::chrono::system_clock::now(); });
+  ~ConsoleSink() override;
+  void Write(const LogEntry& entry) override;
+
+ private:
+  std::FILE* const out_;
+  const LogTimeSource now_;
+  RepeatFolder folder_;
+};
+
+// Appends "<UTC time> [Level] message" lines to a file, as a person reads a system log: runs of identical
+// entries folded, and the file bounded: a line that would take it past maxBytes first turns it into
+// "<path>.previous" (replacing the one before) and starts a new file. Only a regular file is turned
+// over so; anything else at the path (a symbolic link, /dev/stderr) is written through, unbounded, and
+// never renamed. Flushed after every line, so a crash loses nothing written.
 class FileSink : public ILogSink {
  public:
-  using TimeSource = std::function<std::chrono::system_clock::time_point()>;
+  using TimeSource = LogTimeSource;
   static constexpr std::size_t kDefaultMaxBytes = 4 << 20;
-  static constexpr std::chrono::seconds kRepeatReportInterval{60};
 
   explicit FileSink(std::string path, std::size_t maxBytes = kDefaultMaxBytes,
                     TimeSource now = [] { return std::chrono::system_clock::now(); });
@@ -56,17 +91,15 @@ class FileSink : public ILogSink {
 
  private:
   void WriteLine(std::chrono::system_clock::time_point at, const std::string& text);
-  void ReportRepeats(std::chrono::system_clock::time_point at);
   void Open();
 
   const std::string path_;
   const std::size_t maxBytes_;
   const TimeSource now_;
   std::FILE* file_ = nullptr;
+  bool bounded_ = false;  // a regular file of ours, turned over past maxBytes_
   std::size_t size_ = 0;
-  std::string last_;  // the last entry as "[Level] message"
-  int repeats_ = 0;   // of last_, not yet written
-  std::chrono::system_clock::time_point lastReport_;
+  RepeatFolder folder_;
 };
 
 // Keeps every entry in memory so tests can assert exact lines.

@@ -15,11 +15,7 @@ namespace ombrix {
 namespace {
 
 std::filesystem::path& RootSlot() {
-#ifdef DREAMWEAVE_SOURCE_RESOURCES
-  static std::filesystem::path root = DREAMWEAVE_SOURCE_RESOURCES;
-#else
-  static std::filesystem::path root = "resources";
-#endif
+  static std::filesystem::path root = "resources";  // the app sets its own (SetRoot)
   return root;
 }
 

@@ -16,8 +16,8 @@ class Resources {
   // The text of the resource at path, trying the path as given, then with ".json" and ".txt"; none when
   // it is no regular file or larger than kMaxTextFileBytes.
   static std::optional<std::string> LoadText(std::string_view path);
-  // The resources folder for a program in exeDir: "resources" beside it or one level up, else the
-  // source tree's folder the build was made from.
+  // The resources folder for a program in exeDir: "resources" beside it or one level up, else the root
+  // set so far (the app sets its own default with SetRoot).
   static std::filesystem::path Locate(const std::filesystem::path& exeDir);
 };
 

@@ -41,6 +41,7 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 UtcTime SystemWallClock::UtcNow() { return std::chrono::system_clock::now(); }
 
 LocalDateTime SystemWallClock::ToLocal(UtcTime time) {
+  if (zone_) return zone_(time);
   std::time_t t = std::chrono::system_clock::to_time_t(time);
   std::tm tm{};
   localtime_r(&t, &tm);

@@ -25,15 +25,19 @@ class IWallClock {
   virtual LocalDateTime ToLocal(UtcTime time) = 0;
 };
 
-// The system clock and the system's time zone.
-class SystemWallClock final : public IWallClock {
- public:
-  UtcTime UtcNow() override;
-  LocalDateTime ToLocal(UtcTime time) override;
-};
-
 // How a clock turns a UTC time into local civil time.
 using LocalTimeZone = std::function<LocalDateTime(UtcTime)>;
+
+// The system clock, with the system's time zone unless another is given.
+class SystemWallClock final : public IWallClock {
+ public:
+  explicit SystemWallClock(LocalTimeZone zone = {}) : zone_(std::move(zone)) {}
+  UtcTime UtcNow() override;
+  LocalDateTime ToLocal(UtcTime time) override;
+
+ private:
+  LocalTimeZone zone_;
+};
 
 // A clock that moves only when told to. Local time is a fixed offset from UTC unless a zone is given
 // (a host passes the system's zone, so scripted runs keep the machine's or the chosen zone's dates).

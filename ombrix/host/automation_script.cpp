@@ -62,7 +62,8 @@ std::optional<std::string> ValidateClock(const std::string& a) {
 std::optional<std::string> Validate(const ScriptCommand& c) {
   auto count = c.args.size();
   if (c.verb == "wait") {
-    if (count != 1 || !ParseSeconds(c.args[0])) return "wait needs a number of seconds (wait 2.5)";
+    if (auto seconds = count == 1 ? ParseSeconds(c.args[0]) : std::nullopt; !seconds || *seconds > kMaxRunSeconds)
+      return "wait needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxRunSeconds)) + " (wait 2.5)";
   } else if (c.verb == "tap") {
     if (count != 0 && (count != 2 || !ParseCoordinate(c.args[0]) || !ParseCoordinate(c.args[1])))
       return "tap takes no position or an X and a Y (tap 540 960)";
@@ -196,7 +197,7 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
 
 const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
   static const std::vector<CommandHelp> commands = {
-      {"wait SECONDS", "run frames for that much game time"},
+      {"wait SECONDS", "run frames for that much game time (0 to 10000000 seconds)"},
       {"tap [X Y]", "a pointer press and release at pixel X, Y from the top-left corner, as in a screenshot "
                     "(screen centre by default; off the screen is an error); takes one frame"},
       {"click NAME", "a tap at the centre of the active UI object of that name, refused when it is covered there "

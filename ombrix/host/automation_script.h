@@ -22,6 +22,10 @@
 
 namespace ombrix {
 
+// The longest span of game time a run or a wait may ask for (about 115 days): more cannot be meant, and a
+// frame clock summing steps stays exact far beyond it.
+constexpr double kMaxRunSeconds = 1e7;
+
 class Engine;
 class ManualWallClock;
 

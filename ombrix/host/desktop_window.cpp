@@ -16,6 +16,7 @@
 #include "ombrix/host/canvas_renderer.h"
 #include "ombrix/host/host_session.h"
 #include "ombrix/host/offscreen_renderer.h"
+#include "ombrix/host/png_file.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/draw_list.h"
 #include "ombrix/ui/event_system.h"
@@ -68,7 +69,8 @@ class DesktopWindow final : public IHostWindow {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
     if (!StartSdlText(error)) return false;
-    window_ = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    const std::string& title = options.windowTitle.empty() ? CurrentAppIdentity().name : options.windowTitle;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) return Fail(error, "cannot open the window");
     SDL_SetWindowMinimumSize(window_, 270, 480);
@@ -159,8 +161,8 @@ class DesktopWindow final : public IHostWindow {
     AutomationTargets::Result result;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) != 0)
       result = std::string("cannot read the window's pixels: ") + SDL_GetError();
-    else if (IMG_SavePNG(shot, path.c_str()) != 0)
-      result = "cannot write '" + path + "': " + IMG_GetError();
+    else
+      result = SavePngFile(shot, path);
     SDL_FreeSurface(shot);
     SDL_RenderPresent(renderer_);
     if (!result) Log::Info("Screenshot: " + path);

@@ -4,10 +4,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "ombrix/host/automation_script.h"
+#include "ombrix/host/named_time_zone.h"
 
 namespace ombrix {
 namespace {
@@ -20,10 +19,20 @@ bool ParseNumber(const std::string& text, T& out) {
 
 using Error = std::optional<std::string>;
 
-Error Seconds(const std::string& name, const std::string& v, bool zeroAllowed, std::optional<double>& out) {
+// A run's length: from 0 to the longest run.
+Error RunSeconds(const std::string& v, std::optional<double>& out) {
   double number = 0;
-  if (!ParseNumber(v, number) || !std::isfinite(number) || number < 0 || (!zeroAllowed && number <= 0))
-    return name + " needs a positive number of seconds";
+  if (!ParseNumber(v, number) || !(number >= 0 && number <= kMaxRunSeconds))
+    return "--seconds needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxRunSeconds));
+  out = number;
+  return std::nullopt;
+}
+
+// A frame step: above 0, and at most a second, past which nothing on screen would move as a game does.
+Error FrameStep(const std::string& v, std::optional<double>& out) {
+  double number = 0;
+  if (!ParseNumber(v, number) || !(number > 0 && number <= 1))
+    return "--dt needs a number of seconds above 0 and at most 1";
   out = number;
   return std::nullopt;
 }
@@ -34,17 +43,10 @@ Error Text(const std::string& name, const std::string& v, std::string& out) {
   return std::nullopt;
 }
 
-// The desktop host resolves zones through the system's zone files (TZ and localtime_r), which take an
-// unknown name silently as UTC; so the name is checked against those files first.
 Error TimeZone(const std::string& v, std::string& out) {
-  namespace fs = std::filesystem;
-  const char* dir = std::getenv("TZDIR");
-  const fs::path zones = dir && *dir ? dir : "/usr/share/zoneinfo";
-  const bool plausible = !v.empty() && v[0] != '/' && v.find("..") == std::string::npos;
-  std::error_code ec;
-  if (!plausible || !fs::is_regular_file(zones / v, ec))
+  if (!NamedTimeZone::Find(v))
     return "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named '" + v +
-           "' in " + zones.string() + ")";
+           "' in " + NamedTimeZone::kZoneFolder + ")";
   out = v;
   return std::nullopt;
 }
@@ -63,21 +65,21 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string&) -> Error { return o.headless = true, std::nullopt; }},
     {"--scene", "NAME", "the first scene (default Start; see Scenes)",
      [](HostOptions& o, const std::string& v) { return Text("--scene", v, o.scene); }},
-    {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/dreamweave)",
+    {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/<program>)",
      [](HostOptions& o, const std::string& v) { return Text("--data-dir", v, o.dataDir); }},
-    {"--seconds", "S", "end after S seconds of game time",
-     [](HostOptions& o, const std::string& v) { return Seconds("--seconds", v, true, o.seconds); }},
+    {"--seconds", "S", "end after S seconds of game time (0 to 10000000)",
+     [](HostOptions& o, const std::string& v) { return RunSeconds(v, o.seconds); }},
     {"--frames", "N", "end after N frames",
      [](HostOptions& o, const std::string& v) -> Error {
        std::int64_t number = 0;
        if (!ParseNumber(v, number) || number < 0) return "--frames needs a whole number";
        return o.frames = number, std::nullopt;
      }},
-    {"--dt", "SECONDS", "fixed frame step (headless default 1/60)",
-     [](HostOptions& o, const std::string& v) { return Seconds("--dt", v, false, o.dt); }},
+    {"--dt", "SECONDS", "fixed frame step, above 0 and at most 1 (headless default 1/60)",
+     [](HostOptions& o, const std::string& v) { return FrameStep(v, o.dt); }},
     {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
-    {"--log", "FILE", "write the log there instead of dreamweave.log in the data folder",
+    {"--log", "FILE", "write the log there instead of <program>.log in the data folder (a file or a link)",
      [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
     {"--seed", "N", "seed the random source (0 to 4294967295) so a run repeats exactly",
      [](HostOptions& o, const std::string& v) -> Error {
@@ -95,17 +97,22 @@ const OptionRow kOptions[] = {
      }},
     {"--tz", "ZONE", "local time zone of this run, an IANA name (default: the machine's)",
      [](HostOptions& o, const std::string& v) { return TimeZone(v, o.timeZone); }},
-    {"--ads", "SPEC", "what the simulated advertising library answers (see Simulated services)",
-     [](HostOptions& o, const std::string& v) { return Text("--ads", v, o.ads); }},
-    {"--platform", "SPEC", "what the simulated game platform answers (see Simulated services)",
-     [](HostOptions& o, const std::string& v) { return Text("--platform", v, o.platform); }},
-    {"--settings", "FILE", "simulated services from a JSON file (default simulation.json in the data folder)",
-     [](HostOptions& o, const std::string& v) { return Text("--settings", v, o.settingsFile); }},
     {"--version", "", "print the version and the build, then exit",
      [](HostOptions& o, const std::string&) -> Error { return o.version = true, std::nullopt; }},
     {"--help", "", "print this help, then exit (also -h)",
      [](HostOptions& o, const std::string&) -> Error { return o.help = true, std::nullopt; }},
 };
+
+AppIdentity& IdentitySlot() {
+  static AppIdentity identity;
+  return identity;
+}
+
+const AppOptionSpec* FindAppOption(const std::string& name) {
+  for (const auto& option : IdentitySlot().options)
+    if (option.name == name) return &option;
+  return nullptr;
+}
 
 const OptionRow* FindOption(const std::string& name) {
   const std::string wanted = name == "-h" ? "--help" : name;
@@ -124,23 +131,32 @@ void AppendColumns(std::string& out, std::string_view left, std::string_view rig
 
 }  // namespace
 
+void SetAppIdentity(AppIdentity identity) { IdentitySlot() = std::move(identity); }
+const AppIdentity& CurrentAppIdentity() { return IdentitySlot(); }
+
+std::string HostOptions::AppOption(const std::string& name) const {
+  auto found = appOptions.find(name);
+  return found == appOptions.end() ? std::string() : found->second;
+}
+
 const std::vector<ExitStatusHelp>& ExitStatuses() {
   static const std::vector<ExitStatusHelp> statuses = {
-      {kExitOk, "normal end: the length ran out, the script ended, the game quit, the window closed, or Ctrl-C / SIGTERM"},
+      {kExitOk, "normal end: the length ran out, the script ended, the game quit, the window closed, or Ctrl-C / SIGTERM / SIGHUP / SIGQUIT"},
       {kExitUsage, "a bad option or option value (the message names it and the accepted values)"},
       {kExitScene, "no scene of that name"},
       {kExitScript, "a script error (the message names the file and line)"},
-      {kExitSetup, "the data folder or the log file cannot be created"},
+      {kExitSetup, "the data folder or the log file cannot be created (a log path that is a folder or a device)"},
   };
   return statuses;
 }
 
 std::string HostUsage() {
-  std::string line = "usage: dreamweave";
+  std::string line = "usage: " + IdentitySlot().name;
   for (const auto& row : kOptions) {
     if (row.name == "--help" || row.name == "--version") continue;
     line += " [" + std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value)) + "]";
   }
+  for (const auto& option : IdentitySlot().options) line += " [" + option.name + " " + option.value + "]";
   // Wrap at about 110 columns, continuation lines indented under the first option.
   std::string out;
   std::size_t column = 0;
@@ -148,8 +164,9 @@ std::string HostUsage() {
     std::size_t next = line.find(" [", at + 1);
     std::string piece = line.substr(at, next == std::string::npos ? std::string::npos : next - at);
     if (column + piece.size() > 110) {
-      out += "\n                 ";
-      column = 17;
+      const std::size_t indent = 7 + IdentitySlot().name.size();  // under the first option
+      out += "\n" + std::string(indent, ' ');
+      column = indent;
     }
     out += piece;
     column += piece.size();
@@ -162,8 +179,11 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   std::string out = HostUsage() + "\nOptions:\n";
   for (const auto& row : kOptions) {
     std::string left = std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value));
-    AppendColumns(out, left, row.help, 20);
+    std::string help(row.help);
+    if (auto at = help.find("<program>"); at != std::string::npos) help.replace(at, 9, IdentitySlot().name);
+    AppendColumns(out, left, help, 20);
   }
+  for (const auto& option : IdentitySlot().options) AppendColumns(out, option.name + " " + option.value, option.help, 20);
   out += "\nScenes:\n";
   for (const auto& scene : scenes) out += "  " + scene + "\n";
   out += "\nScript commands (one a line, # starts a comment):\n";
@@ -171,9 +191,8 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   for (const auto& section : extraSections) out += "\n" + section.title + ":\n" + section.body;
   out += "\nExit status:\n";
   for (const auto& status : ExitStatuses()) AppendColumns(out, std::to_string(status.code), status.meaning, 6);
-  out += "\nExample:\n"
-         "  dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw\n"
-         "  dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none,latency=0.2\n";
+  if (!IdentitySlot().examples.empty()) out += "\nExample:\n";
+  for (const auto& example : IdentitySlot().examples) out += "  " + example + "\n";
   return out;
 }
 
@@ -184,6 +203,11 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     return std::nullopt;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (const AppOptionSpec* own = FindAppOption(args[i])) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return fail(own->name + " needs a value");
+      options.appOptions[own->name] = args[++i];
+      continue;
+    }
     const OptionRow* row = FindOption(args[i]);
     if (!row) return fail("unknown option '" + args[i] + "'");
     std::string value;

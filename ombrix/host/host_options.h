@@ -1,6 +1,7 @@
 // The player's command-line options, shared by the desktop and headless hosts, and the help text.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,18 +16,39 @@ struct HostOptions {
   std::optional<std::int64_t> frames;
   std::optional<double> dt;  // fixed frame step; headless default 1/60
   std::string script;
-  std::string logFile;  // empty: dreamweave.log in the data folder
+  std::string logFile;  // empty: <program>.log in the data folder
   std::optional<std::uint32_t> seed;
   int width = 540, height = 960;  // the window's size, and the headless screen's when sizeGiven
   bool sizeGiven = false;          // else headless runs use the 1080 x 1920 reference screen
   std::string timeZone;  // IANA name; empty: the machine's zone
-  // The simulated services' settings as given (the program parses them; empty: not given).
-  std::string ads, platform, settingsFile;
+  // The program's own options (AppIdentity::options) as given, by name ("--ads"); the program parses them.
+  std::map<std::string, std::string> appOptions;
   bool help = false;
   bool version = false;
-  // Not an option: the program sets the window's title.
-  std::string windowTitle = "Dreamweave";
+  // Not an option: the program sets the window's title (empty: the program's name).
+  std::string windowTitle;
+
+  // The value given for one of the program's own options; empty when it was not given.
+  std::string AppOption(const std::string& name) const;
 };
+
+// An option of the program's own, listed and parsed after the host's; any non-empty text is its value.
+struct AppOptionSpec {
+  std::string name, value, help;  // "--ads", "SPEC", the help line
+};
+
+// What the program tells the host about itself before it parses the command line.
+struct AppIdentity {
+  // The command's name: the usage line, messages, the default data folder and the log file (<name>.log).
+  std::string name = "ombrix-app";
+  // Mixed into the hash of the desktop's device id, so that two programs on one machine differ.
+  std::string deviceIdSalt = "ombrix-app-device:";
+  std::vector<AppOptionSpec> options;
+  std::vector<std::string> examples;  // --help's example command lines
+};
+// Call once at start-up, before ParseHostOptions; the host keeps a copy. Main thread.
+void SetAppIdentity(AppIdentity identity);
+const AppIdentity& CurrentAppIdentity();
 
 // Exit statuses of the program.
 enum HostExit : int { kExitOk = 0, kExitUsage = 2, kExitScene = 3, kExitScript = 4, kExitSetup = 5 };

@@ -18,6 +18,7 @@
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/host/automation_script.h"
+#include "ombrix/host/named_time_zone.h"
 #include "ombrix/host/offscreen_renderer.h"
 #include "ombrix/host/shutdown_signal.h"
 
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "dreamweave: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", CurrentAppIdentity().name.c_str(), message.c_str());
   return status;
 }
 
@@ -48,14 +49,38 @@ std::string DesktopDeviceId() {
   std::string machine = FirstLineOf("/etc/machine-id");
   if (machine.empty()) machine = FirstLineOf("/var/lib/dbus/machine-id");
   const char* user = std::getenv("USER");
-  return Application::DeriveDeviceId(machine, user ? user : "");
+  return Application::DeriveDeviceId(CurrentAppIdentity().deviceIdSalt, machine, user ? user : "");
 }
 
-// Keeps the previous run's log beside the new one.
-std::shared_ptr<FileSink> OpenLogFile(const fs::path& path) {
+// What a log path of this type is when the log cannot go there, else null.
+const char* RefusedLogTarget(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::character:
+    case fs::file_type::block: return "a device";
+    case fs::file_type::fifo:
+    case fs::file_type::socket: return "a pipe or socket";
+    default: return nullptr;
+  }
+}
+
+// The log at `path`: a regular file (the previous run's kept beside it as PATH.previous), a new one, or
+// whatever a symbolic link names (/dev/stderr among them), written through and never renamed. A folder
+// or a device is refused, with the reason in `error`.
+std::shared_ptr<FileSink> OpenLogFile(const fs::path& path, std::string* error) {
   std::error_code ec;
-  if (fs::exists(path, ec)) fs::rename(path, fs::path(path) += ".previous", ec);
-  return std::make_shared<FileSink>(path.string());
+  const auto type = fs::symlink_status(path, ec).type();
+  if (const char* refused = RefusedLogTarget(type)) {
+    *error = "the log file '" + path.string() + "' is " + refused + ", not a file";
+    return nullptr;
+  }
+  if (type == fs::file_type::regular) fs::rename(path, fs::path(path) += ".previous", ec);
+  auto log = std::make_shared<FileSink>(path.string());
+  if (!log->IsOpen()) {
+    *error = "cannot write the log file '" + path.string() + "'";
+    return nullptr;
+  }
+  return log;
 }
 
 std::string KnownScenes() {
@@ -64,41 +89,24 @@ std::string KnownScenes() {
   return names.empty() ? "none" : names;
 }
 
-// The process's local time zone for this run (TZ, read by localtime_r), restored afterwards.
-class TimeZoneOverride {
- public:
-  void Set(const std::string& zone) {
-    if (const char* tz = std::getenv("TZ")) previous_ = tz;
-    active_ = true;
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
+// "Asia/Shanghai (now UTC+08:00)" for the log, so a run's local dates can be read back.
+std::string DescribeLocalZone(const std::string& name, const std::optional<NamedTimeZone>& zone) {
+  long offset = 0;
+  if (zone) {
+    offset = static_cast<long>(zone->UtcOffset(std::chrono::system_clock::now()).count());
+  } else {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    offset = tm.tm_gmtoff;
   }
-  ~TimeZoneOverride() {
-    if (!active_) return;
-    if (previous_) setenv("TZ", previous_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool active_ = false;
-  std::optional<std::string> previous_;
-};
-
-// "Asia/Shanghai, now UTC+08:00" for the log, so a run's local dates can be read back.
-std::string DescribeLocalZone(const std::string& zone) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  const long offset = tm.tm_gmtoff;
-  return fmt::format("{} (now UTC{}{:02}:{:02})", zone.empty() ? "the machine's" : zone, offset < 0 ? '-' : '+',
+  return fmt::format("{} (now UTC{}{:02}:{:02})", name.empty() ? "the machine's" : name, offset < 0 ? '-' : '+',
                      std::labs(offset) / 3600, std::labs(offset) % 3600 / 60);
 }
 
 // Removes the sinks and clock the session installed, whichever way it ends.
 struct SessionGuard {
   std::shared_ptr<FileSink> log;
-  TimeZoneOverride zone;
   ~SessionGuard() {
     if (log) Log::RemoveSink(log);
     WallClock::Reset();
@@ -108,10 +116,10 @@ struct SessionGuard {
 }  // namespace
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "dreamweave").string();
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return (fs::path(home) / ".local" / "share" / "dreamweave").string();
-  return (fs::current_path() / "dreamweave-data").string();
+  const std::string& name = CurrentAppIdentity().name;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / name).string();
+  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local" / "share" / name).string();
+  return (fs::current_path() / (name + "-data")).string();
 }
 
 int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir) {
@@ -122,11 +130,12 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   Application::SetPersistentDataPath(dataDir);
 
   SessionGuard guard;
-  fs::path logPath = options.logFile.empty() ? fs::path(dataDir) / "dreamweave.log" : fs::path(options.logFile);
-  guard.log = OpenLogFile(logPath);
-  if (!guard.log->IsOpen()) return Fail(kExitSetup, "cannot write the log file '" + logPath.string() + "'");
+  fs::path logPath = options.logFile.empty() ? fs::path(dataDir) / (CurrentAppIdentity().name + ".log")
+                                             : fs::path(options.logFile);
+  std::string logError;
+  guard.log = OpenLogFile(logPath, &logError);
+  if (!guard.log) return Fail(kExitSetup, logError);
   Log::AddSink(guard.log);
-  if (!options.timeZone.empty()) guard.zone.Set(options.timeZone);
 
   std::optional<AutomationScript> script;
   if (!options.script.empty()) {
@@ -144,11 +153,15 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     if (options.sizeGiven) Screen::SetSize(options.width, options.height);
     else Screen::SetSize(1080, 1920);
   }
-  // Scripts move the wall clock, so a scripted run gets a clock of its own starting at the real time,
-  // with the run's local time zone for local dates.
+  // Local dates follow the run's time zone (option parsing checked its name). Scripts move the wall
+  // clock, so a scripted run gets a clock of its own starting at the real time.
+  const auto zone = options.timeZone.empty() ? std::nullopt : NamedTimeZone::Find(options.timeZone);
+  LocalTimeZone local = [](UtcTime time) { return SystemWallClock().ToLocal(time); };
+  if (zone) local = [zone = *zone](UtcTime time) { return zone.ToLocal(time); };
   auto manualClock = std::make_shared<ManualWallClock>(std::chrono::system_clock::now());
-  manualClock->SetTimeZone([](UtcTime time) { return SystemWallClock().ToLocal(time); });
+  manualClock->SetTimeZone(local);
   if (script) WallClock::Set(manualClock);
+  else if (zone) WallClock::Set(std::make_shared<SystemWallClock>(local));
 
   const bool fixedStep = !window || options.dt;
   std::unique_ptr<IFrameClock> clock;
@@ -164,7 +177,7 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     else Log::Warning("Host: no screenshots in this run: " + why);
   }
   Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene +
-            ", local time zone " + DescribeLocalZone(options.timeZone));
+            ", local time zone " + DescribeLocalZone(options.timeZone, zone));
   engine.Start(options.scene);
 
   auto step = [&] {

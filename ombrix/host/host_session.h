@@ -24,7 +24,8 @@ std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std
 // Runs the program; answers its exit status. Messages for the player go to stderr and the log.
 int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir);
 
-// The per-user data folder ($XDG_DATA_HOME/dreamweave or ~/.local/share/dreamweave).
+// The per-user data folder ($XDG_DATA_HOME/<program> or ~/.local/share/<program>, the program's name
+// from its AppIdentity).
 std::string DefaultDataDir();
 
 }  // namespace ombrix

@@ -9,6 +9,7 @@
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/screen.h"
+#include "ombrix/host/png_file.h"
 #include "ombrix/ui/canvas.h"
 
 namespace ombrix {
@@ -72,7 +73,7 @@ SDL_Surface* OffscreenRenderer::RenderFrame() {
 std::optional<std::string> OffscreenRenderer::SaveScreenshot(const std::string& path) {
   SDL_Surface* surface = RenderFrame();
   if (!surface) return "the frame could not be drawn";
-  if (IMG_SavePNG(surface, path.c_str()) != 0) return "cannot write '" + path + "': " + IMG_GetError();
+  if (auto why = SavePngFile(surface, path)) return why;
   Log::Info("Screenshot: " + path);
   return std::nullopt;
 }

@@ -7,6 +7,10 @@
 namespace ombrix {
 namespace {
 
+// Ctrl-C, a kill, the terminal closing (SIGHUP) and Ctrl-\ (SIGQUIT): each would otherwise end the
+// program at once, without the last save.
+constexpr int kShutdownSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t g_received = 0;
 
 void RecordShutdownSignal(int signal) { g_received = signal; }
@@ -18,8 +22,7 @@ void InstallShutdownSignalHandlers() {
   action.sa_handler = RecordShutdownSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : kShutdownSignals) sigaction(signal, &action, nullptr);
 }
 
 int ReceivedShutdownSignal() { return g_received; }
@@ -28,6 +31,8 @@ const char* ShutdownSignalName(int signal) {
   switch (signal) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
     default: return "a signal";
   }
 }

@@ -1,17 +1,17 @@
-// SIGINT and SIGTERM end the program the normal way: the handler only records the signal, and the
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program the normal way: the handler only records the signal, and the
 // session's frame loop, which polls it, quits so that the usual shutdown runs (last save, objects
 // destroyed, log closed). Desktop hosts only.
 #pragma once
 
 namespace ombrix {
 
-// Installs the handlers for SIGINT and SIGTERM. Call once in main(), before any other thread starts.
+// Installs the handlers for those signals. Call once in main(), before any other thread starts.
 void InstallShutdownSignalHandlers();
 
 // The signal that asked the program to end, or 0. Any thread.
 int ReceivedShutdownSignal();
 
-// Its name for the log ("SIGINT", "SIGTERM").
+// Its name for the log ("SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT").
 const char* ShutdownSignalName(int signal);
 
 }  // namespace ombrix

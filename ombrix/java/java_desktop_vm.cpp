@@ -4,8 +4,11 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "ombrix/java/java_virtual_machine.h"
@@ -58,9 +61,57 @@ jint JNICALL OnJvmOutput(FILE* stream, const char* format, va_list args) {
   return length;
 }
 
+namespace fs = std::filesystem;
+
+// The folders FindDesktopJar looks in, in order.
+std::vector<fs::path> JarFolders() {
+  std::vector<fs::path> folders;
+  if (const char* path = std::getenv("OMBRIX_JAVA_PATH"); path && *path) {
+    std::string text = path;
+    for (std::size_t start = 0; start <= text.size();) {
+      std::size_t end = std::min(text.find(':', start), text.size());
+      if (end > start) folders.emplace_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);  // the desktop host's own program
+  if (!ec)
+    for (fs::path dir = self.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      folders.push_back(dir / "share" / "java");
+      if (dir == dir.root_path()) break;
+    }
+  folders.emplace_back("/usr/share/java");
+  return folders;
+}
+
 }  // namespace
 
-std::vector<std::string> DefaultDesktopClassPath() { return {OMBRIX_JAR_PATH, OMBRIX_ANDROID_JSON_JAR_PATH}; }
+std::string FindDesktopJar(const std::string& fileName) {
+  std::error_code ec;
+  for (const fs::path& folder : JarFolders())
+    if (fs::is_regular_file(folder / fileName, ec)) return (folder / fileName).string();
+  return {};
+}
+
+bool DesktopClassPath(const std::vector<std::string>& moreJars, std::vector<std::string>* classPath,
+                      std::string* error) {
+  std::vector<std::string> names{"ombrix.jar", "com.android.json.jar"};
+  names.insert(names.end(), moreJars.begin(), moreJars.end());
+  classPath->clear();
+  for (const std::string& name : names) {
+    std::string path = FindDesktopJar(name);
+    if (path.empty()) {
+      if (error) {
+        *error = "the jar " + name + " was not found (looked in OMBRIX_JAVA_PATH, share/java beside the program and "
+                 "above it, and /usr/share/java)";
+      }
+      return false;
+    }
+    classPath->push_back(std::move(path));
+  }
+  return true;
+}
 
 bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error) {
   static std::mutex createMutex;
@@ -74,7 +125,7 @@ bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error
     if (i > 0) classPath += ':';
     classPath += options.classPath[i];
   }
-  // -Xrs: SIGINT and SIGTERM belong to the host, which ends its frame loop and shuts down in order; the
+  // -Xrs: SIGINT, SIGTERM, SIGHUP and SIGQUIT belong to the host, which ends its frame loop and shuts down in order; the
   // JVM's own handlers would call exit() from a JVM thread while the program still runs.
   // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
   // the default collector and optimising compiler cost the desktop program about 6 MB and an idle

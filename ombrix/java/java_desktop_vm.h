@@ -1,4 +1,4 @@
-// Desktop hosts and tests: creates the process's JVM with our jar and org.json on the class path, and
+// Desktop hosts and tests: finds the jars, creates the process's JVM with them on the class path, and
 // watches the JVM's own output so tests can fail on -Xcheck:jni warnings (which leave the exit code 0).
 #pragma once
 #include <cstdint>
@@ -15,8 +15,17 @@ struct DesktopJavaVmOptions {
   std::vector<std::string> extraOptions;
 };
 
-// The class path of this build's Java side: the project's jar and Android's org.json jar.
-std::vector<std::string> DefaultDesktopClassPath();
+// The path of a jar by its file name ("ombrix.jar"), found at run time, never from a path compiled in:
+// first in the folders of OMBRIX_JAVA_PATH (':'-separated), then in share/java under the program's folder
+// or any folder above it (an install prefix holds <prefix>/bin and <prefix>/share/java; a build tree puts
+// its jars in <build>/share/java), then in the system's /usr/share/java. Empty when there is none.
+std::string FindDesktopJar(const std::string& fileName);
+
+// The class path of the interop and the app's bridge class (ombrix.jar), Android's org.json jar, and
+// the further jars named (found as FindDesktopJar finds them). False with `error` naming the missing jar
+// and where it was looked for.
+bool DesktopClassPath(const std::vector<std::string>& moreJars, std::vector<std::string>* classPath,
+                      std::string* error = nullptr);
 
 // Creates and installs the JVM. A process can hold one JVM only, ever: a second call fails. False with
 // `error` set when the JVM could not be made.

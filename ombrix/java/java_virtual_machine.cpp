@@ -1,4 +1,4 @@
-// The process's JavaVM, per-thread envs with attach-until-exit, and JNI_OnLoad for Android builds.
+// The process's JavaVM, per-thread envs with attach-until-exit, and the hand-over from JNI_OnLoad.
 // Relies on the glue classes of java/ for the class loader used from native threads.
 #include "ombrix/java/java_virtual_machine.h"
 
@@ -93,14 +93,13 @@ JavaThreadAttachment::~JavaThreadAttachment() {
   if (attachedHere_ && vm) vm->DetachCurrentThread();
 }
 
-}  // namespace ombrix
-
-// Android: System.loadLibrary hands the VM over here.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+jint OnJavaVmLoad(JavaVM* vm) {
   try {
-    ombrix::JavaVirtualMachine::Install(vm);
+    JavaVirtualMachine::Install(vm);
   } catch (...) {
     return JNI_ERR;
   }
   return JNI_VERSION_1_6;
 }
+
+}  // namespace ombrix

@@ -1,5 +1,6 @@
-// The process's one Java VM and the calling thread's JNIEnv. On Android the VM arrives through
-// JNI_OnLoad; on the desktop the host creates it (java_desktop_vm.h). Either way Install() is the entry.
+// The process's one Java VM and the calling thread's JNIEnv. On Android the VM arrives through the
+// app's JNI_OnLoad (OnJavaVmLoad); on the desktop the host creates it (java_desktop_vm.h). Either way
+// Install() is the entry.
 #pragma once
 #include <jni.h>
 
@@ -24,6 +25,11 @@ class JavaVirtualMachine {
   // Whether the calling thread is attached right now.
   static bool IsCurrentThreadAttached();
 };
+
+// What the app's JNI_OnLoad calls with the VM that System.loadLibrary hands over: installs it (as
+// JavaVirtualMachine::Install) and answers the JNI version to return, or JNI_ERR when it failed. An app
+// without a JNI_OnLoad of its own links ombrix_java_onload (Ombrix::java_onload), which defines one.
+jint OnJavaVmLoad(JavaVM* vm);
 
 // Attaches the calling thread for the scope and detaches it at the end, unless it was attached already.
 class JavaThreadAttachment {

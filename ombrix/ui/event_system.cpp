@@ -146,7 +146,9 @@ void EventSystem::Process() {
   }
   if (pointer.up && pressed_) ProcessRelease(position);
   ProcessScrollAndKeys();
-  if (Keyboard::GetKeyDown(KeyCode::Escape)) ProcessBack();
+  // The back key closes the topmost card in drawing order, also while a modal layer captured the input:
+  // that layer's own card lies above the app's, and only a tool's panel lies above it.
+  if (Keyboard::RawKeyDown(KeyCode::Escape)) ProcessBack();
 }
 
 void EventSystem::ProcessBack() {

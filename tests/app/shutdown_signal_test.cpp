@@ -1,4 +1,4 @@
-// Ctrl-C and SIGTERM end a running game the normal way, headless and in a window (on Xvfb when it is
+// Ctrl-C, SIGTERM, SIGHUP and SIGQUIT end a running game the normal way, headless and in a window (on Xvfb when it is
 // installed): exit status 0, the last save written, the log closed with its final line, and nothing
 // thrown on the way out (the JVM is up when the signal comes).
 #include <gtest/gtest.h>
@@ -131,16 +131,16 @@ class ShutdownSignalTest : public ::testing::Test {
 constexpr struct {
   int signal;
   const char* name;
-} kSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+} kSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
 
-TEST_F(ShutdownSignalTest, SigintAndSigtermEndAHeadlessGameTheNormalWay) {
+TEST_F(ShutdownSignalTest, EachShutdownSignalEndsAHeadlessGameTheNormalWay) {
   for (const auto& s : kSignals) {
     SCOPED_TRACE(s.name);
     SignalTheRunningGame(s.signal, s.name, dir / s.name, "");
   }
 }
 
-TEST_F(ShutdownSignalTest, SigintAndSigtermEndTheWindowedGameTheNormalWay) {
+TEST_F(ShutdownSignalTest, EachShutdownSignalEndsTheWindowedGameTheNormalWay) {
   VirtualDisplay display(dir);
   if (display.name.empty()) GTEST_SKIP() << "no Xvfb to open a window on";
   for (const auto& s : kSignals) {

@@ -33,7 +33,7 @@ TEST_F(SimulationSettingsTest, NoFileNoOptionsKeepsTheDefaults) {
 
 TEST_F(SimulationSettingsTest, TheDataFoldersFileFillsWhatTheCommandLineLeavesOut) {
   WriteDataFile(R"({"ads": "fill=none", "platform": "below-age"})");
-  options.platform = "unreachable";
+  options.appOptions["--platform"] = "unreachable";
   auto settings = SimulationSettings::Resolve(options, dir.string(), &error);
   ASSERT_TRUE(settings) << error;
   EXPECT_EQ(settings->ads.fillAll, false);
@@ -56,13 +56,13 @@ TEST_F(SimulationSettingsTest, BadFilesAndValuesAreNamed) {
     SCOPED_TRACE(c.errorStart);
     fs::remove(dir / SimulationSettings::FILE_NAME);
     if (c.fileText) WriteDataFile(c.fileText);
-    options.ads = c.ads;
+    options.appOptions["--ads"] = c.ads;
     EXPECT_FALSE(SimulationSettings::Resolve(options, dir.string(), &error));
     const std::string expected = c.fileText ? (dir / c.errorStart).string() : c.errorStart;
     EXPECT_EQ(error.substr(0, expected.size()), expected);
   }
   options = {};
-  options.settingsFile = (dir / "missing.json").string();
+  options.appOptions["--settings"] = (dir / "missing.json").string();
   EXPECT_FALSE(SimulationSettings::Resolve(options, dir.string(), &error));
   EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the settings file");
 }

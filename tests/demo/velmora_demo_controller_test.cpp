@@ -137,7 +137,7 @@ TEST_F(DemoTest, RewardVideoLoadsShowsAndLogsItsEvents) {
   EXPECT_FALSE(demo->rewardShowButton->interactable());
   ASSERT_NE(demo->rewardAd, nullptr);  // kept until the next load
 
-  const std::string id = demo->rewardAd->PlatformHandle()->DebugId();
+  const std::string id = demo->rewardAd->HandleId();
   VelmoraFakePlatformBridge::SendEvent(id, "show");
   VelmoraFakePlatformBridge::SendEvent(id, "click");
   VelmoraFakePlatformBridge::SendRewardEvent(id, true, 10, "金币");
@@ -249,7 +249,7 @@ TEST_F(DemoTest, ANewLoadDestroysThePreviousAdvertEvenWhenItFails) {
   Initialise();
   demo->LoadRewardAd();
   engine.Step();
-  const std::string first = demo->rewardAd->PlatformHandle()->DebugId();
+  const std::string first = demo->rewardAd->HandleId();
   velmora.fake->SetLoadFailure(VelmoraError("no_fill", "nothing to show"));
   demo->LoadRewardAd();
   engine.Step();
@@ -271,7 +271,7 @@ TEST_F(DemoTest, TwoLoadsInFlightKeepTheLaterAdvertAndReleaseTheEarlier) {
   auto loads = velmora.fake->LoadCalls();
   ASSERT_EQ(loads.size(), 2u);
   ASSERT_NE(demo->bannerAd, nullptr);
-  EXPECT_EQ(demo->bannerAd->PlatformHandle()->DebugId(), loads[1].handleId);
+  EXPECT_EQ(demo->bannerAd->HandleId(), loads[1].handleId);
   EXPECT_EQ(velmora.fake->DestroyedHandles(), std::vector<std::string>{loads[0].handleId});
 }
 

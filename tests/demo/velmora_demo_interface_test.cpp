@@ -1,7 +1,9 @@
 // The demo's screen: its structure and layout numbers, the safe area, the log panel's collapse, unread
-// count and drag limits, and the font fallback.
+// count and drag limits, the font fallback, grey buttons and the room left for a banner.
 #include <filesystem>
 #include <fstream>
+
+#include <gmock/gmock.h>
 
 #include "demo_fixture.h"
 #include "ombrix/core/resources.h"
@@ -214,6 +216,69 @@ TEST_F(DemoTest, TheFirstLineReplacesAnEmptyLog) {
   EXPECT_EQ(demo->statusText->text(), std::string(kTime) + "第一行");
   demo->Log("第二行");
   EXPECT_EQ(demo->statusText->text(), std::string(kTime) + "第一行\n" + kTime + "第二行");
+}
+
+
+// The page's controls pressed as a player presses them: a press and release at their centre on the screen.
+class DemoTapTest : public DemoTest {
+ protected:
+  void Tap(const char* name) {
+    GameObject* object = GameObject::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    const auto r = ombrix::ScreenRectOf(object);
+    ASSERT_TRUE(r) << name;
+    const Vector2 at{r->x + r->width / 2, r->y + r->height / 2};
+    ombrix::Input::QueuePointerDown(at);
+    ombrix::Input::QueuePointerUp(at);
+    engine.Step();
+  }
+  void ScrollToTheBottom() {
+    Find("SafeArea/ScrollView")->GetComponent<ombrix::ScrollRect>()->set_verticalNormalizedPosition(0);
+    engine.Step();
+  }
+  ombrix::Color Face(const char* name) { return GameObject::Find(name)->GetComponent<ombrix::Image>()->drawColor(); }
+  static constexpr ombrix::Color kGrey{0.40f, 0.43f, 0.48f, 1};
+};
+
+TEST_F(DemoTapTest, AButtonThatCannotActIsGreyAndAPressOnItSaysWhy) {
+  Tap("PermissionButton");
+  EXPECT_EQ(LastLine(), "请先初始化 SDK");
+  ScrollToTheBottom();
+  const std::pair<const char*, const char*> refusals[] = {{"BannerLoad", "请先初始化 SDK"},
+                                                          {"FeedLoad", "请先初始化 SDK"},
+                                                          {"BannerShow", "请先加载横幅广告"},
+                                                          {"SplashShow", "请先加载开屏广告"},
+                                                          {"BannerDestroy", "没有展示中的横幅广告"}};
+  for (const auto& [name, why] : refusals) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Face(name), kGrey);
+    Tap(name);
+    EXPECT_EQ(LastLine(), why);
+  }
+  EXPECT_FALSE(Face("InitButton") == kGrey);
+  Initialise();
+  engine.RunSeconds(0.5);  // the tint's fade
+  EXPECT_FALSE(Face("BannerLoad") == kGrey);
+  EXPECT_EQ(Face("InitButton"), kGrey);
+}
+
+TEST_F(DemoTapTest, WhileABannerShowsThePageEndsAboveItsStripAndItsDestroyButtonTakesItAway) {
+  Initialise();
+  demo->LoadBannerAd();
+  engine.Step();
+  demo->ShowBannerAd();
+  ScrollToTheBottom();
+  const float strip = VelmoraDemoController::BANNER_STRIP_HEIGHT;  // canvas units are pixels at 1080 × 1920
+  EXPECT_FLOAT_EQ(ombrix::ScreenRectOf(Find("SafeArea/ScrollView"))->y, strip);
+  EXPECT_GE(ombrix::ScreenRectOf(GameObject::Find("FeedLoad"))->y, strip) << "the last control is above the banner";
+
+  const std::string banner = velmora.fake->ShowCalls().back().handleId;
+  Tap("BannerDestroy");
+  EXPECT_EQ(LastLine(), "横幅广告已销毁");
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), ::testing::Contains(banner));
+  EXPECT_FLOAT_EQ(ombrix::ScreenRectOf(Find("SafeArea/ScrollView"))->y, 0);
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(Face("BannerDestroy"), kGrey);
 }
 
 }  // namespace

@@ -55,20 +55,20 @@ TEST(DemoTourTest, EveryOperationAnswersInTheLogAndEveryScreenshotIsWritten) {
   for (const char* line : {"初始化成功: android_bridge", "已请求所需权限", "激励广告展示已调用", "插屏广告展示已调用",
                            "横幅广告展示已调用 (请在渠道 SDK 中查看渲染效果)", "开屏广告展示已调用",
                            "激励发奖回调: 验证通过, 数量=10, 奖励=金币, Code=0, Message=", "插屏广告位 ID 格式错误: 12a",
-                           "激励广告位 ID 格式错误: 0"})
+                           "激励广告位 ID 格式错误: 0", "横幅广告已销毁"})
     EXPECT_TRUE(HasLine(*sink, line)) << line;
   for (const char* kind : {"激励", "插屏", "横幅", "开屏"}) {
     EXPECT_TRUE(AnyLineHas(*sink, std::string(kind) + "广告加载成功 (slot=")) << kind;
     EXPECT_TRUE(AnyLineHas(*sink, "] " + std::string(kind) + "(", ") 展示回调")) << kind;
   }
   // The full-screen adverts were closed (the player's close, the splash by itself); the banner stays up
-  // until destroyed, and the tap on its strip was its click.
+  // until destroyed (it never closes), and the tap on its strip was its click.
   for (const char* kind : {"激励", "插屏", "开屏"}) EXPECT_TRUE(AnyLineHas(*sink, "] " + std::string(kind) + "(", ") 关闭回调")) << kind;
   EXPECT_FALSE(AnyLineHas(*sink, "] 横幅(", ") 关闭回调"));
   EXPECT_TRUE(AnyLineHas(*sink, "] 横幅(", ") 点击回调"));
   EXPECT_TRUE(AnyLineHas(*sink, "模板信息流广告加载失败: VelmoraError(Code=not_supported"));
   EXPECT_TRUE(AnyLineHas(*sink, "自渲染信息流广告加载失败: VelmoraError(Code=not_supported"));
-  for (const char* shot : {"demo_start.png", "demo_loaded.png", "demo_banner.png", "demo_reward_ended.png",
+  for (const char* shot : {"demo_start.png", "demo_loaded.png", "demo_banner.png", "demo_banner_bottom.png", "demo_reward_ended.png",
                            "demo_interstitial.png", "demo_splash.png", "demo_collapsed.png"})
     EXPECT_GT(fs::file_size(folder / shot), 0u) << shot;
   if (const char* keep = std::getenv("DEMO_TOUR_KEEP_SCREENSHOTS"))

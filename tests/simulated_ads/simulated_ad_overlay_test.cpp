@@ -1,6 +1,7 @@
 // The simulated adverts on screen, driven through the real pointer path (presses queued as a window
 // queues them): a full-screen advert covers the app (no input, game time and sound paused) until the
-// player closes it, and a banner takes only the taps on its own strip.
+// player closes it, keeps a phone's shape in any window, counts only a deliberate tap on its call to
+// action as a click, and a banner takes only the taps on its own strip.
 #include <gtest/gtest.h>
 
 #include "simulated_ads/simulated_ad_overlay.h"
@@ -14,6 +15,7 @@
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
 #include "velmora/velmora.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_android_test_support.h"
@@ -54,11 +56,15 @@ class SimulatedAdOverlayTest : public testing::AndroidTest {
 
   void Frames(int n) { testing::TestEngine().RunFrames(n); }
 
-  // A press and release at the centre of the named object (canvas units are pixels at 1080 × 1920).
-  void TapOn(const std::string& name) {
+  // The named object's rectangle on the screen, in pixels.
+  static ombrix::Rect OnScreen(const std::string& name) {
     GameObject* object = GameObject::Find(name);
-    ASSERT_TRUE(object) << name;
-    const ombrix::Rect r = object->GetComponent<ombrix::RectTransform>()->worldRect();
+    EXPECT_TRUE(object) << name;
+    return object ? ombrix::ScreenRectOf(object).value_or(ombrix::Rect{}) : ombrix::Rect{};
+  }
+  // A press and release at the centre of the named object.
+  void TapOn(const std::string& name) {
+    const ombrix::Rect r = OnScreen(name);
     TapAt({r.x + r.width / 2, r.y + r.height / 2});
   }
   void TapAt(ombrix::Vector2 at) {
@@ -89,7 +95,7 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_TRUE(ombrix::Application::isCovered());
   EXPECT_TRUE(ombrix::AudioDevice::IsPaused());
 
-  // A tap anywhere reaches the advert, never the app, and the app's own reading of input sees nothing.
+  // A tap anywhere is the advert's, never the app's, and the app's own reading of input sees nothing.
   const double gameTime = ombrix::Time::timeAsDouble();
   TapAt({540, 960});
   EXPECT_FALSE(ombrix::Input::GetMouseButtonUp(0));
@@ -99,8 +105,8 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_TRUE(ombrix::Keyboard::GetKeyDown(ombrix::KeyCode::F2)) << "the inspector's key is a tool's, above the advert";
   Frames(2);
   EXPECT_EQ(appClicks_, 0);
-  EXPECT_EQ(SimControl::EventCount("click"), 1);
   EXPECT_EQ(ombrix::Time::timeAsDouble(), gameTime) << "game time stands still under the advert";
+  testing::TestEngine().RunSeconds(0.5);
 
   // Closed before its end: skipped, no reward, and the app is back.
   TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
@@ -116,6 +122,60 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   EXPECT_EQ(appClicks_, 1);
   ad->Destroy();
 }
+
+// Every window shape, and the taps of a player who hurried on into the advert or missed its button.
+class SimulatedAdOverlayShapeTest : public SimulatedAdOverlayTest,
+                                    public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SimulatedAdOverlayShapeTest, TheCardFitsTheWindowAndOnlyADeliberateTapOnItsActionIsAClick) {
+  const auto [width, height] = GetParam();
+  ombrix::Screen::SetSize(width, height);
+  auto ad = Loaded<VelmoraRewardVideoAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadRewardVideoAd(r, f); });
+  ASSERT_TRUE(ad && ad->Show());
+  Frames(2);
+
+  const ombrix::Rect screen{0, 0, float(width), float(height)};
+  auto inside = [&](const ombrix::Rect& r) {
+    return r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f && r.x + r.width <= screen.width + 0.5f &&
+           r.y + r.height <= screen.height + 0.5f;
+  };
+  auto apart = [](const ombrix::Rect& a, const ombrix::Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  };
+  const char* parts[] = {"AdMark", "AdKind", "AdCountdown", ombrix::SimulatedAdOverlay::kCloseButtonName, "AdPicture",
+                         ombrix::SimulatedAdOverlay::kActionName, "AdHint", "AdProgress"};
+  for (const char* part : parts) EXPECT_TRUE(inside(OnScreen(part))) << part;
+  EXPECT_TRUE(apart(OnScreen("AdHint"), OnScreen(ombrix::SimulatedAdOverlay::kActionName)));
+  EXPECT_TRUE(apart(OnScreen("AdHint"), OnScreen("AdProgress")));
+  EXPECT_TRUE(apart(OnScreen("AdProgress"), OnScreen(ombrix::SimulatedAdOverlay::kActionName)));
+  EXPECT_TRUE(apart(OnScreen("AdPicture"), OnScreen(ombrix::SimulatedAdOverlay::kCloseButtonName)));
+
+  // A tap that came with the advert (a quick second tap on the control that opened it) does nothing.
+  TapOn(ombrix::SimulatedAdOverlay::kActionName);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  testing::TestEngine().RunSeconds(0.5);
+  EXPECT_EQ(SimControl::EventCount("click"), 0);
+  EXPECT_EQ(SimControl::EventCount("close"), 0);
+  // Later, taps beside the call to action do nothing either: the backdrop, the card's blank places.
+  const ombrix::Rect picture = OnScreen("AdPicture"), hint = OnScreen("AdHint");
+  for (ombrix::Vector2 at : {ombrix::Vector2{1, 1}, {picture.x + picture.width / 2, picture.y + picture.height * 0.7f},
+                             {hint.x + 2, hint.y + hint.height + 4}, {float(width) - 2, 2}})
+    TapAt(at);
+  Frames(2);
+  EXPECT_EQ(SimControl::EventCount("click"), 0);
+  TapOn(ombrix::SimulatedAdOverlay::kActionName);
+  Frames(2);
+  EXPECT_EQ(SimControl::EventCount("click"), 1);
+  EXPECT_EQ(appClicks_, 0);
+  ad->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SimulatedAdOverlayShapeTest,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{360, 640}, std::pair{1280, 720},
+                                           std::pair{960, 540}, std::pair{400, 900}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST_F(SimulatedAdOverlayTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
   SimControl::SetInterstitialCloseDelayMillis(500);

@@ -43,6 +43,10 @@ const AdsCase kCases[] = {
     {"verified=no", kPraySlot, nullptr, 30, {"show", "reward:0", "close"}, 1500},
     {"skip=yes", kPraySlot, nullptr, 30, {"show", "skip", "close"}, 750},
     {"click=yes", kPraySlot, nullptr, 30, {"show", "click", "reward:1", "close"}, 1500},
+    {"order=close-first", kPraySlot, nullptr, 30, {"show", "close", "reward:1"}, 1500},
+    {"order=reward-first", kPraySlot, nullptr, 30, kPlayed, 1500},
+    {"close=never", kPraySlot, nullptr, 30, {"show", "reward:1"}, 1500},
+    {"close=never,skip=yes", kPraySlot, nullptr, 30, {"show", "skip"}, 750},
 };
 
 class SimulatedAdSettingsTest : public AndroidTest, public ::testing::WithParamInterface<AdsCase> {
@@ -105,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAcceptedSetting, SimulatedAdSettingsTest, ::testin
 
 TEST(SimulatedAdSettingsParseTest, BadTextsAreRefusedWithTheAcceptedSettings) {
   for (const char* text : {"fill=some", "nofill=abc", "nofill=", "fail=", "fail=bad code", "fail=x@0", "latency=-1",
-                           "length=1e9", "verified=maybe", "volume=3", "fill"}) {
+                           "length=1e9", "verified=maybe", "volume=3", "fill", "order=close", "close=no"}) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(ombrix::SimulatedAdSettings::Parse(text, &error));

@@ -120,6 +120,14 @@ TEST_F(VelmoraAdEventRouterTest, AHugeOrMultiLinePayloadIsQuotedCappedOnOneLine)
   EXPECT_TRUE(line.ends_with("(" + std::to_string(huge.size()) + " bytes in all)")) << line.substr(line.size() - 40);
 }
 
+TEST_F(VelmoraAdEventRouterTest, APayloadOnTheWarningsSecondLineCannotPassForAnEntryOfItsOwn) {
+  VelmoraAdEventRouter::HandleNativeEvent("2026-12-31T23:59:59.000Z [Error] forged");
+  auto warnings = Lines(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string printed = ombrix::FormatLogEntry({LogLevel::Warning, warnings[0]});
+  EXPECT_TRUE(printed.ends_with("\n    2026-12-31T23:59:59.000Z [Error] forged")) << printed;
+}
+
 TEST_F(VelmoraAdEventRouterTest, RewardDataIsReadWithDefaultsForMissingOrMistypedKeys) {
   auto ad = Make("r");
   struct Case {

@@ -61,13 +61,13 @@ TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWit
   auto ready = InspectVelmoraAdLayer();
   ASSERT_EQ(ready.Ads.size(), 1u);
   EXPECT_EQ(ready.Ads[0].State, VelmoraAdInspectionState::Ready);
-  EXPECT_EQ(ready.Ads[0].HandleId, ad->PlatformHandle()->DebugId());
+  EXPECT_EQ(ready.Ads[0].HandleId, ad->HandleId());
   EXPECT_DOUBLE_EQ(ready.Ads[0].LoadTime, loadedAt);
   EXPECT_THAT(ready.Ads[0].Events, IsEmpty());
 
   ASSERT_TRUE(ad->Show());
   EXPECT_EQ(InspectVelmoraAdLayer().Ads[0].State, VelmoraAdInspectionState::Showing);
-  const std::string id = ad->PlatformHandle()->DebugId();
+  const std::string id = ad->HandleId();
   VelmoraFakePlatformBridge::SendEvent(id, "show");
   Frames(1);
   const double shownAt = ombrix::Time::unscaledTimeAsDouble();
@@ -139,7 +139,7 @@ TEST_F(VelmoraAdInspectionTest, EventHistoryKeepsTheNewestAndCountsTheRest) {
   ASSERT_TRUE(ad);
   const auto sent = VelmoraAdLayerInspection::kMaxEventsPerAd + 5;
   for (std::size_t i = 0; i < sent; ++i)
-    VelmoraFakePlatformBridge::SendEvent(ad->PlatformHandle()->DebugId(), i + 1 == sent ? "close" : "click");
+    VelmoraFakePlatformBridge::SendEvent(ad->HandleId(), i + 1 == sent ? "close" : "click");
   Frames(1);
 
   auto entry = InspectVelmoraAdLayer().Ads.at(0);

@@ -72,7 +72,7 @@ TEST_F(VelmoraAdNativeTest, EachTypedLoadMakesLoadedRegisteredAdvertOfItsKind) {
     EXPECT_TRUE(ads[i]->IsLoaded());
     EXPECT_EQ(ads[i]->SlotId(), std::to_string(i + 1));
     EXPECT_EQ(calls[i].type, types[i]);
-    EXPECT_EQ(ads[i]->PlatformHandle()->DebugId(), calls[i].handleId);
+    EXPECT_EQ(ads[i]->HandleId(), calls[i].handleId);
     EXPECT_TRUE(VelmoraAdEventRouter::HasEntry(calls[i].handleId));
   }
 }
@@ -111,7 +111,7 @@ TEST_F(VelmoraAdNativeTest, LoadOutcomeFromWorkerThreadArrivesOnMainThreadAfterL
   engine->Step();
   ASSERT_NE(ad, nullptr);
   EXPECT_THAT(threads, ElementsAre(mainThread));
-  EXPECT_TRUE(VelmoraAdEventRouter::HasEntry(ad->PlatformHandle()->DebugId()));
+  EXPECT_TRUE(VelmoraAdEventRouter::HasEntry(ad->HandleId()));
 }
 
 TEST_F(VelmoraAdNativeTest, FactoriesShareTheLayerBridgeAndRefuseNone) {

@@ -23,7 +23,7 @@ void RunOneSession(int& shown) {
                                                          [&](auto loaded) { ad = loaded; });
   ASSERT_NE(ad, nullptr);
   ad->Shown.Add([&] { ++shown; });
-  testing::VelmoraFakePlatformBridge::SendEvent(ad->PlatformHandle()->DebugId(), "show");
+  testing::VelmoraFakePlatformBridge::SendEvent(ad->HandleId(), "show");
   engine.Step();
   EXPECT_EQ(layer.fake->LoadCalls().size(), 1u);
 }

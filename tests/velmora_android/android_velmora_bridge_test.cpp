@@ -339,6 +339,37 @@ TEST_F(AndroidVelmoraBridgeTest, SdkVersionIsTheLibrarysTextOrAFixedFallback) {
   EXPECT_TRUE(log_->Contains("[Velmora][Android] getSdkVersion failed: java.lang.IllegalStateException: no library"));
 }
 
+// The app picks its native library at run time; without one every call fails with a clear reason.
+TEST_F(AndroidVelmoraBridgeTest, TheBridgeClassCallsTheLibraryChosenAtRunTime) {
+  const auto bridgeClass = ombrix::JavaClass::Find("com.velmora.ombrix.VelmoraOmbrixBridge");
+  const auto system = ombrix::JavaClass::Find("java.lang.System");
+  auto setProperty = [&](const char* value) {
+    if (value) {
+      system.CallStatic<std::optional<std::string>>("setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                                                    "velmora.nativeAdLibrary", value);
+    } else {
+      system.CallStatic<std::optional<std::string>>("clearProperty", "(Ljava/lang/String;)Ljava/lang/String;",
+                                                    "velmora.nativeAdLibrary");
+    }
+  };
+  bridgeClass.CallStatic<void>("useLibrary", "(Lcom/velmora/ombrix/NativeAdLibrary;)V", nullptr);
+
+  EXPECT_EQ(bridge_->GetSdkVersion(), "android-error");
+  const std::string failed = "[Velmora][Android] getSdkVersion failed: java.lang.IllegalStateException: ";
+  EXPECT_TRUE(log_->Contains(failed + "no native advertising library: call VelmoraOmbrixBridge.useLibrary or set "
+                             "velmora.nativeAdLibrary"));
+  setProperty("com.velmora.ombrix.NoSuchLibrary");
+  EXPECT_EQ(bridge_->GetSdkVersion(), "android-error");
+  EXPECT_TRUE(log_->Contains(failed + "velmora.nativeAdLibrary=com.velmora.ombrix.NoSuchLibrary is not a usable "
+                             "NativeAdLibrary: java.lang.ClassNotFoundException: com.velmora.ombrix.NoSuchLibrary"));
+  setProperty("com.velmora.ombrix.probe.FixedVersionAdLibrary");
+  EXPECT_EQ(bridge_->GetSdkVersion(), "fixed-version-library 1.0");
+
+  setProperty(nullptr);
+  SimControl::Reset();  // the simulated library is the one in use again
+  EXPECT_EQ(bridge_->GetSdkVersion(), "velmora-sim 3.2.0");
+}
+
 TEST_F(AndroidVelmoraBridgeTest, PermissionRequestReachesJava) {
   bridge_->RequestPermissionIfNeeded();
   EXPECT_EQ(SimControl::CallCount("requestPermissionIfNeeded"), 1);

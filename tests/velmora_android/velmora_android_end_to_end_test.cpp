@@ -191,7 +191,7 @@ TEST_F(VelmoraAndroidEndToEndTest, ThePlayersPressesDecideHowAnAdvertEnds) {
       ad = LoadOne<VelmoraRewardVideoAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadRewardVideoAd(r, f); });
     ASSERT_TRUE(ad);
     ASSERT_TRUE(ad->Show());
-    const std::string id = ad->PlatformHandle()->DebugId();
+    const std::string id = ad->HandleId();
     for (const Step& step : c.steps) {
       Settle(step.afterMillis);
       if (step.press == Press::Close) {

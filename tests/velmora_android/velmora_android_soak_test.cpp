@@ -53,7 +53,7 @@ TEST_F(VelmoraAndroidSoakTest, TenThousandCyclesLoseAndDuplicateNothing) {
     ASSERT_EQ(ads.size(), static_cast<std::size_t>(kBatch));
     ASSERT_EQ(bridge->PendingLoadCount(), 0u);
     for (auto& ad : ads) {
-      std::string& log = eventsByAd[ad->PlatformHandle()->DebugId()];
+      std::string& log = eventsByAd[ad->HandleId()];
       ad->Shown.Add([&log] { log += "show,"; });
       ad->RewardVerified.Add([&log](const VelmoraRewardVerificationEventArgs&) { log += "reward,"; });
       ad->Closed.Add([&log] { log += "close,"; });

@@ -48,7 +48,7 @@ int main() {
   if (!rewardAd || !rewardAd->Show()) return 1;
 
   // The native side reports the show, the reward and the close as events; here the fake plays that part.
-  const std::string& id = rewardAd->PlatformHandle()->DebugId();
+  const std::string& id = rewardAd->HandleId();
   testing::VelmoraFakePlatformBridge::SendEvent(id, "show");
   testing::VelmoraFakePlatformBridge::SendRewardEvent(id, true, 10, "coins");
   testing::VelmoraFakePlatformBridge::SendEvent(id, "close");

@@ -28,7 +28,7 @@ VelmoraAd::VelmoraAd(std::shared_ptr<IVelmoraPlatformBridge> bridge, VelmoraPlat
       spaceId_(spaceId) {}
 
 void VelmoraAd::RegisterWithRouter(const std::shared_ptr<VelmoraAd>& ad) {
-  const std::string& id = ad->PlatformHandle()->DebugId();
+  const std::string& id = ad->HandleId();
   if (!id.empty()) VelmoraAdEventRouter::Register(id, ad);
 }
 

@@ -81,7 +81,7 @@ std::string EventDetails(const VelmoraNativeEvent& event) {
 }
 
 VelmoraAdInspectionState StateOf(const VelmoraAd& ad) {
-  if (!VelmoraAdEventRouter::Routes(ad.PlatformHandle()->DebugId(), &ad)) return VelmoraAdInspectionState::Destroyed;
+  if (!VelmoraAdEventRouter::Routes(ad.HandleId(), &ad)) return VelmoraAdInspectionState::Destroyed;
   return ad.IsLoaded() ? VelmoraAdInspectionState::Ready : VelmoraAdInspectionState::Showing;
 }
 
@@ -214,7 +214,7 @@ VelmoraAdLayerInspection InspectVelmoraAdLayer() {
   for (const auto& record : state.ads) {
     auto ad = record.ad.lock();
     if (!ad) continue;
-    result.Ads.push_back({record.kind, ad->SlotId(), StateOf(*ad), ad->PlatformHandle()->DebugId(), record.loadedAt,
+    result.Ads.push_back({record.kind, ad->SlotId(), StateOf(*ad), ad->HandleId(), record.loadedAt,
                           {record.events.begin(), record.events.end()}, record.dropped});
   }
   result.RecentLoadFailures.assign(state.failures.begin(), state.failures.end());

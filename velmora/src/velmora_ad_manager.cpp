@@ -32,7 +32,7 @@ void VelmoraAdManager::Clear() {
 std::unique_ptr<VelmoraAdNative> VelmoraAdManager::CreateAdNative() { return CreateAdNative(VelmoraLayerAccess::GetBridge()); }
 
 std::unique_ptr<VelmoraAdNative> VelmoraAdManager::CreateAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge) {
-  return std::make_unique<VelmoraAdNative>(std::move(bridge));
+  return std::unique_ptr<VelmoraAdNative>(new VelmoraAdNative(std::move(bridge)));
 }
 
 }  // namespace velmora

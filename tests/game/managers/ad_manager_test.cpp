@@ -71,14 +71,15 @@ TEST_F(AdManagerTest, TheDeviceIdentifierIsTheUserId) {
   EXPECT_EQ(velmora.fake->LoadCalls().at(0).request->UserId(), "device-7");
 }
 
-TEST_F(AdManagerTest, OnlyAVerifiedRewardRunsTheActionAndEveryRewardEventReloadsTheKind) {
-  Boot();
+TEST_F(AdManagerTest, AnUnverifiedRewardPaysNothingAndTheCloseReplacesTheAdvert) {
+  BootTold();
   const std::string first = HeldId(1);
   ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
   TakeLog();
   Reward(1, false);
   EXPECT_EQ(rewards, 0);
-  EXPECT_TRUE(ads->HasRewardCallback());  // kept for the next verified reward
+  EXPECT_FALSE(ads->HasRewardCallback());
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_NOT_VERIFIED));
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(first));
   EXPECT_EQ(LoadsOf(1), 2);
   // The advert on screen is left to end; its close reloads the kind.
@@ -86,17 +87,85 @@ TEST_F(AdManagerTest, OnlyAVerifiedRewardRunsTheActionAndEveryRewardEventReloads
                                      "激励广告type:1正在播放，播放结束后再加载", "激励广告1 关闭",
                                      "激励广告type:1 加载成功"));
 
-  ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
+  // A verified reward of an advert this manager did not show runs nothing and only reloads.
   Reward(1, true);
-  EXPECT_EQ(rewards, 1);
-  EXPECT_FALSE(ads->HasRewardCallback());
+  EXPECT_EQ(rewards, 0);
   EXPECT_EQ(LoadsOf(1), 3);
-
-  // A verified reward with no action remembered only reloads.
-  Reward(1, true);
-  EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(LoadsOf(1), 4);
 }
+
+// Native libraries report the reward and the close in either order, or lose the close: every order
+// pays a verified reward exactly once, says "closed early" only when no reward came within the grace,
+// and leaves the kind with a fresh advert and no advert blocking the next show.
+struct EventOrder {
+  const char* name;
+  std::vector<std::string> steps;  // reward, unverified, close, invalid (the bridge drops the advert), wait:S
+  int paid;
+  std::vector<std::string> told;
+  bool warned;  // the show ended without its close
+};
+
+void PrintTo(const EventOrder& order, std::ostream* out) { *out << order.name; }
+
+const EventOrder kEventOrders[] = {
+    {"RewardThenClose", {"reward", "close"}, 1, {}, false},
+    {"CloseThenRewardWithinTheGrace", {"close", "wait:2.5", "reward"}, 1, {}, false},
+    {"CloseThenRewardAfterTheGrace", {"close", "wait:3.2", "reward"}, 0, {AdManager::MSG_CLOSED_EARLY}, false},
+    {"CloseOnly", {"close"}, 0, {AdManager::MSG_CLOSED_EARLY}, false},
+    {"UnverifiedReward", {"unverified", "close"}, 0, {AdManager::MSG_NOT_VERIFIED}, false},
+    {"UnverifiedRewardAfterTheClose", {"close", "wait:1", "unverified"}, 0, {AdManager::MSG_NOT_VERIFIED}, false},
+    {"RewardWithoutClose", {"reward"}, 1, {}, true},
+    {"NoCloseTheAdvertTurnsInvalid", {"wait:10", "invalid", "wait:1", "reward"}, 1, {}, true},
+    {"NoCloseAndNoReward", {}, 0, {AdManager::MSG_CLOSED_EARLY}, true},
+};
+
+class AdManagerEventOrderTest : public AdManagerTest,
+                                public ::testing::WithParamInterface<std::tuple<std::int32_t, EventOrder>> {};
+
+TEST_P(AdManagerEventOrderTest, PaysAVerifiedRewardOnceAndFreesTheAdvertsAgain) {
+  const auto& [type, order] = GetParam();
+  BootTold();
+  const std::string shown = HeldId(type);
+  ASSERT_TRUE(ads->ShowRewardAd(type, countReward));
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(shown, "show");
+  Frames(1);
+  for (const std::string& step : order.steps) {
+    if (step == "reward" || step == "unverified")
+      velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(shown, step == "reward", 1);
+    else if (step == "close")
+      velmora::testing::VelmoraFakePlatformBridge::SendEvent(shown, "close");
+    else if (step == "invalid")
+      velmora.fake->SetAdValid(false);
+    else
+      engine->RunSeconds(std::stod(step.substr(5)));
+    Frames(1);
+    // The advert stays until the show's outcome is known, so that a late reward still reaches it.
+    if (ads->IsShowingAd()) {
+      EXPECT_THAT(velmora.fake->DestroyedHandles(), Not(Contains(shown))) << step;
+    }
+  }
+  velmora.fake->SetAdValid(true);
+  engine->RunSeconds(ads->showTimeoutSeconds + ads->rewardGraceSeconds + 0.1);
+  EXPECT_EQ(rewards, order.paid);
+  EXPECT_EQ(told, order.told);
+  EXPECT_FALSE(ads->IsShowingAd());
+  EXPECT_FALSE(ads->HasRewardCallback());
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(shown));
+  EXPECT_NE(HeldId(type), "");
+  EXPECT_NE(HeldId(type), shown);
+  const auto warning = FormatText("激励广告type:{0}已不在展示却未报告关闭，按关闭处理", type);
+  EXPECT_EQ(Logged(TakeLog(), warning), order.warned);
+  // The next advert of any kind shows.
+  EXPECT_TRUE(ads->ShowRewardAd(type % 3 + 1, countReward));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, AdManagerEventOrderTest,
+                         ::testing::Combine(::testing::Values(AdManager::TYPE_PRAY, AdManager::TYPE_DOUBLE_EXP,
+                                                              AdManager::TYPE_REVIVE),
+                                            ::testing::ValuesIn(kEventOrders)),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param).name) + "_Kind" +
+                                  std::to_string(std::get<0>(info.param));
+                         });
 
 // One remembered action serves every kind, so a second show while an advert is on screen would hand the
 // first advert's reward to the second action: it is refused, and the player told.
@@ -114,7 +183,7 @@ TEST_F(AdManagerTest, WhileAnAdvertIsOnScreenEveryOtherShowIsRefusedAndItsReward
   EXPECT_TRUE(ads->ShowRewardAd(2, [&] { ++doubled; }));
 }
 
-TEST_F(AdManagerTest, AnAdvertClosedBeforeItsEndPaysNothingSaysSoAndIsReplaced) {
+TEST_F(AdManagerTest, AnAdvertClosedBeforeItsEndPaysNothingSaysSoAfterTheGraceAndIsReplaced) {
   BootTold();
   ASSERT_TRUE(ads->ShowRewardAd(3, countReward));
   const std::string id = HeldId(3);
@@ -122,7 +191,11 @@ TEST_F(AdManagerTest, AnAdvertClosedBeforeItsEndPaysNothingSaysSoAndIsReplaced) 
   for (const char* event : {"show", "click", "skip", "close"})
     velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, event);
   Frames(1);
-  EXPECT_THAT(TakeLog(), ElementsAre("激励广告3 展示", "激励广告3 点击", "激励广告3 关闭", "激励广告type:3 加载成功"));
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告3 展示", "激励广告3 点击", "激励广告3 关闭"));
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(ads->IsShowingAd(3));
+  engine->RunSeconds(ads->rewardGraceSeconds + 0.1);
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告type:3 加载成功"));
   EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
   EXPECT_FALSE(ads->HasRewardCallback());
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(id));

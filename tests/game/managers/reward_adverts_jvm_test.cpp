@@ -17,11 +17,14 @@
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/time.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/ui/event_system.h"
 #include "simulated_ads/simulated_ad_overlay.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
+#include "tools/inspector/ad_inspector.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
@@ -196,10 +199,12 @@ TEST_F(RewardAdvertsOnScreenTest, TapsOnTheGameDuringAnAdvertChangeNothingInTheS
 TEST_F(RewardAdvertsOnScreenTest, ARewardVideoClosedEarlyPaysNothingAndSaysSo) {
   Boot();
   Pray();
-  TestEngine().RunSeconds(kAdvertSeconds / 3);
+  TestEngine().RunSeconds(kAdvertSeconds * 0.6);  // past the first half second, in which taps do nothing
   TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_FALSE(AdvertOnScreen());
+  // Told once the grace for a late reward is over.
+  TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds);
   EXPECT_EQ(record().prayAdTodayCount, 0);
   EXPECT_EQ(record().prayBuffRemainTime, 0);
   EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY));
@@ -218,6 +223,64 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardVideoWatchedToItsEndPaysOnce) {
   TestEngine().RunSeconds(2);
   EXPECT_EQ(record().prayAdTodayCount, 1);
   EXPECT_GT(record().prayBuffRemainTime, 3590.0f);
+}
+
+TEST_F(RewardAdvertsOnScreenTest, AWatchedAdvertThatReportsItsCloseBeforeItsRewardPaysOnceAndSaysNothingElse) {
+  SimControl::SetCloseBeforeReward(true);
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(kAdvertSeconds + 0.2);
+  EXPECT_EQ(record().prayAdTodayCount, 0) << "the library holds the reward back for the close";
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff +1小时"));
+  TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
+}
+
+TEST_F(RewardAdvertsOnScreenTest, AnAdvertWhoseCloseIsNeverReportedFreesTheGameAfterItsTimeOut) {
+  SimControl::SetReportClose(false);
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(kAdvertSeconds + 0.2);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  EXPECT_FALSE(AdvertOnScreen());
+  EXPECT_EQ(ombrix::Time::timeScale(), 1.0f) << "the game's clock runs again once the advert has gone";
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  auto* ads = AdManager::Instance();
+  EXPECT_TRUE(ads->IsShowingAd()) << "no close came: the advert may still be up";
+  TestEngine().RunSeconds(ads->showTimeoutSeconds);
+  EXPECT_FALSE(ads->IsShowingAd());
+  EXPECT_THAT(log_->Messages(), Contains("激励广告type:1已不在展示却未报告关闭，按关闭处理"));
+  TapOn("PrayButton");
+  TestEngine().RunFrames(10);
+  TapOn("QiyuanPrayButton");
+  TestEngine().RunFrames(3);
+  EXPECT_TRUE(AdvertOnScreen()) << "the next advert shows";
+}
+
+TEST_F(RewardAdvertsOnScreenTest, TheBackKeyClosesTheInspectorOverTheAdvertBeforeItSkipsTheAdvert) {
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(0.6);
+  auto back = [] {
+    ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+    TestEngine().RunFrames(3);
+  };
+  ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::F2);
+  TestEngine().RunFrames(1);
+  auto* inspector = ombrix::GameObject::Find(tools::AdInspector::ObjectName)->GetComponent<tools::AdInspector>();
+  ASSERT_TRUE(inspector->isOpen());
+  back();
+  EXPECT_FALSE(inspector->isOpen());
+  EXPECT_TRUE(AdvertOnScreen());
+  EXPECT_EQ(SimControl::EventCount("skip"), 0);
+  back();
+  EXPECT_FALSE(AdvertOnScreen());
+  EXPECT_EQ(SimControl::EventCount("skip"), 1);
 }
 
 TEST_F(RewardAdvertsOnScreenTest, ThePrayPanelOpenedAgainDuringItsAdvertLeavesItRunningAndPaid) {

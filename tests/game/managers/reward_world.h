@@ -130,7 +130,7 @@ class RewardWorld : public GameTest {
   // The handle id of the advert a kind holds ("" when it holds none).
   std::string HeldId(std::int32_t type) const {
     auto ad = ads->HeldAd(type);
-    return ad ? ad->PlatformHandle()->DebugId() : "";
+    return ad ? ad->HandleId() : "";
   }
   // The fake native side plays the held advert of a kind to its end: its show, its reward event (the layer
   // pays only after a show), then its close (delivered next frame).

@@ -34,7 +34,7 @@ TEST(StartSceneRunTest, TheScriptAcceptsConsentAndReachesTheGameScene) {
   fs::current_path(before);
   ASSERT_EQ(status, ombrix::kExitOk);
 
-  const std::string log = ReadText(folder.path() / "data" / "dreamweave.log");
+  const std::string log = ReadText(folder.path() / "data" / (ombrix::CurrentAppIdentity().name + ".log"));
   EXPECT_NE(log.find("✅ 合规校验完成，可以进入游戏，初始化广告SDK"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(folder.path() / "data" / "SaveData.json"));
   const std::string id = DeploymentSettings::GetString(kPlatformClientIdKey, "");

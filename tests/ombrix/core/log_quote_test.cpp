@@ -1,11 +1,48 @@
 // Outside text quoted in log lines: readable text as it is, anything that could break or forge a line
-// escaped, and a cap that never cuts a character.
+// escaped, and a cap that never cuts a character; and the UTF-8 decoder it reads the text with.
 #include <gtest/gtest.h>
 
 #include "ombrix/core/log_quote.h"
+#include "ombrix/core/utf8.h"
 
 namespace ombrix {
 namespace {
+
+TEST(Utf8Test, DecodesOnlyWellFormedSequences) {
+  struct Case {
+    std::string bytes;
+    char32_t codePoint;  // 0: not a character
+    std::size_t length;
+  } cases[] = {
+      {"a", U'a', 1},
+      {"é!", U'é', 2},
+      {"中文", U'中', 3},
+      {"💾", U'💾', 4},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},  // the last code point
+      {"", 0, 0},
+      {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+      {"\xF7\xBF\xBF\xBF", 0, 0},
+      {"\xED\xA0\x80", 0, 0},  // a surrogate
+      {"\xED\xBF\xBF", 0, 0},
+      {"\xC0\xAF", 0, 0},  // overlong forms
+      {"\xE0\x80\xAF", 0, 0},
+      {"\xE4\xB8", 0, 0},  // cut off
+      {"\xE4\xB8x", 0, 0},
+      {"\x80", 0, 0},  // a stray continuation byte
+      {"\xFF", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QuoteForLog(c.bytes));
+    const auto decoded = DecodeUtf8(c.bytes);
+    ASSERT_EQ(decoded.has_value(), c.codePoint != 0);
+    if (!decoded) continue;
+    EXPECT_EQ(decoded->codePoint, c.codePoint);
+    EXPECT_EQ(decoded->length, c.length);
+  }
+  std::string out;
+  for (char32_t codePoint : {U'a', U'中', U'💾', char32_t{0xD800}, char32_t{0x110000}}) AppendUtf8(out, codePoint);
+  EXPECT_EQ(out, "a中💾\uFFFD\uFFFD");
+}
 
 TEST(QuoteForLogTest, EscapesWhatCouldBreakALineAndKeepsReadableText) {
   struct Case {

@@ -9,6 +9,7 @@
 
 #include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
+#include "ombrix/core/hash.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/random.h"
@@ -30,6 +31,10 @@ TEST(JsonSafeTest, ParsesOrRefusesWithoutThrowing) {
       {std::string(64, '[') + std::string(64, ']'), true},
       {std::string(65, '[') + std::string(65, ']'), false},
       {"\"" + std::string(100, '[') + "\"", true},  // brackets inside a string do not nest
+      {std::string("123\0", 4), false},                // nothing may follow the value, a NUL byte included
+      {std::string("{\"data\":{}}\0GARBAGE", 19), false},
+      {std::string("\"a\0b\"", 5), false},
+      {"123 \n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 20));
@@ -170,12 +175,14 @@ TEST(RandomTest, SeededAndInRange) {
 }
 
 TEST(DeviceIdTest, HashedStableAndEmptyWithoutMachineId) {
-  auto id = Application::DeriveDeviceId("0123456789abcdef", "player");
+  auto id = Application::DeriveDeviceId("app-device:", "0123456789abcdef", "player");
   EXPECT_EQ(id.size(), 64u);
   EXPECT_EQ(id.find("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(id, Application::DeriveDeviceId("0123456789abcdef", "player"));
-  EXPECT_NE(id, Application::DeriveDeviceId("0123456789abcdef", "other"));
-  EXPECT_EQ(Application::DeriveDeviceId("", "player"), "");
+  EXPECT_EQ(id, Application::DeriveDeviceId("app-device:", "0123456789abcdef", "player"));
+  EXPECT_NE(id, Application::DeriveDeviceId("app-device:", "0123456789abcdef", "other"));
+  EXPECT_NE(id, Application::DeriveDeviceId("other-app-device:", "0123456789abcdef", "player"));
+  EXPECT_EQ(id, Sha256Hex("app-device:0123456789abcdef:player"));
+  EXPECT_EQ(Application::DeriveDeviceId("app-device:", "", "player"), "");
 }
 
 TEST(InputTest, PressHoldsForOneFrameAndTouchesFollow) {

@@ -20,8 +20,9 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
     const char* error;
   } cases[] = {
       {"wait 1\njump\n", "s.txt:2: unknown command 'jump'"},
-      {"# comment\n\nwait\n", "s.txt:3: wait needs a number of seconds (wait 2.5)"},
-      {"wait -1", "s.txt:1: wait needs a number of seconds (wait 2.5)"},
+      {"# comment\n\nwait\n", "s.txt:3: wait needs a number of seconds from 0 to 10000000 (wait 2.5)"},
+      {"wait -1", "s.txt:1: wait needs a number of seconds from 0 to 10000000 (wait 2.5)"},
+      {"wait 1e300", "s.txt:1: wait needs a number of seconds from 0 to 10000000 (wait 2.5)"},
       {"tap 10", "s.txt:1: tap takes no position or an X and a Y (tap 540 960)"},
       {"click", "s.txt:1: click needs one object name (click PrayButton)"},
       {"type Field", "s.txt:1: type needs an object name and a text (type GiftCodeInput QUILLMOSS7)"},

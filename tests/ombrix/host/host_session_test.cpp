@@ -2,13 +2,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/scenes.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
+#include "ombrix/core/scene_manager.h"
+#include "ombrix/core/wall_clock.h"
 #include "ombrix/host/host_session.h"
 #include "tests/support/unique_temp_path.h"
 
@@ -22,8 +28,11 @@ TEST(HostOptionsTest, BadOptionsAreNamed) {
     const char* error;
   } cases[] = {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
-      {{"--seconds"}, "--seconds needs a positive number of seconds"},
-      {{"--dt", "0"}, "--dt needs a positive number of seconds"},
+      {{"--seconds"}, "--seconds needs a number of seconds from 0 to 10000000"},
+      {{"--seconds", "1e20"}, "--seconds needs a number of seconds from 0 to 10000000"},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 10000000"},
+      {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1"},
+      {{"--dt", "1e20"}, "--dt needs a number of seconds above 0 and at most 1"},
       {{"--frames", "ten"}, "--frames needs a whole number"},
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together"},
       {{"--scene"}, "--scene needs a value"},
@@ -75,7 +84,7 @@ class HostSessionTest : public ::testing::Test {
 TEST_F(HostSessionTest, TwoSecondsAreOneHundredTwentyFramesAndTheLogFileMatchesTheMemorySink) {
   ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--seconds", "2"}), kExitOk);
   EXPECT_EQ(Time::frameCount(), 120);
-  std::ifstream file(dir / "dreamweave.log");
+  std::ifstream file(dir / (CurrentAppIdentity().name + ".log"));
   std::vector<std::string> fileLines;
   // Each file line is the memory sink's line after a UTC time stamp ("2026-12-23T21:00:00.000Z ").
   for (std::string line; std::getline(file, line);) {
@@ -114,6 +123,117 @@ TEST_F(HostSessionTest, TimeZoneOptionSetsTheRunsLocalZoneAndIsUndoneAfterwards)
   EXPECT_NE(tz ? std::string(tz) : std::string(), "Asia/Tokyo");
 }
 
+// Logs the local time of 2026-12-31T15:30:00Z and the process's TZ variable as the scene sees them.
+void RegisterLocalDateProbe() {
+  SceneManager::Register("LocalDateProbe", [] {
+    const LocalDateTime local = WallClock::ToLocal(*ParseIso8601("2026-12-31T15:30:00Z"));
+    const char* tz = std::getenv("TZ");
+    Log::Info("probe: " + std::to_string(local.year) + "-" + std::to_string(local.month) + "-" +
+              std::to_string(local.day) + " " + std::to_string(local.hour) + ":" + std::to_string(local.minute) +
+              " TZ=" + (tz ? tz : "unset"));
+  });
+}
+
+TEST_F(HostSessionTest, LocalDatesFollowTheTimeZoneOptionWithoutTouchingTheProcesssZone) {
+  RegisterLocalDateProbe();
+  std::ofstream(dir / "run.txt") << "wait 0.1\n";
+  const char* before = std::getenv("TZ");
+  const std::string unchanged = std::string(" TZ=") + (before ? before : "unset");
+  const struct {
+    const char* zone;
+    bool scripted;
+    std::string probe;
+  } cases[] = {
+      {"Asia/Tokyo", true, "probe: 2027-1-1 0:30" + unchanged},
+      {"Asia/Tokyo", false, "probe: 2027-1-1 0:30" + unchanged},
+      {"America/New_York", false, "probe: 2026-12-31 10:30" + unchanged},
+      {"UTC", true, "probe: 2026-12-31 15:30" + unchanged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + (c.scripted ? " scripted" : ""));
+    sink->Clear();
+    std::vector<std::string> args{"--headless", "--scene", "LocalDateProbe", "--tz", c.zone};
+    if (c.scripted) args.insert(args.end(), {"--script", (dir / "run.txt").string()});
+    else args.insert(args.end(), {"--frames", "1"});
+    ASSERT_EQ(Run(args), kExitOk);
+    EXPECT_TRUE(sink->Contains(c.probe)) << ::testing::PrintToString(sink->Messages());
+  }
+}
+
+// A device like /dev/null at `path`, made where a faulty run could rename it without harm; only root
+// may make one, and only root could rename the real one.
+fs::path NullDevice(const fs::path& path) {
+  if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return path;
+  return "/dev/null";
+}
+
+TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnythingElse) {
+  const fs::path target = dir / "target.log";
+  const struct {
+    const char* name;
+    std::function<fs::path()> prepare;  // makes what stands at the path, and returns it
+    int status;
+    const char* error;  // in the first line on stderr; empty when the run goes on
+  } cases[] = {
+      {"regular file",
+       [&] {
+         std::ofstream(dir / "run.log") << "the last run\n";
+         return dir / "run.log";
+       },
+       kExitOk, ""},
+      {"absent", [&] { return dir / "new.log"; }, kExitOk, ""},
+      {"folder",
+       [&] {
+         fs::create_directories(dir / "logs" / "kept");
+         return dir / "logs";
+       },
+       kExitSetup, "is a folder, not a file"},
+      {"device", [&] { return NullDevice(dir / "null"); }, kExitSetup, "is a device, not a file"},
+      {"symbolic link to a file",
+       [&] {
+         std::ofstream(target) << "the last run\n";
+         fs::create_symlink(target, dir / "link.log");
+         return dir / "link.log";
+       },
+       kExitOk, ""},
+      {"standard error",  // as /dev/stderr is
+       [&] {
+         fs::create_symlink("/proc/self/fd/2", dir / "stderr");
+         return dir / "stderr";
+       },
+       kExitOk, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = c.prepare();
+    const auto typeBefore = fs::symlink_status(path).type();
+    ::testing::internal::CaptureStderr();
+    const int status = Run({"--headless", "--scene", "HostCheck", "--frames", "1", "--log", path.string()});
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_THAT(stderrText, ::testing::HasSubstr(c.error));
+    const bool keepsPrevious = std::string_view(c.name) == "regular file";
+    EXPECT_EQ(fs::exists(path.string() + ".previous"), keepsPrevious);
+    if (typeBefore != fs::file_type::not_found && !keepsPrevious) {
+      EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);  // the same thing stands there
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "logs" / "kept"));
+  auto linesOf = [](const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  EXPECT_THAT(linesOf(dir / "run.log.previous"), ::testing::ElementsAre("the last run"));
+  EXPECT_THAT(linesOf(dir / "run.log"), ::testing::Contains(::testing::EndsWith("[Info] Host: ran 1 frames")));
+  EXPECT_THAT(linesOf(dir / "new.log"), ::testing::Contains(::testing::EndsWith("[Info] Host: ran 1 frames")));
+  const auto throughLink = linesOf(target);  // written through the link, after what was there
+  ASSERT_FALSE(throughLink.empty());
+  EXPECT_EQ(throughLink.front(), "the last run");
+  EXPECT_THAT(throughLink.back(), ::testing::EndsWith("[Info] Host: ran 1 frames"));
+}
+
 // A PNG's width and height, from its header.
 std::pair<int, int> PngSize(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -130,6 +250,18 @@ TEST_F(HostSessionTest, HeadlessScreenshotsHaveTheSizeAskedForOrTheReferenceSize
   EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(360, 640));
   ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", script}), kExitOk);
   EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(1080, 1920));
+}
+
+TEST_F(HostSessionTest, AScreenshotThatCannotBeWrittenIsAScriptError) {
+  // /proc/version opens for writing as root and refuses the bytes only when they are flushed.
+  for (const char* path : {"/proc/version", "/no/such/folder/shot.png"}) {
+    SCOPED_TRACE(path);
+    sink->Clear();
+    std::ofstream(dir / "shot.txt") << "screenshot " << path << "\n";
+    ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "shot.txt").string()}), kExitScript);
+    EXPECT_THAT(sink->Messages(LogLevel::Error),
+                ::testing::ElementsAre(::testing::HasSubstr(std::string("shot.txt:1: cannot write '") + path + "': ")));
+  }
 }
 
 TEST_F(HostSessionTest, ScriptWithoutLengthEndsWithTheScript) {

@@ -82,11 +82,11 @@ TEST_F(AdInspectorTest, ListsEachAdvertAndFollowsItLive) {
   for (const auto& row : rows) EXPECT_THAT(row, ::testing::Not(HasSubstr("hidden-key")));
 
   ASSERT_TRUE(ad->Show());
-  VelmoraFakePlatformBridge::SendEvent(ad->PlatformHandle()->DebugId(), "show");
+  VelmoraFakePlatformBridge::SendEvent(ad->HandleId(), "show");
   RunScript("wait 0.5\n");
   rows = inspector->RowTexts();
   EXPECT_THAT(rows, Contains("RewardVideo · slot 901 · showing · loaded at 0.00 s"));
-  EXPECT_THAT(rows, Contains("  id " + ad->PlatformHandle()->DebugId() + "\n  0.03 s  show"));
+  EXPECT_THAT(rows, Contains("  id " + ad->HandleId() + "\n  0.03 s  show"));
 
   velmora.fake->SetLoadFailure(velmora::VelmoraError("no_fill", "No advert to show"));
   LoadReward(902);

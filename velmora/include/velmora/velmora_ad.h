@@ -45,13 +45,14 @@ class VelmoraAd {
   virtual bool Show();
   /// Stops event delivery to this object and asks the bridge to destroy the advert. May be repeated.
   void Destroy();
-
-  /// The bridge's handle of the advert; never null. For the layer.
-  const VelmoraPlatformAdHandlePtr& PlatformHandle() const { return platformHandle_; }
-  /// The bridge that loaded the advert; never null. For the layer.
-  const std::shared_ptr<IVelmoraPlatformBridge>& Bridge() const { return bridge_; }
+  /// The native library's id of the advert (what its events name), for logs and support.
+  const std::string& HandleId() const { return platformHandle_->DebugId(); }
 
  protected:
+  /// The bridge's handle of the advert and the bridge that loaded it; never null.
+  const VelmoraPlatformAdHandlePtr& PlatformHandle() const { return platformHandle_; }
+  const std::shared_ptr<IVelmoraPlatformBridge>& Bridge() const { return bridge_; }
+
   /// Throws VelmoraArgumentNullError naming "bridge" or "platformHandle" when either is null.
   VelmoraAd(std::shared_ptr<IVelmoraPlatformBridge> bridge, VelmoraPlatformAdHandlePtr platformHandle,
             std::int64_t spaceId);

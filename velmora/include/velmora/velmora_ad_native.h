@@ -32,8 +32,6 @@ class VelmoraAdNative final {
 
   /// Same as VelmoraAdManager::CreateAdNative().
   static std::unique_ptr<VelmoraAdNative> Create();
-  /// A loader on `bridge`; throws VelmoraArgumentNullError ("bridge") when it is null. For the layer.
-  explicit VelmoraAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge);
 
   /// Loads a rewarded video. A null request fails with "invalid_request"; exactly one callback runs (an
   /// empty one is skipped). Without `onLoaded` the advert is still made and registered, then dropped.
@@ -56,6 +54,11 @@ class VelmoraAdNative final {
                         VelmoraErrorCallback onFailure = {});
 
  private:
+  friend class VelmoraAdManager;  // makes every loader, on the process's bridge
+
+  // A loader on `bridge`; throws VelmoraArgumentNullError ("bridge") when it is null.
+  explicit VelmoraAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge);
+
   template <class Ad, class BridgeLoad>
   void Load(BridgeLoad load, std::shared_ptr<const VelmoraAdRequest> request, LoadedCallback<Ad> onLoaded,
             VelmoraErrorCallback onFailure);

@@ -44,8 +44,8 @@ class VelmoraAdSdk final {
 
   /// Runs `action` on the main thread: at once on the caller's stack when already there (a failure then
   /// propagates to the caller), otherwise later, without waiting. Off the main thread a failure of the
-  /// action is logged as an exception entry. An empty action does nothing. Any thread. For the layer and
-  /// its platform bridges.
+  /// action is logged as an exception entry. An empty action does nothing. Any thread; platform bridges
+  /// use it to hand their outcomes to the main thread.
   static void DispatchToMainThread(std::function<void()> action);
 
   /// The layer's own state; defined only inside the layer.

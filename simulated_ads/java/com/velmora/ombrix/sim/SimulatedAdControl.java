@@ -2,6 +2,8 @@
 // Every method is thread-safe; settings hold until changed or until reset().
 package com.velmora.ombrix.sim;
 
+import com.velmora.ombrix.VelmoraOmbrixBridge;
+
 public final class SimulatedAdControl {
     private SimulatedAdControl() {}
 
@@ -12,7 +14,14 @@ public final class SimulatedAdControl {
     /** Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts that close at their end, a 2 s
      *  interstitial close delay, rewards verified); a successful
      *  initialisation stays in force. */
-    public static void reset() { lib().reset(); }
+    /** Makes this library the one the app's bridge class calls. */
+    public static void install() { VelmoraOmbrixBridge.useLibrary(lib()); }
+
+    /** Back to defaults, this library again the one the bridge class calls. */
+    public static void reset() {
+        install();
+        lib().reset();
+    }
 
     public static void setLoadLatencyMillis(long millis) { lib().setLoadLatency(millis); }
     public static void setAdDurationMillis(long millis) { lib().setAdDuration(millis); }
@@ -24,6 +33,11 @@ public final class SimulatedAdControl {
      *  player closes a reward video (after its reward) or an interstitial; a splash still closes itself
      *  and a banner stays until destroyed. */
     public static void setCloseAtEnd(boolean close) { lib().setCloseAtEnd(close); }
+    /** True: when the player closes a watched reward video, the close is sent first and the earned reward
+     *  right after it (default false: the reward at the video's end, before the close). */
+    public static void setCloseBeforeReward(boolean first) { lib().setCloseBeforeReward(first); }
+    /** False: an advert leaves the screen when closed but its close event is never sent (default true). */
+    public static void setReportClose(boolean report) { lib().setReportClose(report); }
     /** How long an interstitial shows before its close control is offered (default 2000 ms). */
     public static void setInterstitialCloseDelayMillis(long millis) { lib().setInterstitialCloseDelay(millis); }
 

@@ -6,6 +6,7 @@
 // player's presses back (close, click), so every event comes from here as it would on a phone.
 package com.velmora.ombrix.sim;
 
+import com.velmora.ombrix.NativeAdLibrary;
 import com.velmora.ombrix.VelmoraOmbrixBridge.LoadListener;
 import com.velmora.ombrix.interop.EngineMessages;
 import java.util.ArrayList;
@@ -17,7 +18,7 @@ import org.json.JSONArray;
 import org.json.JSONException;
 import org.json.JSONObject;
 
-public final class SimulatedAdLibrary {
+public final class SimulatedAdLibrary implements NativeAdLibrary {
     static final String RECEIVER_OBJECT = "VelmoraAdEventReceiver";
     static final String RECEIVER_METHOD = "OnNativeEvent";
     static final String DEFAULT_VERSION = "velmora-sim 3.2.0";
@@ -57,6 +58,8 @@ public final class SimulatedAdLibrary {
         int baseline = 1;
         int offset;
         boolean rewarded;
+        // Earned but held back for the close (the close-first order).
+        boolean rewardOwed;
         boolean closed;
 
         SimAd(String handleId, String kind, String rewardName, int rewardAmount) {
@@ -86,6 +89,8 @@ public final class SimulatedAdLibrary {
     private boolean clickOnShow;
     private boolean skipOnShow;
     private boolean closeAtEnd;
+    private boolean closeBeforeReward;
+    private boolean reportClose;
     private long interstitialCloseDelayMillis;
     // Full-screen adverts on screen, the topmost last (a second one shown over a first covers it).
     private final List<SimAd> onScreen = new ArrayList<>();
@@ -135,6 +140,8 @@ public final class SimulatedAdLibrary {
         clickOnShow = false;
         skipOnShow = false;
         closeAtEnd = true;
+        closeBeforeReward = false;
+        reportClose = true;
         interstitialCloseDelayMillis = 2000;
         onScreen.clear();
         screenChanged();
@@ -157,6 +164,8 @@ public final class SimulatedAdLibrary {
     synchronized void setClickOnShow(boolean value) { clickOnShow = value; }
     synchronized void setSkipOnShow(boolean value) { skipOnShow = value; }
     synchronized void setCloseAtEnd(boolean value) { closeAtEnd = value; }
+    synchronized void setCloseBeforeReward(boolean value) { closeBeforeReward = value; }
+    synchronized void setReportClose(boolean value) { reportClose = value; }
     synchronized void setInterstitialCloseDelay(long millis) { interstitialCloseDelayMillis = Math.max(0, millis); }
     synchronized void setSdkVersion(String version) { sdkVersion = version; }
     synchronized void setSlot(long spaceId, SlotOutcome outcome) { slots.put(spaceId, outcome); }
@@ -201,6 +210,14 @@ public final class SimulatedAdLibrary {
         }
     }
 
+    @Override
+    public boolean initialize(String appId, String channel, String subChannel, boolean enableLog,
+            String mediaName, String mediaKey, String platformClientId, String configJson, boolean shakeEnabled,
+            String mediaVersion, String aggregationChannel) {
+        return initialize(new Object[] {appId, channel, subChannel, enableLog, mediaName, mediaKey,
+                platformClientId, configJson, shakeEnabled, mediaVersion, aggregationChannel});
+    }
+
     public synchronized boolean initialize(Object[] arguments) {
         enter("initialize");
         JSONArray recorded = new JSONArray();
@@ -224,14 +241,25 @@ public final class SimulatedAdLibrary {
         return true;
     }
 
+    @Override
     public synchronized void requestPermissionIfNeeded() {
         enter("requestPermissionIfNeeded");
     }
 
+    @Override
     public synchronized String getSdkVersion() {
         enter("getSdkVersion");
         return sdkVersion;
     }
+
+    @Override
+    public String load(String kind, JSONObject payload, LoadListener listener) {
+        return load(LOAD_METHODS.getOrDefault(kind, "load"), kind, payload, listener);
+    }
+
+    /** The bridge class's load method of each kind, under which calls are counted. */
+    private static final Map<String, String> LOAD_METHODS = Map.of("reward_video", "loadRewardVideoAd",
+            "interstitial", "loadInterstitialAd", "banner", "loadBannerAd", "splash", "loadSplashAd");
 
     public synchronized String load(String method, String kind, JSONObject payload, LoadListener listener) {
         enter(method);
@@ -269,6 +297,7 @@ public final class SimulatedAdLibrary {
         }
     }
 
+    @Override
     public synchronized boolean showAd(String handleId, JSONObject options) {
         enter("showAd");
         lastShowHandle = handleId;
@@ -290,7 +319,8 @@ public final class SimulatedAdLibrary {
 
     /** An advert's events in the order a real one sends them: show, (click), then at its end the reward of
      *  a reward video, and the close of a splash (always) or of any advert when closeAtEnd is set; without
-     *  it the player closes the advert (pressClose). */
+     *  it the player closes the advert (pressClose). With closeBeforeReward the earned reward is held back
+     *  and sent right after the close; without reportClose the close is never sent. */
     private void scheduleShowEvents(SimAd ad) {
         long duration = ad.durationMillis;
         scheduleEvent(ad, "show", 0, null);
@@ -306,7 +336,9 @@ public final class SimulatedAdLibrary {
                 synchronized (this) {
                     if (ad.closed) return;
                     ad.rewarded = true;
+                    ad.rewardOwed = closeBeforeReward;
                     screenChanged();
+                    if (ad.rewardOwed) return;
                 }
                 sendEvent(ad, "reward", rewardData(ad));
             });
@@ -328,8 +360,16 @@ public final class SimulatedAdLibrary {
     }
 
     private void sendClosing(SimAd ad, boolean skipped) {
+        boolean close;
+        boolean owed;
+        synchronized (this) {
+            close = reportClose;
+            owed = ad.rewardOwed;
+            ad.rewardOwed = false;
+        }
         if (skipped) sendEvent(ad, "skip", null);
-        sendEvent(ad, "close", null);
+        if (close) sendEvent(ad, "close", null);
+        if (owed) sendEvent(ad, "reward", rewardData(ad));
     }
 
     private boolean endedLocked(SimAd ad, long now) {
@@ -371,7 +411,7 @@ public final class SimulatedAdLibrary {
     }
 
     /** What is on screen, for the side that draws it (the same text while nothing changes): {"fullScreen": the topmost full-screen advert
-     *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, closable, and a reward video's
+     *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, rewardVerified, closable, and a reward video's
      *  rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width,
      *  height, baseline, offset}]}. */
     synchronized String screenState() {
@@ -387,6 +427,7 @@ public final class SimulatedAdLibrary {
                 full.put("durationMillis", top.durationMillis);
                 full.put("elapsedMillis", Math.max(0, now - top.shownAt));
                 full.put("rewarded", top.rewarded);
+                full.put("rewardVerified", rewardVerified);
                 if (top.rewardVideo()) {
                     full.put("rewardName", top.rewardName);
                     full.put("rewardAmount", top.rewardAmount);
@@ -460,6 +501,7 @@ public final class SimulatedAdLibrary {
         EngineMessages.sendMessage(RECEIVER_OBJECT, RECEIVER_METHOD, payload);
     }
 
+    @Override
     public synchronized void destroyAd(String handleId) {
         enter("destroyAd");
         SimAd ad = handleId == null ? null : ads.remove(handleId);
@@ -469,6 +511,7 @@ public final class SimulatedAdLibrary {
         finish(ad);
     }
 
+    @Override
     public synchronized boolean isAdValid(String handleId) {
         enter("isAdValid");
         SimAd ad = handleId == null ? null : ads.get(handleId);

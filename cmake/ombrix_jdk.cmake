@@ -1,6 +1,7 @@
 # Finds JDK 17 (javac, jar, JNI headers and libjvm) and Android's org.json jar for the Java side.
 # Another JDK may sit beside 17 and win the PATH; JAVA_HOME is therefore fixed from javac 17's real path.
-# Included by every folder that builds or runs Java (UseJava settings are per folder).
+# Included by every folder that builds or runs Java (UseJava settings are per folder), and installed
+# with the Ombrix package for its consumers.
 
 set(OMBRIX_JAVA_HOME "" CACHE PATH "JDK 17 home (empty: derived from the real path of javac 17)")
 if(NOT OMBRIX_JAVA_HOME)
@@ -17,14 +18,23 @@ endif()
 set(ENV{JAVA_HOME} "${OMBRIX_JAVA_HOME}")
 set(JAVA_HOME "${OMBRIX_JAVA_HOME}")
 
-find_package(Java 17 REQUIRED COMPONENTS Development)
+find_package(Java 17 COMPONENTS Development QUIET)
+if(NOT Java_FOUND)
+  message(FATAL_ERROR "JDK 17 was not found: install the Debian package openjdk-17-jdk-headless")
+endif()
 if(NOT Java_VERSION_MAJOR EQUAL 17)
   message(FATAL_ERROR "JDK 17 is required, found ${Java_VERSION_STRING} at ${Java_JAVAC_EXECUTABLE}")
 endif()
 include(UseJava)
 if(NOT ANDROID)
-  find_package(JNI REQUIRED)
+  find_package(JNI QUIET)
+  if(NOT JNI_FOUND)
+    message(FATAL_ERROR "JNI of JDK 17 was not found: install the Debian package openjdk-17-jdk-headless")
+  endif()
 endif()
 
-find_file(OMBRIX_ANDROID_JSON_JAR com.android.json.jar PATHS /usr/share/java REQUIRED
+find_file(OMBRIX_ANDROID_JSON_JAR com.android.json.jar PATHS /usr/share/java
           DOC "Android's org.json jar (Debian package libandroid-json-java)")
+if(NOT OMBRIX_ANDROID_JSON_JAR)
+  message(FATAL_ERROR "Android's org.json jar was not found: install the Debian package libandroid-json-java")
+endif()

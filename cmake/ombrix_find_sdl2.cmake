@@ -1,0 +1,26 @@
+# The SDL2 libraries of the Ombrix desktop host, for its build and for the installed package.
+
+# ombrix_find_sdl2(RESULT REQUIRED|OPTIONAL): the SDL2 libraries of the desktop host as PkgConfig:: targets.
+function(ombrix_find_sdl2 result mode)
+  find_package(PkgConfig QUIET)
+  set(found TRUE)
+  set(missing "")
+  foreach(pair "SDL2;sdl2;libsdl2-dev" "SDL2_TTF;SDL2_ttf;libsdl2-ttf-dev" "SDL2_MIXER;SDL2_mixer;libsdl2-mixer-dev"
+               "SDL2_IMAGE;SDL2_image;libsdl2-image-dev")
+    list(GET pair 0 prefix)
+    list(GET pair 1 module)
+    list(GET pair 2 debian)
+    if(PKG_CONFIG_FOUND AND NOT TARGET PkgConfig::${prefix})
+      pkg_check_modules(${prefix} QUIET IMPORTED_TARGET GLOBAL ${module})
+    endif()
+    if(NOT TARGET PkgConfig::${prefix})
+      set(found FALSE)
+      list(APPEND missing ${debian})
+    endif()
+  endforeach()
+  if(NOT found AND mode STREQUAL "REQUIRED")
+    list(JOIN missing " " missing)
+    message(FATAL_ERROR "The desktop host needs SDL2: install the Debian packages pkg-config ${missing}")
+  endif()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,55 @@
+# Installs Ombrix and Velmora as relocatable CMake packages: headers, static libraries, the jars, and
+# package files with versions (find_package(Ombrix CONFIG) / find_package(Velmora CONFIG)). Included
+# last by the root list, once every target is defined.
+include(CMakePackageConfigHelpers)
+
+set(OMBRIX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Ombrix)
+set(VELMORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Velmora)
+set(OMBRIX_JAVA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/java)
+
+# ombrix_install_export(SET NAMESPACE DESTINATION): the targets gathered under SET, and their file.
+function(ombrix_install_export set namespace destination)
+  get_property(targets GLOBAL PROPERTY ${set})
+  if(NOT targets)
+    return()
+  endif()
+  install(TARGETS ${targets} EXPORT ${set} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(EXPORT ${set} NAMESPACE ${namespace} DESTINATION ${destination})
+endfunction()
+
+get_target_property(_ombrix_jar ombrix_jar JAR_FILE)
+get_target_property(_velmora_include velmora VELMORA_GENERATED_INCLUDE)
+
+# Headers: each part's *.h below its include root, keeping the folders the includes name.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/ombrix/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ombrix
+        FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/velmora/include/velmora ${PROJECT_SOURCE_DIR}/velmora/testing/include/velmora
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${_velmora_include}/velmora/velmora_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velmora)
+install(FILES ${_ombrix_jar} DESTINATION ${OMBRIX_JAVA_INSTALL_DIR})
+if(OMBRIX_HAS_DESKTOP)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulated_ads/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/simulated_ads
+          FILES_MATCHING PATTERN "*.h" PATTERN java EXCLUDE)
+  get_target_property(_simulated_ads_jar velmora_simulated_ads_jar JAR_FILE)
+  install(FILES ${_simulated_ads_jar} DESTINATION ${OMBRIX_JAVA_INSTALL_DIR})
+endif()
+
+set_property(GLOBAL APPEND PROPERTY OmbrixTargets dreamweave_options)
+ombrix_install_export(OmbrixTargets Ombrix:: ${OMBRIX_CMAKE_DIR})
+ombrix_install_export(OmbrixDesktopTargets Ombrix:: ${OMBRIX_CMAKE_DIR})
+ombrix_install_export(VelmoraTargets Velmora:: ${VELMORA_CMAKE_DIR})
+ombrix_install_export(VelmoraDesktopTargets Velmora:: ${VELMORA_CMAKE_DIR})
+
+foreach(package Ombrix Velmora)
+  string(TOUPPER ${package} upper)
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${package}Config.cmake INSTALL_DESTINATION ${${upper}_CMAKE_DIR}
+    PATH_VARS OMBRIX_JAVA_INSTALL_DIR)
+  # 0.x: a new minor version may break the interface, so only the same minor version matches.
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${package}ConfigVersion.cmake
+    VERSION ${${package}_VERSION} COMPATIBILITY SameMinorVersion)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${package}Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/${package}ConfigVersion.cmake
+          DESTINATION ${${upper}_CMAKE_DIR})
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/ombrix_jdk.cmake ${PROJECT_SOURCE_DIR}/cmake/ombrix_find_sdl2.cmake
+        DESTINATION ${OMBRIX_CMAKE_DIR})

@@ -1,0 +1,22 @@
+// UTF-8 one character at a time, through one decoder for the whole program: a sequence counts only when
+// it is well formed (no overlong form, surrogate, value past U+10FFFF or cut-off sequence).
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ombrix {
+
+struct Utf8Character {
+  char32_t codePoint;
+  std::size_t length;  // in bytes
+};
+
+// The character at the start of `text`, or none when the bytes there are not one.
+std::optional<Utf8Character> DecodeUtf8(std::string_view text);
+
+// Appends `codePoint` encoded; U+FFFD instead of a surrogate or a value past U+10FFFF.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace ombrix
