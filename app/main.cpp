@@ -14,6 +14,7 @@
 #include "ombrix/host/host_session.h"
 #include "ombrix/host/shutdown_signal.h"
 #include "ombrix/java/java_desktop_vm.h"
+#include "ombrix/java/java_virtual_machine.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ void ExplainEndlessHeadlessRun(const ombrix::HostOptions& options) {
                  "  or open the battle directly with --scene Game. Ctrl-C ends this run; --help lists the options.\n");
   } else {
     std::fprintf(stderr,
-                 "dreamweave: headless without --seconds, --frames or --script: runs until the game quits "
-                 "(Ctrl-C ends it).\n");
+                 "dreamweave: headless without --seconds, --frames or --script: runs at the pace of the wall clock "
+                 "until the game quits (Ctrl-C ends it).\n");
   }
 }
 
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
     std::printf("%s", ombrix::HostHelp(dreamweave::SceneHelp(), {dreamweave::SimulationSettings::Help()}).c_str());
     return ombrix::kExitOk;
   }
+  // A recording names the options it was made with; the command line wins.
+  if (!ombrix::AddScriptOptions(*options, &error)) {
+    std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
+    return ombrix::kExitScript;
+  }
   if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
   const std::string exeDir = ExecutableDir(argv[0]);
   ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);  // for a program run from the build tree
@@ -92,14 +98,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
     return ombrix::kExitUsage;
   }
-  // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock.
+  // A recording names what the simulated services answered, from the file or the command line, so it
+  // replays without the settings file.
+  options->appOptions.erase("--settings");
+  if (!simulation->adsText.empty()) options->appOptions["--ads"] = simulation->adsText;
+  if (!simulation->platformText.empty()) options->appOptions["--platform"] = simulation->platformText;
+  // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock. The
+  // JVM starts beside the window and the first frames; the advertising layer's first call waits for it.
   simulation->InstallAtStartup();
   std::unique_ptr<ombrix::IHostWindow> window;
   if (!options->headless && HasDisplay()) {
-    window = ombrix::CreateDesktopWindow(*options, &error);
+    bool badSize = false;
+    window = ombrix::CreateDesktopWindow(*options, &error, &badSize);
+    if (badSize) {
+      std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
+      return ombrix::kExitUsage;
+    }
     if (!window) std::fprintf(stderr, "dreamweave: %s; running headless\n", error.c_str());
   }
-  if (!window) ExplainEndlessHeadlessRun(*options);
+  if (!window) {
+    ExplainEndlessHeadlessRun(*options);
+    // Nobody looks at a headless run's first frame: it starts with the JVM there, so that every run of a
+    // script meets the advertising layer at the same frames.
+    ombrix::JavaVirtualMachine::WaitUntilAvailable(ombrix::JavaVirtualMachine::kInstallWait);
+  }
   const int status = ombrix::RunSession(*options, window.get(), exeDir);
   // The session has ended the game (last save, objects destroyed, log closed); the window and the JVM go
   // after it. What static destruction frees later (the advertising layer's bridge) finds no JVM and lets

@@ -78,14 +78,15 @@ const std::vector<ombrix::AppOptionSpec>& SimulationSettings::Options() {
 }
 
 void SimulationSettings::InstallAtStartup() const {
-  ombrix::SimulatedAdLibrary::InstallAtStartup([ads = ads, text = adsText] {
-    ads.Apply();
-    if (!text.empty()) ombrix::Log::Info("Simulated advertising library: " + text);
-  });
+  // The advertising library's settings apply where its JVM starts, maybe before the log file is open;
+  // both choices are logged once the engine starts.
+  ombrix::SimulatedAdLibrary::InstallAtStartup([ads = ads] { ads.Apply(); });
   ombrix::StartupHooks::Register(ombrix::StartupPhase::BeforeSceneLoad, "dreamweave.simulated_platform",
-                                 [platform = platform, text = platformText] {
+                                 [platform = platform, adsText = adsText, platformText = platformText] {
+                                   if (!adsText.empty()) ombrix::Log::Info("Simulated advertising library: " + adsText);
                                    platform.Apply();
-                                   if (!text.empty()) ombrix::Log::Info("Simulated game platform: " + text);
+                                   if (!platformText.empty())
+                                     ombrix::Log::Info("Simulated game platform: " + platformText);
                                  });
 }
 

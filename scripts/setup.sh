@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev  # the fuzz preset's libFuzzer and sanitizer runtimes
-  xvfb xauth
+  xvfb xauth xdotool  # windows under a virtual display, played by record_replay.sh
 )
 if [ "${1:-}" = "--arm64" ]; then
   PACKAGES+=(

@@ -1,4 +1,5 @@
-// JNI calls of SimulatedAdControl, and the per-frame clock follower of SimulatedAdLibrary::Start.
+// JNI calls of SimulatedAdControl, the desktop program's start of the library and its per-frame clock
+// follower.
 #include "simulated_ads/simulated_ad_library.h"
 
 #include <atomic>
@@ -48,6 +49,19 @@ std::optional<std::string> TextOf(const char* method) {
   return Control().CallStatic<std::optional<std::string>>(method, "()Ljava/lang/String;");
 }
 
+// Adverts as a player meets them on a phone: about five seconds long, closed by the player, on the
+// game's clock; then the program's own settings.
+void SetUpForDesktop(const std::function<void()>& configure) {
+  try {
+    SimulatedAdLibrary::UseManualClock(true);
+    SimulatedAdLibrary::SetAdDurationMillis(SimulatedAdLibrary::kDesktopAdDurationMillis);
+    SimulatedAdLibrary::SetCloseAtEnd(false);
+    if (configure) configure();
+  } catch (const std::exception& failure) {
+    Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
+  }
+}
+
 }  // namespace
 
 bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
@@ -58,13 +72,7 @@ bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
   }
   try {
     Control();
-  } catch (const std::exception& failure) {
-    if (error) *error = failure.what();
-    return false;
-  }
-  if (!engine) return true;
-  try {
-    FollowEngineClock(*engine);
+    if (engine) FollowEngineClock(*engine);
   } catch (const std::exception& failure) {
     if (error) *error = failure.what();
     return false;
@@ -73,32 +81,34 @@ bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
 }
 
 void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
-  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [configure] {
+  const bool vmExisted = JavaVirtualMachine::IsAvailable();
+  if (!vmExisted) {
+    DesktopJavaVmOptions options;
     std::string error;
-    if (!Start(Engine::Current(), &error)) {
+    if (DesktopClassPath({kJarName}, &options.classPath, &error))
+      StartDesktopJavaVm(options, [configure] { SetUpForDesktop(configure); });
+    else
       Log::Error("Simulated advertising library not started: " + error);
-      return;
-    }
-    // Adverts as a player meets them on a phone: about five seconds long, closed by the player.
-    SetAdDurationMillis(kDesktopAdDurationMillis);
-    SetCloseAtEnd(false);
+  }
+  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [configure, vmExisted] {
+    if (vmExisted) SetUpForDesktop(configure);
+    std::string error;
+    if (!JavaVirtualMachine::IsInstallExpected() && !JavaVirtualMachine::WaitUntilAvailable({}, &error))
+      Log::Error("Simulated advertising library not started: " + error);
+    if (Engine* engine = Engine::Current()) FollowEngineClock(*engine);
     SimulatedAdOverlay::Create();
-    try {
-      if (configure) configure();
-    } catch (const std::exception& failure) {
-      Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
-    }
   });
 }
 
 int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
-  UseManualClock(true);
+  if (JavaVirtualMachine::IsAvailable()) UseManualClock(true);  // else the JVM's set-up switches it
   // Whole milliseconds per frame; the remainder carries over so the clocks never drift apart. They
   // gather in the library's "ahead" time, which its clock already counts, and are handed over (running
   // what fell due) only once queued work is due: the same outcome as advancing every frame, without a
   // call into Java each frame.
   auto carried = std::make_shared<double>(0.0);
   return engine.AddStage(LoopStage::Input, [carried] {
+    if (!JavaVirtualMachine::IsAvailable()) return;
     *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;
@@ -136,6 +146,7 @@ bool SimulatedAdLibrary::PressClose(const std::string& handleId) {
 bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
   return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
 }
+void SimulatedAdLibrary::SetPaused(bool paused) { Control().CallStatic<void>("setPaused", "(Z)V", paused); }
 std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
 std::int64_t SimulatedAdLibrary::ScreenRevision() { return Word(HostWord::ScreenRevision).load(); }
 void SimulatedAdLibrary::SetSdkVersion(const std::optional<std::string>& version) {

@@ -11,31 +11,38 @@ namespace ombrix {
 
 class Engine;
 
-/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a JVM (see Start).
+/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a JVM (see
+/// InstallAtStartup), waiting for one that is still starting.
 /// A Java failure surfaces as JavaException.
 class SimulatedAdLibrary {
  public:
   SimulatedAdLibrary() = delete;
 
-  /// Creates the process's JVM with this build's class path unless one exists, and, when `engine` is
-  /// given, makes the library's clock follow the engine's (FollowEngineClock). False with `error` set
-  /// when no JVM could be made. Call on the main thread before the advertising layer's first use.
+  /// Creates the process's JVM at once unless one exists (for tests and programs that want it before
+  /// their first frame), makes this library the one the bridge class calls and, when `engine` is given,
+  /// makes its clock follow the engine's (FollowEngineClock). False with `error` set when no JVM could be
+  /// made (a missing jar is named). Call on the main thread before the advertising layer's first use.
   static bool Start(Engine* engine, std::string* error = nullptr);
   /// The jar of the library's Java half, found at run time as ombrix::FindDesktopJar finds jars.
   static constexpr const char* kJarName = "velmora-simulated-ads.jar";
   /// Advert length in the desktop program.
   static constexpr std::int64_t kDesktopAdDurationMillis = 5000;
 
-  /// For desktop programs: registers a start-up hook that runs Start(Engine::Current()) before the first
-  /// scene loads, logging an error when no JVM can be made (the advertising layer then reports every
-  /// Java call as failed). Once started, adverts last kDesktopAdDurationMillis and wait for the player
-  /// to close them, and the SimulatedAdOverlay draws them; `configure` then runs (a Java failure in it
-  /// is logged). Call once in main(), before the engine starts.
+  /// For desktop programs: starts the process's JVM with this build's class path on a thread of its own
+  /// unless one exists, so that the first frames need not wait for it (the advertising layer's first call
+  /// does). There, before the JVM counts as available, adverts are set to last kDesktopAdDurationMillis,
+  /// wait for the player to close them and follow a manual clock, and `configure` runs (a Java failure
+  /// in it is logged). A start-up hook then, before the first scene loads, makes the library's clock
+  /// follow the engine's (FollowEngineClock) and creates the SimulatedAdOverlay that draws the adverts;
+  /// with a JVM that existed before, the settings and `configure` are applied there. When no JVM can be
+  /// made the log says so and the advertising layer reports every Java call as failed. Call once in
+  /// main(), before the engine starts.
   static void InstallAtStartup(std::function<void()> configure = {});
   /// Switches the library to a manual clock that the engine advances by its unscaled frame time (an advert
   /// plays on while it pauses the game) once per frame
   /// (in the input stage, before behaviours update), so a headless run with a fixed step is
-  /// deterministic. Answers the engine's stage id (for Engine::RemoveStage).
+  /// deterministic; frames before the JVM is available pass it by. Answers the engine's stage id (for
+  /// Engine::RemoveStage).
   static int FollowEngineClock(Engine& engine);
 
   /// Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts closing at their end, a 2 s
@@ -64,6 +71,9 @@ class SimulatedAdLibrary {
   /// advert is not on screen or its close is not offered yet), and a tap on a shown advert ("click").
   static bool PressClose(const std::string& handleId);
   static bool PressAdvert(const std::string& handleId);
+  /// The app goes to the background (true) or comes back: the full-screen adverts on screen (and any
+  /// shown meanwhile) stop their countdown and events, as a phone pauses an advert's video, and go on.
+  static void SetPaused(bool paused);
   /// What is on screen as JSON: {"fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
   /// rewarded, rewardVerified (whether its reward is or will be verified), closable, and a reward video's
   /// rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.

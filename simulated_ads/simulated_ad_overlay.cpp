@@ -130,6 +130,10 @@ SimulatedAdOverlay* SimulatedAdOverlay::Create() {
 }
 
 void SimulatedAdOverlay::Awake() {
+  // The drawn advert is the library's video: it pauses while the app is in the background.
+  background_listener_ = Application::AddBackgroundListener([](bool background) {
+    if (JavaVirtualMachine::IsAvailable()) SimulatedAdLibrary::SetPaused(background);
+  });
   // Banners span the window, as the app beneath them does.
   AddScreenCanvas(gameObject(), {1080, 1920}, kSortingOrder);
   banner_layer_ = CreateUiObject("AdBanners", gameObject());
@@ -319,6 +323,7 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
 }
 
 void SimulatedAdOverlay::OnDestroy() {
+  Application::RemoveBackgroundListener(background_listener_);
   Cover(false);
   for (GameObject* layer : {backdrop_.get(), screen_.get()})
     if (layer) Destroy(layer);

@@ -5,8 +5,8 @@
 // sends the player's presses back to it, so every event still comes from the library. Only the call to
 // action is a click, and no press counts in the first half second of an advert. While a full-screen
 // advert shows, the app beneath is covered as on a phone: game time stands still, no input reaches it
-// and its sounds pause; the back key (Escape) is the advert's close once its close is offered. Main
-// thread; needs the library's JVM.
+// and its sounds pause; the back key (Escape) is the advert's close once its close is offered; while the
+// app is in the background the advert pauses. Main thread; needs the library's JVM.
 #pragma once
 #include <map>
 #include <string>
@@ -75,6 +75,7 @@ class SimulatedAdOverlay : public Component {
   std::int64_t last_revision_ = -1;
   bool covered_ = false;
   bool uncover_ = false;  // the advert went: uncover at the start of the next frame
+  int background_listener_ = -1;
 };
 
 }  // namespace ombrix

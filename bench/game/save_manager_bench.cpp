@@ -1,6 +1,7 @@
 // The save during the pray buff, which saves every frame: an hour of it compressed into a few seconds
-// of real frames at 60 fps, on the path the game takes (Save() hands the text to the writer thread, a
-// countdown tick may wait a few seconds for the file, the log file folds the repeated success line) against the path it took before (the file replaced and one
+// of real frames at 60 fps, on the path the game takes (a frame's saves are one text handed to the
+// writer thread at the frame's end, a countdown tick may wait a few seconds for the file, the log file
+// folds the repeated success line) against the path it took before (the file replaced and one
 // log line appended and flushed on the main thread at every call, the copy synced once a second by a
 // thread of its own), both in this run. Reports Save()'s cost on the main thread (median, p99, max and
 // the p99's share of a 60 fps frame) and the bytes each path writes per hour: handed to the kernel
@@ -77,8 +78,8 @@ SaveData PlayedRecord() {
 // second later (a save) and attacks again. The bytes are those of kRunSeconds in the middle of the
 // fight: a second of it first, so that the first write and copy of a run are not taken for an hour's,
 // and the end's writes after.
-template <class TickFn, class SaveFn>
-Run PrayBuff(SaveData& record, TickFn&& tick, SaveFn&& save, const std::function<void()>& finish) {
+template <class TickFn, class SaveFn, class FrameFn>
+Run PrayBuff(SaveData& record, TickFn&& tick, SaveFn&& save, FrameFn&& inFrame, const std::function<void()>& finish) {
   constexpr int kAttackFrames = 30, kReviveFrames = 60, kHitsPerLife = 10;
   constexpr int kWarmUpFrames = 60, kMeasuredFrames = int(kRunSeconds * 60);
   Run run;
@@ -88,23 +89,25 @@ Run PrayBuff(SaveData& record, TickFn&& tick, SaveFn&& save, const std::function
   for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
     if (frame == kWarmUpFrames) before = ReadIo();
     const auto start = Clock::now();
-    record.prayBuffRemainTime -= 1.0f / 60.0f;
-    tick();
-    if (deadFor > 0 && --deadFor == 0) {
-      record.healthValue = kHitsPerLife;
-      save();
-    } else if (deadFor == 0 && --cooldown == 0) {
-      cooldown = kAttackFrames;
-      record.enemyHp -= record.attackValue;
-      --record.healthValue;
-      save();
-      if (record.healthValue == 0) {
-        ++record.dieCount;
-        deadFor = kReviveFrames;
+    inFrame([&] {
+      record.prayBuffRemainTime -= 1.0f / 60.0f;
+      tick();
+      if (deadFor > 0 && --deadFor == 0) {
+        record.healthValue = kHitsPerLife;
+        save();
+      } else if (deadFor == 0 && --cooldown == 0) {
+        cooldown = kAttackFrames;
+        record.enemyHp -= record.attackValue;
+        --record.healthValue;
+        save();
+        if (record.healthValue == 0) {
+          ++record.dieCount;
+          deadFor = kReviveFrames;
+          save();
+        }
         save();
       }
-      save();
-    }
+    });
     if (frame >= kWarmUpFrames)
       run.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     next += kFrame;
@@ -158,7 +161,7 @@ Run EarlierPath() {
     latest = std::move(text);
   };
   Run run = PrayBuff(
-      record, save, save,
+      record, save, save, [](auto&& frame) { frame(); },
       [&] {
         stop = true;
         syncer.join();
@@ -184,8 +187,14 @@ Run CurrentPath(float writeInterval) {
     save->Init();
     save->saveData() = PlayedRecord();
     save->writeInterval = writeInterval;
+    // The game hands a frame's saves to the writer as one text at the frame's end, as a batch does.
     run = PrayBuff(
-        save->saveData(), [&] { save->SaveCountdown(); }, [&] { save->Save(); }, [&] { engine.reset(); });
+        save->saveData(), [&] { save->SaveCountdown(); }, [&] { save->Save(); },
+        [&](auto&& frame) {
+          auto batch = save->BatchSaves();
+          frame();
+        },
+        [&] { engine.reset(); });
   }
   ombrix::Log::ResetSinks();
   sink.reset();

@@ -56,6 +56,8 @@ void EnemyController::Hurt(std::int64_t atkValue) {
   const std::int64_t full = StageFullHp(record.enemyLevel).value_or(record.enemyMaxHp > 0 ? record.enemyMaxHp : 1);
   record.enemyHp = full;
   record.enemyMaxHp = full;
+  // The next enemy already stands there: its stage and full health, not the one just killed.
+  ShowEnemy(record);
 }
 
 }  // namespace dreamweave

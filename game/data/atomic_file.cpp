@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <initializer_list>
 #include <system_error>
 
 namespace dreamweave {
@@ -79,6 +80,18 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view tex
 }
 
 }  // namespace
+
+FileFailure ClassifyFileFailure(std::string_view error) {
+  // Every reason ends with the system's message for its error code (see Reason).
+  auto is = [error](std::initializer_list<int> codes) {
+    for (int code : codes)
+      if (error.ends_with(": " + std::system_category().message(code))) return true;
+    return false;
+  };
+  if (is({ENOSPC, EDQUOT})) return FileFailure::DiskFull;
+  if (is({EACCES, EPERM, EROFS})) return FileFailure::NotWritable;
+  return FileFailure::Other;
+}
 
 void SetFileStepHook(FileStepHook hook) { stepHook.store(hook, std::memory_order_relaxed); }
 

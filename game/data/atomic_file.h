@@ -19,6 +19,10 @@ bool SyncFile(const std::filesystem::path& path, std::string* error);
 // Renames from to to (replacing it), as one step. False, with the reason, when it cannot.
 bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
 
+// What a failure reported by the functions above means for the player.
+enum class FileFailure { DiskFull, NotWritable, Other };
+FileFailure ClassifyFileFailure(std::string_view error);
+
 // Called before each system call of the functions above (any thread), so that a crash test can stop
 // the process at every step of a save; none by default.
 using FileStepHook = void (*)();

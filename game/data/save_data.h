@@ -7,7 +7,8 @@
 
 namespace dreamweave {
 
-// Constructor values are also what a field absent from a loaded file keeps.
+// Constructor values are not all playable (level 0 has no experience row): a new game and the fields
+// absent from a loaded file take the save manager's new-game values instead.
 struct SaveData {
   std::int32_t dieCount = 0;
   std::int64_t attackValue = 0;

@@ -87,7 +87,8 @@ std::string SerializeSaveData(const SaveDataWrapper& wrapper) {
   return envelope.dump();
 }
 
-std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error, SaveDataKeyReport* keys) {
+std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error, SaveDataKeyReport* keys,
+                                             const SaveData& absent) {
   std::string parseError;
   auto root = ombrix::ParseOrderedJson(text, &parseError, kSaveFileMaxBytes);
   if (!root) {
@@ -103,9 +104,10 @@ std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string*
     *error = "缺少\"data\"对象";
     return std::nullopt;
   }
-  SaveDataWrapper wrapper;
+  SaveDataWrapper wrapper{absent};
   std::string badKey;
   std::vector<std::string> known;
+  std::size_t present = 0;
   VisitSaveDataFields(wrapper.data, [&](const char* key, auto& field) {
     known.emplace_back(key);
     auto value = data->find(key);
@@ -113,8 +115,14 @@ std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string*
       if (keys) keys->missing.emplace_back(key);
       return;
     }
+    ++present;
     if (badKey.empty() && !ReadField(*value, field)) badKey = key;
   });
+  // Not even an old file: every version held the progress.
+  if (present == 0) {
+    *error = "\"data\"对象中没有任何存档字段";
+    return std::nullopt;
+  }
   if (!badKey.empty()) {
     *error = "字段\"" + badKey + "\"的类型错误或数值超出范围";
     return std::nullopt;

@@ -25,11 +25,11 @@ struct SaveDataKeyReport {
   bool empty() const { return missing.empty() && unknown.empty(); }
 };
 
-// The envelope read from text: keys in any order, unknown keys ignored, absent keys at the constructor
-// values (both listed in keys when given). None, with the reason in error, for text over
-// kSaveFileMaxBytes, that is not a JSON object with a "data" object, or whose fields hold a value of
-// the wrong kind or outside the field's range.
+// The envelope read from text: keys in any order, unknown keys ignored, absent keys at their values in
+// absent (both listed in keys when given). None, with the reason in error, for text over
+// kSaveFileMaxBytes, that is not a JSON object with a "data" object holding at least one of the
+// record's keys, or whose fields hold a value of the wrong kind or outside the field's range.
 std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error,
-                                             SaveDataKeyReport* keys = nullptr);
+                                             SaveDataKeyReport* keys = nullptr, const SaveData& absent = SaveData{});
 
 }  // namespace dreamweave

@@ -116,6 +116,12 @@ void SaveFileWriter::WriteFile(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   std::string error;
   const bool written = WriteFileAtomically(file_, taken.text, /*durable=*/false, &error);
+  if (!written) {
+    // Before the report, so that whoever hears of the failure finds the retry waiting.
+    lock.lock();
+    if (!pending_ && !Urgent()) pending_ = Pending{std::move(taken.text), 0, Clock::now() + ToDuration(kRetrySeconds)};
+    lock.unlock();
+  }
   report_(written ? nullptr : &error, taken.saves);
   lock.lock();
   writing_ = false;

@@ -6,7 +6,9 @@
 // second. At most once per sync interval
 // it syncs the file as it stands and writes the same text to a synced copy, durably, for when a power
 // loss brings the unsynced file back empty or cut short. Submit and the waits are called from the main
-// thread; the report runs on the writer thread. Relies on atomic_file.h.
+// thread; the report runs on the writer thread. A text whose write failed is tried again after a pause
+// unless a newer one came meanwhile (or the caller waits for the file: then the failure is the answer).
+// Relies on atomic_file.h.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +24,7 @@ namespace dreamweave {
 class SaveFileWriter {
  public:
   // Told of each attempt to replace the file: the reason when it failed (null when it was replaced),
-  // and how many submissions the written text stood for.
+  // and how many submissions the written text stood for (0 for a retry).
   using Report = std::function<void(const std::string* error, int saves)>;
 
   SaveFileWriter(std::filesystem::path file, std::filesystem::path copy, Report report);
@@ -36,6 +38,8 @@ class SaveFileWriter {
   // text still waiting keeps its earlier due time.
   void Submit(std::string text, int saves = 1, float maxDelaySeconds = 0);
   void SetIntervals(float writeSeconds, float syncSeconds);
+  // Seconds before a failed text is written again (a full disk may be cleared meanwhile).
+  static constexpr float kRetrySeconds = 2.0f;
   // Writes the waiting text now and returns once the file was replaced (or the failure reported).
   void WaitUntilWritten();
   // The same, then syncs the copy now and returns once it is on the storage device.

@@ -47,7 +47,8 @@ class GameManager : public ombrix::Component {
   static std::string LevelUpMessage(std::int32_t newLevel, std::int32_t levelUpCount);
 
   // The pray buff's day bookkeeping (game_manager_pray.cpp). A local date other than the record's
-  // prayAdLastDate, earlier ones included, starts a new day: the count and any running buff are cleared.
+  // prayAdLastDate, earlier ones included, starts a new day: the count and any running buff are cleared,
+  // and the toast says what was.
   void CheckPrayAdDayReset();
   // The day check, then whether today's pray adverts are below the daily limit.
   bool CanWatchPrayAd();

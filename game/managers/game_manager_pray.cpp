@@ -1,13 +1,31 @@
 // GameManager's day bookkeeping of the pray buff: the local date number, the rollover that clears the
-// day's count and the buff, and the daily limit. Relies on SaveManager and ombrix WallClock.
+// day's count and the buff (told on the toast), and the daily limit. Relies on SaveManager, ToastLabel
+// and ombrix WallClock.
 #include "game/managers/game_manager.h"
 
+#include <cmath>
+
 #include "game/battle/player_attack.h"
+#include "game/format/checked_math.h"
+#include "game/format/text_format.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/panels/toast_label.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/wall_clock.h"
 
 namespace dreamweave {
+namespace {
+
+// What the rollover took from the player, for the toast; empty when it took nothing.
+std::string RolloverMessage(float buffSecondsLeft, std::int32_t countUsed) {
+  // Rounded up, as the countdown shows it: a buff with 0.2 s left was still running.
+  const auto left = SaturatingToInt64(std::ceil(buffSecondsLeft));
+  if (left > 0) return FormatText("新的一天：剩余的{0}契约buff已清零\n今日契约次数已恢复", FormatDuration(left));
+  if (countUsed > 0) return "新的一天：今日契约次数已恢复";
+  return "";
+}
+
+}  // namespace
 
 std::int32_t GameManager::GetCurrentDateNumber() {
   const ombrix::LocalDateTime today = ombrix::WallClock::LocalNow();
@@ -22,11 +40,13 @@ void GameManager::CheckPrayAdDayReset() {
   if (today == record.prayAdLastDate) return;
   // The rollover ends a running buff, and with it the automatic attacks it switched on.
   if (record.prayBuffRemainTime > 0 && playerAttack) playerAttack->autoAttack = false;
+  const std::string told = RolloverMessage(record.prayBuffRemainTime, record.prayAdTodayCount);
   record.prayBuffRemainTime = 0;
   record.prayAdTodayCount = 0;
   record.prayAdLastDate = today;
   save->Save();
   ombrix::Log::Info("祈愿：检测跨天，重置今日祈愿次数");
+  ToastLabel::Post(told);
 }
 
 bool GameManager::CanWatchPrayAd() {

@@ -24,12 +24,13 @@ using ombrix::Log;
 namespace {
 
 // Why a file's text cannot be a save record; empty when it can, with the record in wrapper.
-std::string Diagnose(const std::string& text, std::optional<SaveDataWrapper>& wrapper, SaveDataKeyReport* keys) {
+std::string Diagnose(const std::string& text, std::optional<SaveDataWrapper>& wrapper, SaveDataKeyReport* keys,
+                     const SaveData& absent) {
   if (text.empty()) return "文件为空";
   if (std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; }))
     return "文件内容全是零字节，可能是写入时断电";
   std::string error;
-  wrapper = ParseSaveData(text, &error, keys);
+  wrapper = ParseSaveData(text, &error, keys, absent);
   return wrapper ? std::string() : error;
 }
 
@@ -72,6 +73,15 @@ constexpr const char* kNoticeRecovered = "存档无法读取，已从最近的�
 constexpr const char* kNoticeNewGame = "存档无法读取，已开始新游戏（原文件已保留）";
 constexpr const char* kNoticePartial = "部分进度无法读取，已用初始值（原档已保留）";
 
+std::string ProblemForPlayer(const std::string& error) {
+  switch (ClassifyFileFailure(error)) {
+    case FileFailure::DiskFull: return "存储空间已满，进度暂时无法保存\n请清理设备空间，游戏会自动重试";
+    case FileFailure::NotWritable: return "存档文件夹无法写入，进度暂时无法保存\n游戏会自动重试";
+    case FileFailure::Other: break;
+  }
+  return "写入存档失败，进度暂时无法保存\n游戏会自动重试";
+}
+
 }  // namespace
 
 void SaveManager::Awake() {
@@ -85,23 +95,49 @@ void SaveManager::Init() {
   }
   inst_ = this;
   ombrix::DontDestroyOnLoad(gameObject());
-  // What the leaving scene saved reaches the file before the next scene starts.
-  if (auto* engine = ombrix::Engine::Current())
-    _sceneUnloadStage = engine->AddStage(ombrix::LoopStage::SceneUnloaded, [this] { Flush(); });
+  if (auto* engine = ombrix::Engine::Current()) {
+    // What the leaving scene saved reaches the file before the next scene starts.
+    _stages[0] = engine->AddStage(ombrix::LoopStage::SceneUnloaded, [this] { Flush(); });
+    // A frame's saves are one text, handed over once its scripts have run: a hit saves the health and
+    // then the hit, and two writes a hit were most of what a fight wrote.
+    _stages[1] = engine->AddStage(ombrix::LoopStage::Input, [this] {
+      ++_batchDepth;
+      _inFrame = true;
+    });
+    _stages[2] = engine->AddStage(ombrix::LoopStage::Layout, [this] { EndFrame(); });
+  }
+  // A phone may end an app in the background without a word: what waits is written as it goes there.
+  _backgroundListener = ombrix::Application::AddBackgroundListener([this](bool background) {
+    if (background) Flush();
+  });
   InitSave();
 }
 
 void SaveManager::OnDestroy() {
-  if (auto* engine = ombrix::Engine::Current(); engine && _sceneUnloadStage >= 0) engine->RemoveStage(_sceneUnloadStage);
+  if (auto* engine = ombrix::Engine::Current())
+    for (int& stage : _stages) engine->RemoveStage(std::exchange(stage, -1));
+  ombrix::Application::RemoveBackgroundListener(_backgroundListener);
+  EndFrame();
   _writer.reset();  // writes what is still waiting
   if (inst_ == this) inst_ = nullptr;
 }
 
+void SaveManager::EndFrame() {
+  if (std::exchange(_inFrame, false)) EndBatch();
+}
+
+void SaveManager::WriteFrameSaves() {
+  // Only the frame's own batch: a batch of the game's still lives and must stay whole.
+  if (_inFrame && _batchDepth == 1 && _batchedSaves > 0) Write(std::exchange(_batchedSaves, 0), _batchedDelay);
+}
+
 void SaveManager::Flush() {
+  WriteFrameSaves();
   if (_writer) _writer->WaitUntilWritten();
 }
 
 void SaveManager::WaitForSyncedCopy() {
+  WriteFrameSaves();
   if (_writer) _writer->WaitUntilSynced();
 }
 
@@ -136,7 +172,11 @@ SaveManager::ReadResult SaveManager::ReadRecord(const fs::path& path) const {
     result.problem = "无法读取文件：" + error;
     return result;
   }
-  result.problem = Diagnose(*result.text, result.wrapper, &result.keys);
+  // A key the file lacks takes its new-game value: a level 0 would never level up again. Only the
+  // version stays at 0 without its key, which marks a file written before the field existed.
+  SaveData absent = NewGameRecord();
+  absent.saveVersion = 0;
+  result.problem = Diagnose(*result.text, result.wrapper, &result.keys, absent);
   return result;
 }
 
@@ -161,10 +201,10 @@ void SaveManager::Adopt(const SaveData& record, const fs::path& from, const Read
     const std::string keys = DescribeKeys(damage);
     std::string error;
     if (auto kept = KeepCopy(from, *file.text, "incomplete", &error)) {
-      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值，原文件已原样保留为：" + kept->string());
+      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取新游戏的初始值，原文件已原样保留为：" + kept->string());
     } else {
       _pendingMoveAsideReason = keys;
-      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取默认值；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
+      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取新游戏的初始值；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
                    from.string());
     }
     _playerNotice = kNoticePartial;
@@ -302,14 +342,26 @@ void SaveManager::Write(int saves, float maxDelaySeconds) {
   Writer().Submit(std::move(text), saves, maxDelaySeconds);
 }
 
+std::string SaveManager::SavingProblem() const {
+  std::lock_guard lock(_failures->mutex);
+  return _failures->problem;
+}
+
 SaveFileWriter& SaveManager::Writer() {
   if (!_writer) {
     _writer = std::make_unique<SaveFileWriter>(
-        FilePath(), BackupPath(), [path = SaveFilePath()](const std::string* error, int saves) {
-          if (error)
+        FilePath(), BackupPath(), [path = SaveFilePath(), streak = _failures](const std::string* error, int saves) {
+          std::lock_guard lock(streak->mutex);
+          if (error) {
             LogEach(saves, ombrix::LogLevel::Error, "❌ 存档保存失败（" + *error + "），原存档未改动，文件路径：" + path);
-          else
-            LogEach(saves, ombrix::LogLevel::Info, "💾 存档保存成功，文件路径：" + path);
+            if (streak->failures++ == 0) streak->problem = ProblemForPlayer(*error);
+            return;
+          }
+          if (streak->failures > 0)
+            Log::Info(fmt::format("✅ 存档恢复保存（此前连续失败{}次），文件路径：{}", streak->failures, path));
+          streak->failures = 0;
+          streak->problem.clear();
+          LogEach(saves, ombrix::LogLevel::Info, "💾 存档保存成功，文件路径：" + path);
         });
   }
   if (writeInterval != _appliedWriteInterval || backupSyncInterval != _appliedSyncInterval) {
@@ -325,14 +377,15 @@ bool SaveManager::FileExists() const {
   return fs::exists(fs::symlink_status(FilePath(), ec));
 }
 
-bool SaveManager::HasSave() const {
-  if (_writer) _writer->WaitUntilWritten();
+bool SaveManager::HasSave() {
+  Flush();
   return FileExists();
 }
 
 void SaveManager::DeleteSave() {
   // The synced copy goes too, or a later start would find it; a write under way finishes first so that
   // it cannot put a file back afterwards.
+  _batchedSaves = 0;
   if (_writer) _writer->Cancel();
   for (const auto& path : {FilePath(), BackupPath(), TemporaryPathFor(FilePath()), TemporaryPathFor(BackupPath())}) {
     std::error_code ec;
@@ -345,6 +398,11 @@ void SaveManager::DeleteSave() {
 }
 
 void SaveManager::CreateNewSave() {
+  _saveData = NewGameRecord();
+  if (_saveData.enemyHp == 0) Log::Error("❌ 关卡表中没有第1关的血量，新存档的敌人血量记为0");
+}
+
+SaveData SaveManager::NewGameRecord() {
   SaveData record;
   record.attackValue = 25;
   record.healthValue = 10;
@@ -358,16 +416,15 @@ void SaveManager::CreateNewSave() {
   record.maxHp = 10;
   auto* config = ConfigManager::Instance();
   auto stageOneHp = config ? config->FindStageHP(1) : std::nullopt;
-  if (!stageOneHp) Log::Error("❌ 关卡表中没有第1关的血量，新存档的敌人血量记为0");
   record.enemyHp = stageOneHp.value_or(0);
   record.enemyMaxHp = record.enemyHp;
   record.hasUsedGiftCode = false;
   record.unlockItemList.clear();
   record.skillLevelList.clear();
-  _saveData = std::move(record);
+  return record;
 }
 
-void SaveManager::DebugPrintJsonInfo() const {
+void SaveManager::DebugPrintJsonInfo() {
   Log::Info("==== JSON存档DEBUG ====");
   Log::Info("文件完整路径: " + SaveFilePath());
   const bool exists = HasSave();  // after the newest state was written

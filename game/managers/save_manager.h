@@ -1,15 +1,17 @@
 // Owner of the live save record and of the save file "SaveData.json" in the app's data folder. The
 // first instance registers and survives scene changes; later ones remove themselves. Save() serialises
-// the record on the main thread and hands the text to the writer thread, which replaces the file
-// atomically within a write interval (a burst of saves is one write of its newest state; a countdown's
-// tick may wait a few seconds) and, at most every few seconds, syncs it and a last good copy
-// ("SaveData.json.bak") to the storage device, so that a power loss costs at most that much progress. The newest state is written at a scene change and when
-// the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
+// the record on the main thread and hands the text to the writer thread (the saves of one frame as one
+// text, at the frame's end), which replaces the file atomically within a write interval (a burst of
+// saves is one write of its newest state; a countdown's tick may wait a few seconds) and, at most every
+// few seconds, syncs it and a last good copy ("SaveData.json.bak") to the storage device, so that a
+// power loss costs at most that much progress. The newest state is written at a scene change, when the
+// app goes to the background (Flush) and when the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
 // unknown ones, is kept aside, never overwritten silently, and the player is told. Main thread only.
 // Relies on ombrix Application, Engine, Log and WallClock.
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -41,9 +43,9 @@ class SaveManager : public ombrix::Component {
   // second for hours.
   void SaveCountdown();
   // Whether the file exists, once the newest state was written.
-  bool HasSave() const;
+  bool HasSave();
   void DeleteSave();
-  void DebugPrintJsonInfo() const;
+  void DebugPrintJsonInfo();
 
   // Saves made while a batch lives are written as one when it ends, so that the file never holds a
   // state between them (a change made of several saves, such as the dream weave).
@@ -66,10 +68,15 @@ class SaveManager : public ombrix::Component {
   // Seconds between the synced copies (the most progress a power loss can cost). Each copy syncs two
   // files and the folder: a few seconds keep that to a small share of what a fight writes.
   float backupSyncInterval = 5.0f;
-  // Writes the newest state now and returns once the file holds it (or the failure was logged).
+  // Writes the newest state now, the open frame's saves included, and returns once the file holds it
+  // (or the failure was logged): at a scene change, when the app goes to the background, and before
+  // anything that must find the file current.
   void Flush();
   // The same, then syncs the copy now and waits for it (tests; the destructor does the same).
   void WaitForSyncedCopy();
+  // While saves fail, what the player should be told (the first failure's reason: a full disk, a folder
+  // that cannot be written); empty once a save succeeded again. Any thread.
+  std::string SavingProblem() const;
   // What the player should be told about the progress loaded at start (a file that could not be read,
   // or only in part), once; empty when all went well.
   std::string TakePlayerNotice();
@@ -81,6 +88,8 @@ class SaveManager : public ombrix::Component {
  private:
 
   void CreateNewSave();
+  // A new game's record; also the values of the keys a read file lacks.
+  static SaveData NewGameRecord();
   // One file as read and checked: its bytes (none when it could not be read), the envelope (none when
   // it is no record, with the reason in problem) and the keys it lacked or did not know.
   struct ReadResult {
@@ -113,6 +122,9 @@ class SaveManager : public ombrix::Component {
   // Serialises the record and hands it to the writer, standing for that many calls of Save().
   void Write(int saves, float maxDelaySeconds);
   void EndBatch();
+  void EndFrame();
+  // Hands the open frame's saves to the writer now (before a wait for the file).
+  void WriteFrameSaves();
   SaveFileWriter& Writer();
   bool FileExists() const;
   std::filesystem::path FilePath() const;
@@ -126,8 +138,17 @@ class SaveManager : public ombrix::Component {
   int _batchDepth = 0;
   int _batchedSaves = 0;
   float _batchedDelay = 0;  // the least any save of the batch allowed
-  int _sceneUnloadStage = -1;  // the engine callback that writes the newest state at a scene change
+  bool _inFrame = false;  // the frame's batch is open
+  int _stages[3] = {-1, -1, -1};  // the engine callbacks: scene change, frame start, frame end
+  int _backgroundListener = -1;  // writes the newest state when the app goes to the background
   float _appliedWriteInterval = -1, _appliedSyncInterval = -1;
+  // The run of failed writes under way, shared with the writer thread's report.
+  struct FailureStreak {
+    mutable std::mutex mutex;
+    int failures = 0;
+    std::string problem;  // for the player
+  };
+  std::shared_ptr<FailureStreak> _failures = std::make_shared<FailureStreak>();
   std::unique_ptr<SaveFileWriter> _writer;  // made by the first Save()
 };
 

@@ -21,6 +21,7 @@
 #include "game/ui/panels/gg_panel.h"
 #include "game/ui/panels/setting_panel.h"
 #include "game/ui/panels/toast_label.h"
+#include "game/ui/save_problem_notice.h"
 #include "ombrix/anim/animator.h"
 #include "ombrix/audio/audio_clip.h"
 #include "ombrix/audio/audio_source.h"
@@ -336,6 +337,18 @@ void BuildSettings(GameObject* canvas, BattleFeatures& out) {
   out.featureOpeners.push_back({"SettingButton", "设置", [panel] { panel->Open_OnClick(); }});
 }
 
+// Under the top card, over the combat rule's line, the battle and its cards: it stays while progress
+// cannot be saved.
+void BuildSaveProblemNotice(GameObject* canvas) {
+  GameObject* holder = ombrix::CreateUiObject("SaveProblem", canvas);
+  Place(holder, {0.5f, 1}, {0, -300}, {1000, 130}, {0.5f, 1});
+  auto* notice = holder->AddComponent<SaveProblemNotice>();
+  Image* face = Box("SaveProblemFace", holder, kCentre, {0, 0}, {1000, 130}, {0.45f, 0.08f, 0.10f, 0.95f});
+  notice->label = Label("SaveProblemText", face->gameObject(), "", 36, kCentre, {0, 0}, {960, 120}, kText);
+  notice->face = face->gameObject();
+  notice->face->SetActive(false);
+}
+
 }  // namespace
 
 BattleFeatures AddBattleFeatures(const BattleHud& hud) {
@@ -362,6 +375,7 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
     MakeButton(opener.name, hud.featureBar, opener.caption, kCentre, {0, 0}, {170, 170}, opener.open, kAccent, 52);
   }
   features.rewards = AddRewardFeatures(canvas, features.praySlot);
+  BuildSaveProblemNotice(canvas);
 
   // Above the feature row, clear of the battle's figures and of every card; it grows upwards.
   toastHolder->SetParent(canvas);

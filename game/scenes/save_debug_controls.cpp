@@ -22,6 +22,7 @@ struct SaveDebugControl {
   const char* buttonName;
   const char* caption;
   Outcome (*run)(SaveManager& save);
+  const char* confirm = "";  // the inspector's question before a second press runs it
 };
 
 Outcome PrintInfo(SaveManager& save) {
@@ -43,7 +44,8 @@ Outcome Delete(SaveManager& save) {
 constexpr SaveDebugControl kControls[] = {
     {"save-info", "InspectorSaveInfoButton", "Debug Print Json Path And Content", PrintInfo},
     {"has-save", "InspectorHasSaveButton", "HasSave", ReportHasSave},
-    {"delete-save", "InspectorDeleteSaveButton", "DeleteSave", Delete},
+    {"delete-save", "InspectorDeleteSaveButton", "DeleteSave", Delete,
+     "DeleteSave deletes the save file and starts a new game: press DeleteSave again to confirm"},
 };
 
 Outcome Run(const SaveDebugControl& control) {
@@ -57,7 +59,7 @@ Outcome Run(const SaveDebugControl& control) {
 std::vector<tools::AdInspectorAction> SaveDebugActions() {
   std::vector<tools::AdInspectorAction> actions;
   for (const auto& control : kControls)
-    actions.push_back({control.buttonName, control.caption, [&control] { return Run(control).line; }});
+    actions.push_back({control.buttonName, control.caption, [&control] { return Run(control).line; }, control.confirm});
   return actions;
 }
 

@@ -1,14 +1,16 @@
 // The start scene's objects: a portrait canvas with the night backdrop, the game's title, the privacy
-// card (its two buttons call GameStartup) and the health-gaming notice; sizes in canvas units of the
-// 1080 x 1920 reference.
+// card (its two buttons call GameStartup; its links open the agreements' texts from resources) and the
+// health-gaming notice; sizes in canvas units of the 1080 x 1920 reference.
 #include "game/scenes/start_scene.h"
 
 #include "game/ui/ui_kit.h"
 #include "game/settings/deployment_settings.h"
 #include "game/startup/game_startup.h"
 #include "game/startup/privacy_popup.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/ui/canvas.h"
+#include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/ui_builders.h"
 
@@ -35,6 +37,18 @@ constexpr const char* kHealthNotice =
     "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n"
     "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。";
 
+struct Agreement {
+  const char* link;         // the consent card's control
+  const char* linkCaption;
+  const char* panel;        // the panel's root
+  const char* title;
+  const char* resource;     // its text
+};
+constexpr Agreement kUserAgreement{kUserAgreementLink, "《用户协议》", "UserAgreementPanel", "用户协议",
+                                   "Legal/UserAgreement.txt"};
+constexpr Agreement kPrivacyPolicy{kPrivacyPolicyLink, "《隐私政策》", "PrivacyPolicyPanel", "隐私政策",
+                                   "Legal/PrivacyPolicy.txt"};
+
 GameObject* BuildCanvas() {
   GameObject* canvas = ombrix::CreateUiObject("StartCanvas", nullptr);
   // The portrait layout stays whole in any window.
@@ -58,9 +72,9 @@ void BuildBackdrop(GameObject* canvas) {
 }
 
 void BuildTitle(GameObject* canvas) {
-  Label("GameTitle", canvas, "织梦战记", 150, {0.5f, 1}, {0, -330}, {1000, 190}, kText, TextAnchor::MiddleCenter, true);
-  Box("TitleRule", canvas, {0.5f, 1}, {0, -450}, {360, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
-  Label("GameSubtitle", canvas, "放置冒险 · 一刀一刀打穿梦境", 44, {0.5f, 1}, {0, -520}, {1000, 70}, kMuted);
+  Label("GameTitle", canvas, "织梦战记", 150, {0.5f, 1}, {0, -290}, {1000, 190}, kText, TextAnchor::MiddleCenter, true);
+  Box("TitleRule", canvas, {0.5f, 1}, {0, -410}, {360, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
+  Label("GameSubtitle", canvas, "放置冒险 · 一刀一刀打穿梦境", 44, {0.5f, 1}, {0, -475}, {1000, 70}, kMuted);
 }
 
 void BuildHealthNotice(GameObject* canvas) {
@@ -68,18 +82,42 @@ void BuildHealthNotice(GameObject* canvas) {
   notice->set_lineSpacing(1.2f);
 }
 
+// One agreement to read, over the consent card: its text from resources; 关闭, the back key or a tap
+// beside the card closes it.
+GameObject* BuildAgreementPanel(GameObject* canvas, const Agreement& agreement) {
+  const Vector2 size{960, 1700};
+  const std::string name = agreement.panel;
+  Card panel = MakeCard(name, canvas, agreement.title, size, name + "CloseButton", nullptr);
+  GameObject* root = panel.root;
+  panel.dismissal->closeButton->onClick.AddListener([root] { root->SetActive(false); });
+  const std::string text =
+      ombrix::Resources::LoadText(agreement.resource).value_or("协议文本暂时无法读取，请重新安装游戏后再试。");
+  auto* body = Label(name + "Text", panel.card, text, kSmallestText, {0.5f, 1}, {0, -170 - (size.y - 220) / 2},
+                     {size.x - 120, size.y - 220}, kText, TextAnchor::UpperLeft);
+  body->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
+  body->set_lineSpacing(1.15f);
+  return root;
+}
+
+// A link on the consent card: the agreement's name in the accent colour on a quiet chip.
+void AgreementLink(GameObject* card, const Agreement& agreement, float x, GameObject* panel) {
+  auto* link = MakeButton(agreement.link, card, agreement.linkCaption, {0.5f, 0}, {x, 280}, {380, 80},
+                          [panel] { panel->SetActive(true); }, {0.18f, 0.23f, 0.30f, 1}, 40);
+  link->gameObject()->FindChild(std::string(agreement.link) + "Label")->GetComponent<ombrix::Text>()->set_color(kAccent);
+}
+
 // The consent card over a light dimming layer that keeps taps off the title screen.
 PrivacyPopup* BuildPrivacyPopup(GameObject* canvas, GameStartup* startup) {
   GameObject* root = ombrix::CreateUiObject("PrivacyPopup", canvas);
   ombrix::EnsureRectTransform(root)->Stretch();
   Cover("PrivacyDim", root, {0, 0, 0, 0.35f}, /*raycast=*/true);
-  const Vector2 size{940, 1040};
-  GameObject* card = Box("PrivacyCard", root, {0.5f, 0.5f}, {0, -150}, size, kPanel,
+  const Vector2 size{940, 1120};
+  GameObject* card = Box("PrivacyCard", root, {0.5f, 0.5f}, {0, -110}, size, kPanel,
                          Image::Shape::RoundedRectangle, 40, true)->gameObject();
   Box("PrivacyCardAccent", card, {0.5f, 1}, {0, -24}, {240, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
   Label("PrivacyTitle", card, kPrivacyTitle, 58, {0.5f, 1}, {0, -90}, {size.x - 100, 90}, kAccent,
         TextAnchor::MiddleCenter, true);
-  auto* body = Label("PrivacyBody", card, kPrivacyBody, 36, {0.5f, 1}, {0, -490}, {size.x - 120, 680}, kText,
+  auto* body = Label("PrivacyBody", card, kPrivacyBody, 36, {0.5f, 1}, {0, -450}, {size.x - 120, 600}, kText,
                      TextAnchor::UpperLeft);
   body->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
   body->set_lineSpacing(1.25f);
@@ -92,9 +130,17 @@ PrivacyPopup* BuildPrivacyPopup(GameObject* canvas, GameStartup* startup) {
   auto* accept = MakeButton(kPrivacyAcceptButton, card, "同意", {0.5f, 0}, {215, 150}, {380, 120}, [self] {
     if (auto* p = self.get()) p->OnClickAccept();
   }, kAccent, 46);
+  auto* retry = MakeButton(kStartupRetryButton, card, "重试", {0.5f, 0}, {215, 150}, {380, 120}, [self] {
+    if (auto* p = self.get()) p->OnClickRetry();
+  }, kAccent, 46);
+  retry->gameObject()->SetActive(false);
   popup->startup = startup;
   popup->acceptButton = accept;
+  popup->retryButton = retry;
   popup->status = Label("StartupStatus", card, "", kSmallestText, {0.5f, 0}, {0, 50}, {size.x - 100, 60}, kWarm);
+  // Built last, so that they draw over the card.
+  AgreementLink(card, kUserAgreement, -215, BuildAgreementPanel(canvas, kUserAgreement));
+  AgreementLink(card, kPrivacyPolicy, 215, BuildAgreementPanel(canvas, kPrivacyPolicy));
   return popup;
 }
 

@@ -9,6 +9,9 @@ inline constexpr const char* kStartSceneName = "Start";
 // Names of the consent card's controls (automation clicks them by name).
 inline constexpr const char* kPrivacyAcceptButton = "PrivacyAcceptButton";
 inline constexpr const char* kPrivacyDenyButton = "PrivacyDenyButton";
+inline constexpr const char* kUserAgreementLink = "UserAgreementLink";  // each opens its agreement's panel
+inline constexpr const char* kPrivacyPolicyLink = "PrivacyPolicyLink";
+inline constexpr const char* kStartupRetryButton = "StartupRetryButton";  // shown when the start-up is stuck
 // Deployment settings keys of the platform account.
 inline constexpr const char* kPlatformClientIdKey = "platformClientId";
 inline constexpr const char* kPlatformClientTokenKey = "platformClientToken";

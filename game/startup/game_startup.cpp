@@ -55,8 +55,22 @@ void OnComplianceAfterStartScene(std::int32_t code, const std::string& msg) {
 void GameStartup::OnPrivacyAccept() {
   if (_hasInitSdk) return;
   _hasInitSdk = true;
-  _state = StartupState::Initialising;
   Log::Info("玩家已同意隐私协议，开始初始化平台SDK");
+  gameplatform::PlatformSdk::AddInitListener(this);
+  StartPlatform();
+}
+
+void GameStartup::OnRetry() {
+  if (_state != StartupState::Stuck) return;
+  // A platform that did start needs only the check again; one that did not starts over.
+  const bool initialised = gameplatform::PlatformSdk::IsInitialized();
+  Log::Info(initialised ? "玩家点击重试，重新进行合规校验" : "玩家点击重试，重新初始化平台SDK");
+  if (initialised) StartCompliance();
+  else StartPlatform();
+}
+
+void GameStartup::StartPlatform() {
+  _state = StartupState::Initialising;
   gameplatform::CoreOptions core;
   core.clientId = clientId;
   core.clientToken = clientToken;
@@ -65,7 +79,6 @@ void GameStartup::OnPrivacyAccept() {
   gameplatform::ComplianceOptions compliance;
   compliance.showSwitchAccount = false;
   compliance.useAgeRange = true;
-  gameplatform::PlatformSdk::AddInitListener(this);
   gameplatform::PlatformSdk::Init(core, {compliance});
 }
 
@@ -77,6 +90,10 @@ void GameStartup::OnPrivacyDeny() {
 
 void GameStartup::OnInitSuccess() {
   Log::Info("✅ 平台SDK核心初始化成功，开始合规启动");
+  StartCompliance();
+}
+
+void GameStartup::StartCompliance() {
   _state = StartupState::CheckingCompliance;
   gameplatform::Compliance::SetCallback([self = ombrix::Ref<GameStartup>(this)](std::int32_t code, const std::string& msg) {
     if (GameStartup* startup = self.get()) startup->OnComplianceCallback(code, msg);

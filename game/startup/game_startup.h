@@ -1,6 +1,7 @@
 // GameStartup: the start scene's gate. Privacy consent starts the game platform's SDK; its success starts
 // the minor-protection compliance check; a pass opens the scene "Game", the refusals quit the app, and
-// other failures leave the player in the start scene. Relies on the gameplatform SDK and ombrix scenes.
+// other failures leave the player in the start scene, from where a retry runs the failed step again.
+// Relies on the gameplatform SDK and ombrix scenes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +24,8 @@ class GameStartup : public ombrix::Component, public gameplatform::IInitListener
 
   void OnPrivacyAccept();
   void OnPrivacyDeny();
+  // Stuck only: the platform's initialisation again when it failed, else the compliance check again.
+  void OnRetry();
   void OnInitSuccess() override;
   void OnInitFail(std::int32_t errorCode, const std::string& errorMsg) override;
 
@@ -32,6 +35,8 @@ class GameStartup : public ombrix::Component, public gameplatform::IInitListener
   void OnDestroy() override;
 
  private:
+  void StartPlatform();
+  void StartCompliance();
   void OnComplianceCallback(std::int32_t code, const std::string& msg);
 
   bool _hasInitSdk = false;

@@ -25,6 +25,11 @@ void PrivacyPopup::OnClickDeny() {
   Show();
 }
 
+void PrivacyPopup::OnClickRetry() {
+  if (auto* gate = startup.get()) gate->OnRetry();
+  Show();
+}
+
 void PrivacyPopup::Show() {
   GameStartup* gate = startup.get();
   if (!gate) return;
@@ -32,7 +37,12 @@ void PrivacyPopup::Show() {
   if (_shown && state == _shownState) return;
   _shown = true;
   _shownState = state;
-  if (auto* accept = acceptButton.get()) accept->set_interactable(state == StartupState::AwaitingConsent);
+  const bool stuck = state == StartupState::Stuck;
+  if (auto* accept = acceptButton.get()) {
+    accept->set_interactable(state == StartupState::AwaitingConsent);
+    accept->gameObject()->SetActive(!stuck || !retryButton);
+  }
+  if (auto* retry = retryButton.get()) retry->gameObject()->SetActive(stuck);
   if (auto* line = status.get()) line->set_text(StatusText(state));
 }
 

@@ -1,6 +1,7 @@
 // PrivacyPopup: the start scene's consent card follows GameStartup's state: the accept button stays
 // usable only until it is pressed (accepting again would do nothing), the decline button always quits,
-// and a status line under them says what is happening. Main thread.
+// a status line under them says what is happening, and a start-up that is stuck puts a retry button
+// where the accept button was. Main thread.
 #pragma once
 #include "game/startup/game_startup.h"
 #include "ombrix/core/component.h"
@@ -14,12 +15,14 @@ class PrivacyPopup : public ombrix::Component {
   // Set by the scene.
   ombrix::Ref<GameStartup> startup;
   ombrix::Ref<ombrix::Button> acceptButton;
+  ombrix::Ref<ombrix::Button> retryButton;
   ombrix::Ref<ombrix::Text> status;
 
   // The card's buttons: hand the choice to the gate and show its new state at once, so that a second
   // tap in the same frame finds the accept button already off.
   void OnClickAccept();
   void OnClickDeny();
+  void OnClickRetry();
 
   // The status line's text in each state.
   static const char* StatusText(StartupState state);

@@ -20,6 +20,8 @@ std::string UIManager::FormatNumberToScientific(double num) {
 }
 
 void UIManager::UpdateEnemyHp(float maxHp, float nowHp) {
+  // A killing blow's overkill is no health the enemy has: the display stops at 0.
+  if (nowHp < 0) nowHp = 0;
   if (enemyHp) enemyHp->set_fillAmount(nowHp / maxHp);
   if (enemyHpText)
     enemyHpText->set_text(FormatNumberToScientific(static_cast<double>(nowHp)) + " / " +

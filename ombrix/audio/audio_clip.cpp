@@ -103,18 +103,38 @@ AudioClip::~AudioClip() {
   audio_detail::LiveClips().erase(this);
 }
 
+AudioClip::Decoded AudioClip::Decode(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Decoded decoded{rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, {}};
+  if (!decoded.chunk) decoded.error = Mix_GetError();  // the error text is the decoding thread's
+  return decoded;
+}
+
+void AudioClip::Adopt(Decoded decoded) {
+  chunk_ = decoded.chunk;
+  if (chunk_) return;
+  decode_failed_ = true;
+  Log::Warning("Audio: cannot decode clip '" + name_ + "' (" + decoded.error + ")");
+}
+
 Mix_Chunk* AudioClip::chunk() {
+  if (decoding_.valid()) Adopt(decoding_.get());
   if (chunk_ || decode_failed_ || !AudioDevice::IsOpen()) return chunk_;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-  chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk_) {
-    decode_failed_ = true;
-    Log::Warning("Audio: cannot decode clip '" + name_ + "' (" + Mix_GetError() + ")");
-  }
+  Adopt(Decode(bytes_));
   return chunk_;
 }
 
+void AudioClip::DecodeAhead() {
+  if (chunk_ || decode_failed_ || decoding_.valid() || !AudioDevice::IsOpen()) return;
+  decoding_ = std::async(std::launch::async, [this] { return Decode(bytes_); });
+}
+
+bool AudioClip::isDecoding() const {
+  return decoding_.valid() && decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void AudioClip::ReleaseChunk() {
+  if (decoding_.valid()) Adopt(decoding_.get());
   if (chunk_ && AudioDevice::IsOpen()) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
   decode_failed_ = false;

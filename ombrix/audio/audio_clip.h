@@ -1,6 +1,8 @@
 // A sound clip: the bytes of a PCM WAV file and its length, decoded for the mixer only once a device is
-// open, so a clip loads and answers its length without sound output. Main thread.
+// open, so a clip loads and answers its length without sound output. Main thread (a decoding begun
+// ahead runs on a thread of its own).
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +28,14 @@ class AudioClip {
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
 
-  // The decoded chunk, or null while no device is open or when the mixer refused the data.
+  // The decoded chunk, or null while no device is open or when the mixer refused the data. Waits for a
+  // decoding begun by DecodeAhead.
   Mix_Chunk* chunk();
+  // Begins decoding on a thread of its own when a device is open and the chunk is not there yet, so
+  // that a long clip (the music, resampled for the mixer) does not hold up the frame that starts it.
+  void DecodeAhead();
+  // Whether a decoding begun by DecodeAhead is still under way.
+  bool isDecoding() const;
   // Drops the decoded chunk (the device is closing).
   void ReleaseChunk();
 
@@ -38,8 +46,16 @@ class AudioClip {
   float length_ = 0;
   int frequency_ = 0;
   int channels_ = 0;
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
+  static Decoded Decode(const std::string& bytes);
+  void Adopt(Decoded decoded);
+
   Mix_Chunk* chunk_ = nullptr;
   bool decode_failed_ = false;
+  std::future<Decoded> decoding_;
 };
 
 }  // namespace ombrix

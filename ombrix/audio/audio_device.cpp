@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ombrix/audio/audio_clip.h"
+#include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
 
 namespace ombrix {
@@ -24,16 +25,20 @@ namespace {
 bool g_open = false;
 bool g_paused = false;
 int g_channels = 0;
+
+void ApplyPause() {
+  if (!g_open) return;
+  if (AudioDevice::IsPaused()) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
 }  // namespace
 
 void AudioDevice::SetPaused(bool paused) {
   g_paused = paused;
-  if (!g_open) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  ApplyPause();
 }
 
-bool AudioDevice::IsPaused() { return g_paused; }
+bool AudioDevice::IsPaused() { return g_paused || Application::isInBackground(); }
 
 bool AudioDevice::Open() {
   if (g_open) return true;
@@ -49,6 +54,8 @@ bool AudioDevice::Open() {
   g_open = true;
   g_channels = 0;
   Mix_AllocateChannels(0);
+  static const int backgroundListener = Application::AddBackgroundListener([](bool) { ApplyPause(); });
+  static_cast<void>(backgroundListener);
   return true;
 }
 

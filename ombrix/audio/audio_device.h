@@ -16,7 +16,8 @@ class AudioDevice {
   // A mixer channel of its own for one source; -1 when the device is closed.
   static int AllocateChannel();
   // Pauses (true) or resumes every sound, as a phone does for an app it covers; sounds started while
-  // paused wait too. Works with the device closed (nothing to hear then).
+  // paused wait too. Works with the device closed (nothing to hear then). Sounds pause as well while the
+  // app is in the background (Application::isInBackground), whatever was set here.
   static void SetPaused(bool paused);
   static bool IsPaused();
   // Mixer volume 0..128 for a linear volume 0..1 (clamped).

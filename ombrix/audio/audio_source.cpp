@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/time.h"
@@ -13,10 +14,25 @@ namespace ombrix {
 
 void AudioSource::Play() {
   if (!clip) return;
+  StopRoutine(std::exchange(waiting_for_clip_, {}));
   playing_ = true;
   started_at_ = Time::timeAsDouble();
   if (!AudioDevice::IsOpen()) return;
-  Mix_Chunk* chunk = clip->chunk();
+  if (isActiveAndEnabled()) clip->DecodeAhead();
+  if (clip->isDecoding()) waiting_for_clip_ = StartRoutine(StartOnceDecoded());
+  if (!waiting_for_clip_) StartChannel();
+}
+
+// Waits a frame first, so that the handle Play keeps is never one of a routine that already ended.
+Routine AudioSource::StartOnceDecoded() {
+  do co_await NextFrame{};
+  while (clip && clip->isDecoding());
+  waiting_for_clip_ = {};
+  StartChannel();
+}
+
+void AudioSource::StartChannel() {
+  Mix_Chunk* chunk = clip ? clip->chunk() : nullptr;
   if (!chunk) return;
   if (channel_ < 0) channel_ = AudioDevice::AllocateChannel();
   if (channel_ < 0) return;
@@ -26,11 +42,13 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   playing_ = false;
+  StopRoutine(std::exchange(waiting_for_clip_, {}));
   if (AudioDevice::IsOpen() && channel_ >= 0) Mix_HaltChannel(channel_);
 }
 
 bool AudioSource::isPlaying() const {
   if (!playing_ || !clip) return false;
+  if (waiting_for_clip_) return true;
   if (AudioDevice::IsOpen() && channel_ >= 0 && clip->chunk())
     return Mix_Playing(channel_) != 0 && Mix_GetChunk(channel_) == clip->chunk();
   return loop || Time::timeAsDouble() - started_at_ < clip->length();

@@ -1,7 +1,8 @@
 // A component that plays one clip on a mixer channel of its own, at a linear volume 0..1. With
 // playOnAwake it starts when it is enabled (so enabling a music source starts the music) and it stops
 // when disabled. Without an open device it keeps the same state silently: isPlaying follows the clip's
-// length in game time. Main thread.
+// length in game time. A long clip still decoding starts in a later frame instead of holding up the
+// frame that plays it. Main thread.
 #pragma once
 #include <memory>
 
@@ -35,12 +36,15 @@ class AudioSource : public Component {
 
  private:
   void ApplyVolume() const;
+  void StartChannel();
+  Routine StartOnceDecoded();
 
   float volume_ = 1;
   bool mute_ = false;
   int channel_ = -1;
   bool playing_ = false;
   double started_at_ = 0;  // game time of the last Play
+  RoutineHandle waiting_for_clip_{};  // the clip is still decoding: it starts in a later frame
 };
 
 }  // namespace ombrix

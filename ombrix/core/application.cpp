@@ -1,8 +1,12 @@
 // Application state shared between the host and the game.
 #include "ombrix/core/application.h"
 
+#include <map>
+
+#include "ombrix/core/engine.h"
 #include "ombrix/core/hash.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/log.h"
 #include "ombrix/core/time.h"
 
 namespace ombrix {
@@ -16,6 +20,9 @@ struct AppState {
   std::atomic<int> vSyncCount{1};
   bool covered = false;  // main thread
   float scaleBeforeCover = 1;
+  bool background = false;  // main thread, as the listeners
+  std::map<int, std::function<void(bool)>> backgroundListeners;
+  int nextListenerId = 1;
 };
 AppState& State() {
   static AppState state;
@@ -48,6 +55,7 @@ void Application::ResetForEngine() {
   State().quit = false;
   State().playing = false;
   State().covered = false;
+  SetInBackground(false);
 }
 
 void Application::SetCovered(bool covered) {
@@ -64,6 +72,31 @@ void Application::SetCovered(bool covered) {
 }
 
 bool Application::isCovered() { return State().covered; }
+
+void Application::SetInBackground(bool background) {
+  auto& state = State();
+  if (state.background == background) return;
+  state.background = background;
+  Log::Info(background ? "Application: in the background" : "Application: back in the foreground");
+  // Listeners added or removed meanwhile: the ones still registered when their turn comes run.
+  std::vector<int> ids;
+  for (const auto& [id, listener] : state.backgroundListeners) ids.push_back(id);
+  for (int id : ids)
+    if (auto found = state.backgroundListeners.find(id); found != state.backgroundListeners.end()) {
+      const auto listener = found->second;
+      InvokeGuarded([&] { listener(background); });
+    }
+}
+
+bool Application::isInBackground() { return State().background; }
+
+int Application::AddBackgroundListener(std::function<void(bool background)> listener) {
+  const int id = State().nextListenerId++;
+  State().backgroundListeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void Application::RemoveBackgroundListener(int id) { State().backgroundListeners.erase(id); }
 void Application::SetPlaying(bool playing) { State().playing = playing; }
 
 }  // namespace ombrix

@@ -2,6 +2,7 @@
 // and whether the player loop runs. Set by the host at start-up; read on the main thread.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ class Application {
   // captured (Input::SetCaptured). Covering twice is covering once.
   static void SetCovered(bool covered);
   static bool isCovered();
+  // The app went to the background (another app in front, the screen off; on the desktop the window
+  // minimised or without focus) or came back: the host reports it, and every change runs the listeners
+  // at once, in the order added (the save is written, sounds and adverts pause). Main thread.
+  static void SetInBackground(bool background);
+  static bool isInBackground();
+  // Answers an id for RemoveBackgroundListener; a listener may remove itself while it runs.
+  static int AddBackgroundListener(std::function<void(bool background)> listener);
+  static void RemoveBackgroundListener(int id);
   // Frame pacing wishes the host honours: frames per second (-1: platform default) and vertical sync
   // (0: off, 1: every blank).
   static int targetFrameRate();

@@ -6,7 +6,7 @@
 namespace ombrix {
 namespace {
 
-enum class EventKind { Down, Up, Move };
+using EventKind = Input::PointerAction;
 struct PointerEvent {
   EventKind kind;
   Vector2 position;
@@ -19,11 +19,21 @@ struct InputState {
   bool captured = false;
   bool seen = false;
   Vector2 position;
+  Input::QueueObserver observer;
 };
 
 InputState& State() {
   static InputState state;
   return state;
+}
+
+void Queue(EventKind kind, Vector2 position) {
+  auto& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    s.queued.push_back({kind, position});
+  }
+  if (s.observer) s.observer(kind, position);
 }
 
 }  // namespace
@@ -57,18 +67,10 @@ Touch Input::GetTouch(int index) {
   return {index, s.position, phase};
 }
 
-void Input::QueuePointerDown(Vector2 position) {
-  std::lock_guard lock(State().mutex);
-  State().queued.push_back({EventKind::Down, position});
-}
-void Input::QueuePointerUp(Vector2 position) {
-  std::lock_guard lock(State().mutex);
-  State().queued.push_back({EventKind::Up, position});
-}
-void Input::QueuePointerMove(Vector2 position) {
-  std::lock_guard lock(State().mutex);
-  State().queued.push_back({EventKind::Move, position});
-}
+void Input::QueuePointerDown(Vector2 position) { Queue(EventKind::Down, position); }
+void Input::QueuePointerUp(Vector2 position) { Queue(EventKind::Up, position); }
+void Input::QueuePointerMove(Vector2 position) { Queue(EventKind::Move, position); }
+void Input::SetQueueObserver(QueueObserver observer) { State().observer = std::move(observer); }
 
 void Input::BeginFrame() {
   auto& s = State();

@@ -4,6 +4,7 @@
 // app (a full-screen advert), input is captured: the app's getters see no press and no touch, and only
 // the UI event system, which hands presses to that topmost layer, reads the real state. Main thread.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "ombrix/core/math.h"
@@ -44,6 +45,10 @@ class Input {
   static void QueuePointerDown(Vector2 position);
   static void QueuePointerUp(Vector2 position);
   static void QueuePointerMove(Vector2 position);
+  // Told of every pointer event as it is queued (a session recorder listens); empty to stop.
+  enum class PointerAction { Down, Up, Move };
+  using QueueObserver = std::function<void(PointerAction, Vector2)>;
+  static void SetQueueObserver(QueueObserver observer);
   // Applies the queued events as this frame's state. Called by the engine once per frame.
   static void BeginFrame();
   static void Reset();

@@ -17,6 +17,7 @@ constexpr std::size_t kKeyCount = kNames.size();
 struct KeyboardState {
   std::mutex mutex;  // the host may queue from its event thread
   std::bitset<kKeyCount> queued, down;
+  std::function<void(KeyCode)> observer;
 };
 
 KeyboardState& State() {
@@ -38,9 +39,14 @@ bool Keyboard::GetKeyDown(KeyCode key) {
 bool Keyboard::RawKeyDown(KeyCode key) { return State().down.test(Index(key)); }
 
 void Keyboard::QueueKeyDown(KeyCode key) {
-  std::lock_guard lock(State().mutex);
-  State().queued.set(Index(key));
+  {
+    std::lock_guard lock(State().mutex);
+    State().queued.set(Index(key));
+  }
+  if (State().observer) State().observer(key);
 }
+
+void Keyboard::SetQueueObserver(std::function<void(KeyCode)> observer) { State().observer = std::move(observer); }
 
 void Keyboard::BeginFrame() {
   auto& s = State();

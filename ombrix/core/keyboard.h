@@ -3,6 +3,7 @@
 // The host queues presses between frames; the engine applies them at the start of a frame, so "went
 // down this frame" holds for exactly one frame. Main thread, except the queueing.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class Keyboard {
 
   // Host side: a press for the next frame. Any thread.
   static void QueueKeyDown(KeyCode key);
+  // Told of every press as it is queued (a session recorder listens); empty to stop.
+  static void SetQueueObserver(std::function<void(KeyCode)> observer);
   // Applies the queued presses as this frame's state. Called by the engine once per frame.
   static void BeginFrame();
   static void Reset();

@@ -1,13 +1,15 @@
-// The desktop host's window: an SDL2 window with the software renderer, mouse as touch, the keyboard
-// into the selected input field, resizes into the screen size, and a picture redrawn only when the
-// UI changed. Frames are paced to about 60 a second so an idle screen costs next to no CPU.
+// The desktop host's window: an SDL2 window with the software renderer, mouse and first finger as the
+// pointer, minimised or unfocused as the app's background, the keyboard into the selected input field,
+// resizes into the screen size, and a picture redrawn only when the UI changed. Frames are paced to about 60 a second so an idle screen costs next to no CPU.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "ombrix/audio/audio_device.h"
+#include "ombrix/core/application.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
@@ -63,12 +65,15 @@ class DesktopWindow final : public IHostWindow {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool Open(const HostOptions& options, std::string* error) {
+  bool Open(const HostOptions& options, std::string* error, bool* badSize) {
     // Without this SDL backs the software renderer with OpenGL under Xvfb: slower, larger, same pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
     if (!StartSdlText(error)) return false;
+    if (options.sizeGiven && !FitsTheDisplay(options.width, options.height, error)) {
+      if (badSize) *badSize = true;
+      return false;
+    }
     const std::string& title = options.windowTitle.empty() ? CurrentAppIdentity().name : options.windowTitle;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -93,17 +98,26 @@ class DesktopWindow final : public IHostWindow {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: return false;
+        // The mouse events SDL makes from a touch (SDL_TOUCH_MOUSEID) would tap twice: the finger's own
+        // events below are the pointer.
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerDown(ToScreen(e.button.x, e.button.y));
+          if (IsMouse(e.button) && e.button.button == SDL_BUTTON_LEFT)
+            Input::QueuePointerDown(ToScreen(float(e.button.x), float(e.button.y)));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerUp(ToScreen(e.button.x, e.button.y));
+          if (IsMouse(e.button) && e.button.button == SDL_BUTTON_LEFT)
+            Input::QueuePointerUp(ToScreen(float(e.button.x), float(e.button.y)));
           break;
-        case SDL_MOUSEMOTION: Input::QueuePointerMove(ToScreen(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+          if (IsMouse(e.motion)) Input::QueuePointerMove(ToScreen(float(e.motion.x), float(e.motion.y)));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: QueueFinger(e.type, e.tfinger); break;
         case SDL_MOUSEWHEEL: {
           int x = 0, y = 0;
           SDL_GetMouseState(&x, &y);
-          EventSystem::QueueScroll(ToScreen(x, y), {e.wheel.preciseX, e.wheel.preciseY});
+          EventSystem::QueueScroll(ToScreen(float(x), float(y)), {e.wheel.preciseX, e.wheel.preciseY});
           break;
         }
         case SDL_TEXTINPUT: EventSystem::QueueText(e.text.text); break;
@@ -111,6 +125,18 @@ class DesktopWindow final : public IHostWindow {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED) force_redraw_ = true;
+          FollowWindowState(e.window.event);
+          break;
+        // Where the platform sends its app's life cycle (phones).
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          suspended_ = true;
+          ReportBackground();
+          break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+          suspended_ = false;
+          ReportBackground();
           break;
         default: break;
       }
@@ -169,20 +195,72 @@ class DesktopWindow final : public IHostWindow {
     return result;
   }
 
+  // A window larger than every display would open cut off (or not at all).
+  static bool FitsTheDisplay(int width, int height, std::string* error) {
+    SDL_Rect largest{0, 0, 0, 0};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(i, &bounds) == 0 && bounds.w * bounds.h > largest.w * largest.h) largest = bounds;
+    }
+    if (largest.w == 0 || (width <= largest.w && height <= largest.h)) return true;
+    if (error)
+      *error = "--size " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the display (" +
+               std::to_string(largest.w) + "x" + std::to_string(largest.h) + "); give a size up to that";
+    return false;
+  }
+
   static bool Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
   }
 
-  Vector2 ToScreen(int x, int y) const { return {float(x), float(height_ - y)}; }
+  Vector2 ToScreen(float x, float y) const { return {x, float(height_) - y}; }
+
+  template <class MouseEvent>
+  static bool IsMouse(const MouseEvent& event) {
+    return event.which != SDL_TOUCH_MOUSEID;
+  }
+
+  // The first finger down is the pointer, as the mouse is; other fingers are ignored while it is down.
+  // Touches SDL makes from the mouse (SDL_MOUSE_TOUCHID) are the mouse's own events already.
+  void QueueFinger(Uint32 type, const SDL_TouchFingerEvent& finger) {
+    if (finger.touchId == SDL_MOUSE_TOUCHID) return;
+    const Vector2 at = ToScreen(finger.x * float(width_), finger.y * float(height_));
+    if (type == SDL_FINGERDOWN) {
+      if (pointer_finger_) return;
+      pointer_finger_ = finger.fingerId;
+      Input::QueuePointerDown(at);
+      return;
+    }
+    if (pointer_finger_ != finger.fingerId) return;
+    if (type == SDL_FINGERMOTION) {
+      Input::QueuePointerMove(at);
+    } else {
+      Input::QueuePointerUp(at);
+      pointer_finger_.reset();
+    }
+  }
 
   void UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    width_ = w;
     height_ = h;
     Screen::SetSize(w, h);
     force_redraw_ = true;
   }
+
+  // A minimised window, one without focus and a suspended app are all in the background.
+  void FollowWindowState(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+    else if (event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_MAXIMIZED) minimised_ = false;
+    else if (event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
+    else if (event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+    else return;
+    ReportBackground();
+  }
+
+  void ReportBackground() const { Application::SetInBackground(minimised_ || unfocused_ || suspended_); }
 
   static void QueueKey(SDL_Keycode key) {
     if (key == SDLK_BACKSPACE) EventSystem::QueueKey(EventSystem::Key::Backspace);
@@ -195,15 +273,17 @@ class DesktopWindow final : public IHostWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<CanvasRenderer> canvas_;
   bool force_redraw_ = true;
-  int height_ = 0;
+  int width_ = 0, height_ = 0;
+  std::optional<SDL_FingerID> pointer_finger_;
+  bool minimised_ = false, unfocused_ = false, suspended_ = false;  // the finger that is the pointer while it is down
   Uint32 last_frame_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error) {
+std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error, bool* badSize) {
   auto window = std::make_unique<DesktopWindow>();
-  if (!window->Open(options, error)) return nullptr;
+  if (!window->Open(options, error, badSize)) return nullptr;
   return window;
 }
 

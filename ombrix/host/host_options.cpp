@@ -61,15 +61,16 @@ struct OptionRow {
 
 // Every option, in the order --help lists them.
 const OptionRow kOptions[] = {
-    {"--headless", "", "no window and no audio device; fixed frame step (the default without a display)",
+    {"--headless", "", "no window and no audio device; fixed frame step (the default without a display); with no --seconds, "
+     "--frames or --script, frames keep pace with the wall clock",
      [](HostOptions& o, const std::string&) -> Error { return o.headless = true, std::nullopt; }},
     {"--scene", "NAME", "the first scene (default Start; see Scenes)",
      [](HostOptions& o, const std::string& v) { return Text("--scene", v, o.scene); }},
     {"--data-dir", "DIR", "the data folder: save file and log (default $XDG_DATA_HOME/<program>)",
      [](HostOptions& o, const std::string& v) { return Text("--data-dir", v, o.dataDir); }},
-    {"--seconds", "S", "end after S seconds of game time (0 to 10000000)",
+    {"--seconds", "S", "end after S seconds of run time (0 to 10000000), a script still going or not",
      [](HostOptions& o, const std::string& v) { return RunSeconds(v, o.seconds); }},
-    {"--frames", "N", "end after N frames",
+    {"--frames", "N", "end after N frames, a script still going or not",
      [](HostOptions& o, const std::string& v) -> Error {
        std::int64_t number = 0;
        if (!ParseNumber(v, number) || number < 0) return "--frames needs a whole number";
@@ -79,6 +80,9 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string& v) { return FrameStep(v, o.dt); }},
     {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
+    {"--record", "FILE",
+     "write the session (window or headless) there as a script; --headless --script FILE replays it",
+     [](HostOptions& o, const std::string& v) { return Text("--record", v, o.record); }},
     {"--log", "FILE", "write the log there instead of <program>.log in the data folder (a file or a link)",
      [](HostOptions& o, const std::string& v) { return Text("--log", v, o.logFile); }},
     {"--seed", "N", "seed the random source (0 to 4294967295) so a run repeats exactly",
@@ -194,6 +198,30 @@ std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<H
   if (!IdentitySlot().examples.empty()) out += "\nExample:\n";
   for (const auto& example : IdentitySlot().examples) out += "  " + example + "\n";
   return out;
+}
+
+bool AddScriptOptions(HostOptions& options, std::string* error) {
+  if (options.script.empty()) return true;
+  auto script = AutomationScript::Load(options.script, error);
+  if (!script) return false;
+  auto named = ParseHostOptions(script->options(), error);
+  if (!named) {
+    if (error) *error = options.script + ": " + *error;
+    return false;
+  }
+  auto fill = [](std::string& given, const std::string& recorded) {
+    if (given.empty()) given = recorded;
+  };
+  fill(options.scene, named->scene);
+  fill(options.timeZone, named->timeZone);
+  for (const auto& [name, value] : named->appOptions) fill(options.appOptions[name], value);
+  if (!options.seed) options.seed = named->seed;
+  if (!options.sizeGiven && named->sizeGiven) {
+    options.width = named->width;
+    options.height = named->height;
+    options.sizeGiven = true;
+  }
+  return true;
 }
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error) {

@@ -16,6 +16,7 @@ struct HostOptions {
   std::optional<std::int64_t> frames;
   std::optional<double> dt;  // fixed frame step; headless default 1/60
   std::string script;
+  std::string record;  // write the session there as a script that replays it
   std::string logFile;  // empty: <program>.log in the data folder
   std::optional<std::uint32_t> seed;
   int width = 540, height = 960;  // the window's size, and the headless screen's when sizeGiven
@@ -67,6 +68,9 @@ struct HelpSection {
 
 // None with a message naming the bad option.
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+// Takes the options a script names ("option" lines, as a recording has) where the command line gave none.
+// False with a message when the script cannot be read or names a bad value.
+bool AddScriptOptions(HostOptions& options, std::string* error);
 // The synopsis line(s).
 std::string HostUsage();
 // The whole --help text: synopsis, every option, the scenes, the script commands, the program's own

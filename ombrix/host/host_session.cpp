@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -20,6 +21,7 @@
 #include "ombrix/host/automation_script.h"
 #include "ombrix/host/named_time_zone.h"
 #include "ombrix/host/offscreen_renderer.h"
+#include "ombrix/host/session_recorder.h"
 #include "ombrix/host/shutdown_signal.h"
 
 namespace ombrix {
@@ -104,6 +106,16 @@ std::string DescribeLocalZone(const std::string& name, const std::optional<Named
                      std::labs(offset) / 3600, std::labs(offset) % 3600 / 60);
 }
 
+// The zone's IANA name for a recording: the one given, else TZ's, else the one /etc/localtime links to.
+std::string RecordedTimeZone(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* tz = std::getenv("TZ"); tz && *tz && *tz != ':' && *tz != '/') return tz;
+  std::error_code ec;
+  const std::string link = fs::read_symlink("/etc/localtime", ec).string();
+  const auto at = link.find("zoneinfo/");
+  return at == std::string::npos ? std::string() : link.substr(at + 9);
+}
+
 // Removes the sinks and clock the session installed, whichever way it ends.
 struct SessionGuard {
   std::shared_ptr<FileSink> log;
@@ -147,27 +159,49 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     return FailLogged(kExitScene, "no scene named '" + options.scene + "' (known: " + KnownScenes() + ")");
 
   Resources::SetRoot(Resources::Locate(executableDir));
-  Random::InitState(options.seed ? *options.seed : std::random_device{}());
+  const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+  Random::InitState(seed);
   Application::SetDeviceUniqueIdentifier(DesktopDeviceId());
   if (!window) {
     if (options.sizeGiven) Screen::SetSize(options.width, options.height);
     else Screen::SetSize(1080, 1920);
   }
   // Local dates follow the run's time zone (option parsing checked its name). Scripts move the wall
-  // clock, so a scripted run gets a clock of its own starting at the real time.
+  // clock, so a scripted run gets a clock of its own starting at the real time (to the second, as a
+  // recording writes it). Its leading "clock" lines take effect before the first scene starts, so a run
+  // can begin after time away.
   const auto zone = options.timeZone.empty() ? std::nullopt : NamedTimeZone::Find(options.timeZone);
   LocalTimeZone local = [](UtcTime time) { return SystemWallClock().ToLocal(time); };
   if (zone) local = [zone = *zone](UtcTime time) { return zone.ToLocal(time); };
-  auto manualClock = std::make_shared<ManualWallClock>(std::chrono::system_clock::now());
+  auto manualClock = std::make_shared<ManualWallClock>(
+      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
   manualClock->SetTimeZone(local);
-  if (script) WallClock::Set(manualClock);
-  else if (zone) WallClock::Set(std::make_shared<SystemWallClock>(local));
+  if (script) {
+    WallClock::Set(manualClock);
+    std::string error;
+    if (!script->ApplyLeadingClocks(*manualClock, &error)) return FailLogged(kExitScript, "Automation: " + error);
+  } else if (zone) {
+    WallClock::Set(std::make_shared<SystemWallClock>(local));
+  }
 
   const bool fixedStep = !window || options.dt;
-  std::unique_ptr<IFrameClock> clock;
-  if (fixedStep) clock = std::make_unique<FixedStepClock>(options.dt.value_or(1.0 / 60.0));
-  else clock = std::make_unique<RealFrameClock>();
-  Engine engine(std::move(clock));
+  std::unique_ptr<IFrameClock> hostClock;
+  if (fixedStep) hostClock = std::make_unique<FixedStepClock>(options.dt.value_or(1.0 / 60.0));
+  else hostClock = std::make_unique<RealFrameClock>();
+  auto sessionClock = std::make_unique<SessionFrameClock>(std::move(hostClock));
+  SessionFrameClock& clock = *sessionClock;
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    std::string error;
+    recorder = SessionRecorder::Open(options.record,
+                                     {options.scene, seed, Screen::width(), Screen::height(),
+                                      RecordedTimeZone(options.timeZone), options.appOptions,
+                                      std::chrono::time_point_cast<std::chrono::seconds>(WallClock::UtcNow())},
+                                     &error);
+    if (!recorder) return FailLogged(kExitSetup, error);
+    clock.SetObserver([&recorder](double dt) { recorder->Frame(dt); });
+  }
+  Engine engine(std::move(sessionClock));
   // Headless runs draw only when a script asks for a screenshot, offscreen.
   std::unique_ptr<OffscreenRenderer> offscreen;
   if (!window) {
@@ -180,31 +214,43 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
             ", local time zone " + DescribeLocalZone(options.timeZone, zone));
   engine.Start(options.scene);
 
+  // --frames and --seconds end the run whether or not a script is still going.
+  auto lengthReached = [&] {
+    if (options.frames) return Time::frameCount() >= *options.frames;
+    return options.seconds && Time::unscaledTimeAsDouble() >= *options.seconds - 1e-9;
+  };
   auto step = [&] {
-    if (window && !window->PumpEvents()) Application::Quit();
+    if (window) {
+      if (recorder) recorder->Listen(true);
+      if (!window->PumpEvents()) Application::Quit();
+      if (recorder) recorder->Listen(false);
+    }
     if (const int signal = ReceivedShutdownSignal(); signal && !Application::isQuitRequested()) {
       Log::Info(std::string("Host: ") + ShutdownSignalName(signal) + " received, ending the run");
       Application::Quit();
     }
-    if (Application::isQuitRequested()) return false;
+    if (Application::isQuitRequested() || lengthReached()) return false;
     engine.Step();
     if (window) window->Present();
     return true;
   };
   if (script) {
     std::string error;
-    if (!script->Run(engine, *manualClock, &error, step)) return FailLogged(kExitScript, "Automation: " + error);
+    AutomationScript::Hooks hooks{step, [&clock](double dt) { clock.SetStep(dt); }, {}};
+    if (recorder) hooks.done = [&recorder](const ScriptCommand& c) { recorder->Command(c); };
+    if (!script->Run(engine, *manualClock, &error, hooks)) return FailLogged(kExitScript, "Automation: " + error);
   }
-  if (options.frames) {
-    while (Time::frameCount() < *options.frames && step()) {
-    }
-  } else if (options.seconds) {
-    const double end = *options.seconds - 1e-9;
-    while (Time::unscaledTimeAsDouble() < end && step()) {
-    }
-  } else if (!script || window) {
+  if (options.frames || options.seconds || window) {
     while (step()) {
     }
+  } else if (!script) {
+    // Nothing ends this run but a quit: its frames keep pace with the wall clock, so game time, the
+    // buff and the save go as they would for a player.
+    const double dt = options.dt.value_or(1.0 / 60.0);
+    const auto start = std::chrono::steady_clock::now();
+    while (step())
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(dt * double(Time::frameCount()))));
   }
   Log::Info("Host: ran " + std::to_string(Time::frameCount()) + " frames");
   return kExitOk;

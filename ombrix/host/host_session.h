@@ -18,8 +18,10 @@ class IHostWindow {
   virtual void Present() = 0;
 };
 
-// The desktop window, or null with the reason (no display, or no desktop host in this build).
-std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error);
+// The desktop window, or null with the reason (no display, or no desktop host in this build). A size
+// given with --size that the display cannot show is refused (badSize set), not made smaller.
+std::unique_ptr<IHostWindow> CreateDesktopWindow(const HostOptions& options, std::string* error,
+                                                 bool* badSize = nullptr);
 
 // Runs the program; answers its exit status. Messages for the player go to stderr and the log.
 int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir);

@@ -13,16 +13,22 @@ constexpr std::uint64_t kUnusedFrames = 120;
 
 // Distance from the pixel centre (px, py), relative to the shape's centre, to the shape's edge;
 // negative inside.
+// Only a corner needs the square root: beside an edge the distance is the one coordinate (what hypot
+// answers exactly), which keeps a shape's first rasterising, most of a first frame, cheap.
 float RoundedRectDistance(float px, float py, float halfW, float halfH, float radius) {
   float qx = std::fabs(px) - (halfW - radius), qy = std::fabs(py) - (halfH - radius);
-  float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+  float outside = qx > 0 && qy > 0 ? std::hypot(qx, qy) : std::max(std::max(qx, qy), 0.f);
   return outside + std::min(std::max(qx, qy), 0.f) - radius;
 }
 
+// Well inside or outside, where the coverage is whole, the distance is only told apart by its side:
+// a pixel further than 0.51 from the edge is answered without the square root.
 float EllipseDistance(float px, float py, float a, float b) {
   if (a <= 0 || b <= 0) return 1;
   float f = px * px / (a * a) + py * py / (b * b) - 1;
   float gx = 2 * px / (a * a), gy = 2 * py / (b * b);
+  const float g2 = gx * gx + gy * gy;
+  if (g2 > 1e-10f && f * f > 0.2601f * g2) return f < 0 ? -1.f : 1.f;
   float g = std::hypot(gx, gy);
   return g > 1e-6f ? f / g : -std::min(a, b);
 }

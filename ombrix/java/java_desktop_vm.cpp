@@ -5,11 +5,13 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "ombrix/java/java_virtual_machine.h"
 
@@ -85,6 +87,78 @@ std::vector<fs::path> JarFolders() {
   return folders;
 }
 
+// JNI_CreateJavaVM with these options; the calling thread is attached to the new VM.
+JavaVM* MakeVm(const DesktopJavaVmOptions& options, std::string* error) {
+  std::string classPath = "-Djava.class.path=";
+  for (std::size_t i = 0; i < options.classPath.size(); ++i) {
+    if (i > 0) classPath += ':';
+    classPath += options.classPath[i];
+  }
+  // -Xrs: SIGINT, SIGTERM, SIGHUP and SIGQUIT belong to the host, which ends its frame loop and shuts down
+  // in order; the JVM's own handlers would call exit() from a JVM thread while the program still runs.
+  // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
+  // the default collector and optimising compiler cost the desktop program about 6 MB and an idle
+  // compiler thread's CPU for nothing. Without the performance counters no one reads, the JVM's periodic
+  // thread stops sampling them in an idle game, and no hsperfdata file is written.
+  std::vector<std::string> texts{classPath, "-Xrs", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
+  if (options.checkJni) texts.emplace_back("-Xcheck:jni");
+  texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
+
+  std::vector<JavaVMOption> jvmOptions;
+  for (std::string& text : texts) jvmOptions.push_back(JavaVMOption{text.data(), nullptr});
+  jvmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&OnJvmOutput)});
+
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_8;
+  args.nOptions = static_cast<jint>(jvmOptions.size());
+  args.options = jvmOptions.data();
+  args.ignoreUnrecognized = JNI_FALSE;
+  JavaVM* vm = nullptr;
+  void* env = nullptr;
+  jint status = JNI_CreateJavaVM(&vm, &env, &args);
+  if (status != JNI_OK) {
+    if (error) *error = "JNI_CreateJavaVM failed with status " + std::to_string(status);
+    return nullptr;
+  }
+  return vm;
+}
+
+bool Install(JavaVM* vm, const std::function<void()>& setUp, std::string* error) {
+  try {
+    JavaVirtualMachine::Install(vm, setUp);
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return false;
+  }
+  return true;
+}
+
+// The JVM made in the background: its thread installs it and then lets go of it, as the JVM's own
+// launcher does, so that the program's main thread can destroy it at exit (a JVM waits for a while for
+// any other thread attached to it that is in native code, as a main thread waiting for it would be).
+struct BackgroundStart {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool made = false;     // a VM was made or is being made (a process may have only one)
+  bool running = false;  // its thread has not let go of it yet
+};
+BackgroundStart& Started() {
+  static BackgroundStart* started = new BackgroundStart();  // its thread may outlive static destruction
+  return *started;
+}
+
+void MakeInBackground(const DesktopJavaVmOptions& options, const std::function<void()>& setUp) {
+  std::string error;
+  JavaVM* vm = MakeVm(options, &error);
+  const bool installed = vm && Install(vm, setUp, &error);
+  if (vm) vm->DetachCurrentThread();
+  if (!installed) JavaVirtualMachine::AbandonInstall(error);
+  BackgroundStart& started = Started();
+  std::lock_guard lock(started.mutex);
+  started.running = false;
+  started.done.notify_all();
+}
+
 }  // namespace
 
 std::string FindDesktopJar(const std::string& fileName) {
@@ -114,53 +188,31 @@ bool DesktopClassPath(const std::vector<std::string>& moreJars, std::vector<std:
 }
 
 bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error) {
-  static std::mutex createMutex;
-  std::lock_guard lock(createMutex);
-  if (JavaVirtualMachine::IsAvailable()) {
+  std::lock_guard lock(Started().mutex);
+  if (Started().made || JavaVirtualMachine::IsAvailable()) {
     if (error) *error = "A Java VM exists already; a process can create only one";
     return false;
   }
-  std::string classPath = "-Djava.class.path=";
-  for (std::size_t i = 0; i < options.classPath.size(); ++i) {
-    if (i > 0) classPath += ':';
-    classPath += options.classPath[i];
-  }
-  // -Xrs: SIGINT, SIGTERM, SIGHUP and SIGQUIT belong to the host, which ends its frame loop and shuts down in order; the
-  // JVM's own handlers would call exit() from a JVM thread while the program still runs.
-  // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
-  // the default collector and optimising compiler cost the desktop program about 6 MB and an idle
-  // compiler thread's CPU for nothing. Without the performance counters no one reads, the JVM's periodic
-  // thread stops sampling them in an idle game, and no hsperfdata file is written.
-  std::vector<std::string> texts{classPath, "-Xrs", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
-  if (options.checkJni) texts.emplace_back("-Xcheck:jni");
-  texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
+  JavaVM* vm = MakeVm(options, error);
+  Started().made = vm != nullptr;
+  return vm && Install(vm, {}, error);
+}
 
-  std::vector<JavaVMOption> jvmOptions;
-  for (std::string& text : texts) jvmOptions.push_back(JavaVMOption{text.data(), nullptr});
-  jvmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&OnJvmOutput)});
-
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = static_cast<jint>(jvmOptions.size());
-  args.options = jvmOptions.data();
-  args.ignoreUnrecognized = JNI_FALSE;
-  JavaVM* vm = nullptr;
-  void* env = nullptr;
-  jint status = JNI_CreateJavaVM(&vm, &env, &args);
-  if (status != JNI_OK) {
-    if (error) *error = "JNI_CreateJavaVM failed with status " + std::to_string(status);
-    return false;
-  }
-  try {
-    JavaVirtualMachine::Install(vm);
-  } catch (const std::exception& failure) {
-    if (error) *error = failure.what();
-    return false;
-  }
-  return true;
+void StartDesktopJavaVm(const DesktopJavaVmOptions& options, std::function<void()> setUp) {
+  BackgroundStart& started = Started();
+  std::lock_guard lock(started.mutex);
+  if (started.made || JavaVirtualMachine::IsAvailable()) return;
+  started.made = started.running = true;
+  JavaVirtualMachine::ExpectInstall();
+  std::thread(MakeInBackground, options, std::move(setUp)).detach();
 }
 
 void DestroyDesktopJavaVm() {
+  {
+    BackgroundStart& started = Started();
+    std::unique_lock lock(started.mutex);
+    started.done.wait(lock, [&] { return !started.running; });  // one still starting is waited for
+  }
   if (JavaVM* vm = JavaVirtualMachine::Uninstall()) vm->DestroyJavaVM();
 }
 

@@ -2,6 +2,7 @@
 // watches the JVM's own output so tests can fail on -Xcheck:jni warnings (which leave the exit code 0).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,16 @@ bool DesktopClassPath(const std::vector<std::string>& moreJars, std::vector<std:
 // `error` set when the JVM could not be made.
 bool CreateDesktopJavaVm(const DesktopJavaVmOptions& options, std::string* error = nullptr);
 
-// Destroys the JVM that CreateDesktopJavaVm made, after the program's own shutdown, on the thread that
-// created it: it waits for the JVM's non-daemon threads and stops the rest. Nothing when there is none.
+// Creates the JVM on a thread of its own and returns at once, so that a program's first frames need not
+// wait for it: that thread installs it, runs `setUp` there (settings the VM needs before anyone else
+// uses it), and only then makes it available; a thread that needs it meanwhile waits for it
+// (JavaVirtualMachine::Env). When no JVM can be made the waits end with the reason.
+// Nothing when a JVM exists or is being made.
+void StartDesktopJavaVm(const DesktopJavaVmOptions& options, std::function<void()> setUp = {});
+
+// Destroys the JVM that CreateDesktopJavaVm or StartDesktopJavaVm made, after the program's own
+// shutdown, on the main thread (one still starting is waited for): it waits for the JVM's non-daemon
+// threads and stops the rest. Nothing when there is none.
 void DestroyDesktopJavaVm();
 
 // Lines of the JVM's output that report a JNI problem ("WARNING ..." or "FATAL ERROR ...") so far.

@@ -4,6 +4,10 @@
 #pragma once
 #include <jni.h>
 
+#include <chrono>
+#include <functional>
+#include <string>
+
 namespace ombrix {
 
 class JavaVirtualMachine {
@@ -11,16 +15,29 @@ class JavaVirtualMachine {
   JavaVirtualMachine() = delete;
 
   // Adopts `vm` as the process's VM and registers the interop's native methods (proxies, engine
-  // messages) when their Java classes are on the class path. Call on a thread attached to `vm`.
-  static void Install(JavaVM* vm);
+  // messages) when their Java classes are on the class path. Call on a thread attached to `vm`. A
+  // `setUp` runs next on this thread, where the VM is usable already; only then do other threads see it.
+  static void Install(JavaVM* vm, const std::function<void()>& setUp = {});
+
+  // For a host that makes the VM on a thread of its own while the program goes on: from ExpectInstall
+  // until Install has run (or AbandonInstall), a thread that needs the VM waits for it, as for a slow
+  // native library, at most `patience` from ExpectInstall on; then it fails with the reason. Any thread.
+  static constexpr std::chrono::seconds kInstallWait{30};
+  static void ExpectInstall(std::chrono::milliseconds patience = kInstallWait);
+  static void AbandonInstall(const std::string& reason);
+  // Whether an expected VM may still come (it is neither there, given up nor out of time).
+  static bool IsInstallExpected();
+  // True once the VM is there, waiting up to `timeout` for an expected one; false with the reason
+  // otherwise ("No Java VM is installed" when none is expected).
+  static bool WaitUntilAvailable(std::chrono::milliseconds timeout, std::string* error = nullptr);
   // Forgets the VM and answers it (null when none was installed), for a host about to destroy it: from
   // then on Env() throws and references are dropped without a JNI call. Any thread.
   static JavaVM* Uninstall();
-  // The VM, or null before Install. Any thread.
+  // The VM, or null before Install (and while an expected one is still starting). Any thread.
   static JavaVM* Get();
   static bool IsAvailable() { return Get() != nullptr; }
   // The calling thread's env. A native thread not yet attached is attached until it exits (the detach
-  // runs at thread exit). Throws JavaInteropError when no VM is installed.
+  // runs at thread exit). Waits for an expected VM; throws JavaInteropError when there is none.
   static JNIEnv* Env();
   // Whether the calling thread is attached right now.
   static bool IsCurrentThreadAttached();

@@ -34,6 +34,10 @@ KeyboardQueue& Queue() {
   static KeyboardQueue queue;
   return queue;
 }
+EventSystem::QueueObserver& Observer() {
+  static EventSystem::QueueObserver observer;
+  return observer;
+}
 
 // Depth-first in drawing order; later hits are above earlier ones.
 void CollectHits(GameObject* object, Vector2 point, std::optional<Rect> clip, UiScaling scaling,
@@ -118,15 +122,21 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   Send<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-void EventSystem::QueueScroll(Vector2 screenPoint, Vector2 steps) { Queue().scrolls.push_back({screenPoint, steps}); }
+void EventSystem::QueueScroll(Vector2 screenPoint, Vector2 steps) {
+  Queue().scrolls.push_back({screenPoint, steps});
+  if (Observer().scroll) Observer().scroll(screenPoint, steps);
+}
 void EventSystem::QueueText(const std::string& utf8) {
   Queue().texts.push_back(utf8);
   Queue().keys.push_back(std::nullopt);
+  if (Observer().text) Observer().text(utf8);
 }
 void EventSystem::QueueKey(Key key) {
   Queue().texts.emplace_back();
   Queue().keys.push_back(key);
+  if (Observer().key) Observer().key(key);
 }
+void EventSystem::SetQueueObserver(QueueObserver observer) { Observer() = std::move(observer); }
 
 void EventSystem::Process() {
   // The real pointer even while the app's input is captured: a modal layer is the topmost canvas and

@@ -4,6 +4,7 @@
 // threshold starts a drag, which goes to the handler found from the pressed object. Main thread.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ class EventSystem : public Component {
   static void QueueText(const std::string& utf8);
   enum class Key { Backspace, Return, Escape };
   static void QueueKey(Key key);
+  // Told of each of these as it is queued (a session recorder listens); empty members are not told.
+  struct QueueObserver {
+    std::function<void(Vector2 screenPoint, Vector2 steps)> scroll;
+    std::function<void(const std::string& utf8)> text;
+    std::function<void(Key key)> key;
+  };
+  static void SetQueueObserver(QueueObserver observer);
 
   // The Input stage: reads this frame's pointer state and dispatches.
   void Process();

@@ -12,23 +12,12 @@ use_folders "${2:-$here/../../docs/screenshots/feedback}"
 now=$(date +%s)
 today=$(TZ=Asia/Shanghai date +%Y%m%d)
 
-# save NAME FIELD=VALUE…: a played game's record (level 1, stage 1, today's day checked, no time stamp:
-# no offline reward)
-# with the given fields replaced, as the data folder $work/NAME.
+# save NAME FIELD=VALUE…: the prepared record with the given fields replaced, as the data folder $work/NAME.
+. "$here/prepared_save.sh"
 save() {
   name=$1
   shift
-  record="\"dieCount\":0,\"attackValue\":25,\"healthValue\":10,\"lv\":1,\"exp\":0,\"maxHp\":10,\"maxExp\":100,\
-\"enemyLevel\":1,\"enemyHp\":100,\"enemyMaxHp\":100,\"prayBuffRemainTime\":0.0,\"prayAdTodayCount\":0,\
-\"prayAdLastDate\":$today,\"lastOfflineTimeStamp\":0,\"dreamWeaveCount\":0,\"dreamCoin\":0,\"ornamentAtkLv\":0,\
-\"ornamentSelfDmgLv\":0,\"ornamentCritLv\":0,\"hasUsedGiftCode\":false,\"expAddPercent\":0,\"musicVolume\":1.0,\
-\"saveVersion\":1,\"unlockItemList\":[],\"skillLevelList\":[]"
-  for pair in "$@"; do
-    key=${pair%%=*}
-    record=$(printf '%s' "$record" | sed "s/\"$key\":[^,]*/\"$key\":${pair#*=}/")
-  done
-  mkdir -p "$work/$name"
-  printf '{"data":{%s}}' "$record" >"$work/$name/SaveData.json"
+  prepared_save "$work/$name" "$@"
 }
 
 # shoot NAME SCRIPT-LINES: plays the lines from the save NAME (or a first run without one).

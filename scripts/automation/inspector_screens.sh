@@ -57,11 +57,13 @@ wait 0.5
 key F2
 wait 0.3
 screenshot demo_inspector_after_no_fill.png" --ads nofill=2008801
-# The save's debugging buttons pressed through the pointer path: HasSave after DeleteSave.
+# The save's debugging buttons pressed through the pointer path: HasSave after DeleteSave (pressed twice,
+# as it asks first).
 shoot game_save_controls Game "wait 0.5
 key F2
 click InspectorHasSaveButton
 click InspectorSaveInfoButton
+click InspectorDeleteSaveButton
 click InspectorDeleteSaveButton
 click InspectorHasSaveButton
 wait 0.2

@@ -177,6 +177,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, SimulatedAdOverlayShapeTest,
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
+// As a phone pauses an advert's video while the app is in the background, the countdown and the reward
+// wait for the app to come back, then go on from where they stood.
+TEST_F(SimulatedAdOverlayTest, AnAdvertStandsStillWhileTheAppIsInTheBackground) {
+  auto ad = Loaded<VelmoraRewardVideoAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadRewardVideoAd(r, f); });
+  ASSERT_TRUE(ad && ad->Show());
+  testing::TestEngine().RunSeconds(0.5);
+  auto countdown = [] { return GameObject::Find("AdCountdownText")->GetComponent<ombrix::Text>()->text(); };
+  const std::string halfway = countdown();
+  ombrix::Application::SetInBackground(true);
+  testing::TestEngine().RunSeconds(3);
+  EXPECT_EQ(SimControl::EventCount("reward"), 0);
+  EXPECT_EQ(countdown(), halfway);
+  ombrix::Application::SetInBackground(false);
+  testing::TestEngine().RunSeconds(0.4);
+  EXPECT_EQ(SimControl::EventCount("reward"), 0) << "the advert had half of its second left";
+  testing::TestEngine().RunSeconds(0.2);
+  EXPECT_EQ(SimControl::EventCount("reward"), 1);
+  EXPECT_EQ(countdown(), "结束");
+  ad->Destroy();
+}
+
 TEST_F(SimulatedAdOverlayTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
   SimControl::SetInterstitialCloseDelayMillis(500);
   auto ad = Loaded<VelmoraInterstitialAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadInterstitialAd(r, f); });

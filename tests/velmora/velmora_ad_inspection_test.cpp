@@ -39,6 +39,45 @@ class VelmoraAdInspectionTest : public VelmoraLayerTest {
   std::unique_ptr<VelmoraAdNative> loader = VelmoraAdManager::CreateAdNative();
 };
 
+// A tool lists the adverts where they were asked for: a load answered late keeps its place.
+TEST_F(VelmoraAdInspectionTest, AdvertsAreInTheOrderTheirLoadsWereAsked) {
+  std::vector<std::shared_ptr<VelmoraRewardVideoAd>> held;
+  auto keep = [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { held.push_back(loaded); };
+  fake->SetReportMode(VelmoraFakeReportMode::Manual);
+  loader->LoadRewardVideoAd(Request(901), keep);
+  fake->SetReportMode(VelmoraFakeReportMode::Inline);
+  loader->LoadRewardVideoAd(Request(902), keep);
+  Frames(1);
+  fake->CompletePending();
+  Frames(1);
+  std::vector<std::string> slots;
+  for (const auto& ad : InspectVelmoraAdLayer().Ads) slots.push_back(ad.SlotId);
+  EXPECT_THAT(slots, ElementsAre("901", "902"));
+  EXPECT_EQ(held.size(), 2u);
+}
+
+// An advert its owner let go stays, with its events, among the newest few that ended.
+TEST_F(VelmoraAdInspectionTest, EndedAdvertsKeepTheirEventsAndOnlyTheNewestAreKept) {
+  std::vector<std::string> ids;
+  for (std::int64_t slot = 1; slot <= 6; ++slot) {
+    std::shared_ptr<VelmoraRewardVideoAd> ad;
+    loader->LoadRewardVideoAd(Request(slot), [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { ad = loaded; });
+    ASSERT_TRUE(ad && ad->Show());
+    ids.push_back(ad->HandleId());
+    VelmoraFakePlatformBridge::SendEvent(ids.back(), "show");
+    Frames(1);
+  }
+  const auto ads = InspectVelmoraAdLayer().Ads;
+  ASSERT_EQ(ads.size(), VelmoraAdLayerInspection::kMaxEndedAds);
+  for (std::size_t i = 0; i < ads.size(); ++i) {
+    EXPECT_EQ(ads[i].SlotId, std::to_string(6 - ads.size() + 1 + i));
+    EXPECT_EQ(ads[i].State, VelmoraAdInspectionState::Ended);
+    EXPECT_EQ(ads[i].HandleId, ids[6 - ads.size() + i]);
+    ASSERT_EQ(ads[i].Events.size(), 1u);
+    EXPECT_EQ(ads[i].Events[0].Name, "show");
+  }
+}
+
 TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWithTimedEvents) {
   fake->SetReportMode(VelmoraFakeReportMode::Manual);
   Frames(3);
@@ -89,8 +128,13 @@ TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWit
   EXPECT_EQ(destroyed.Ads[0].State, VelmoraAdInspectionState::Destroyed);
   EXPECT_EQ(destroyed.Ads[0].Events.size(), 3u);
 
+  std::weak_ptr<VelmoraRewardVideoAd> gone = ad;
   ad.reset();
-  EXPECT_THAT(InspectVelmoraAdLayer().Ads, IsEmpty());  // the record never keeps an advert alive
+  EXPECT_TRUE(gone.expired());  // the record never keeps an advert alive
+  auto ended = InspectVelmoraAdLayer();
+  ASSERT_EQ(ended.Ads.size(), 1u);
+  EXPECT_EQ(ended.Ads[0].State, VelmoraAdInspectionState::Ended);
+  EXPECT_EQ(ended.Ads[0].Events.size(), 3u);
 }
 
 TEST_F(VelmoraAdInspectionTest, EachKindIsNamedAndAnAdvertWhoseIdWasTakenCountsAsDestroyed) {

@@ -6,8 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <string_view>
-#include <tuple>
 
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/keyboard.h"
@@ -39,6 +37,7 @@ constexpr Color kWarning{1, 0.62f, 0.35f, 1};
 constexpr Color kButton{0.21f, 0.32f, 0.45f, 1};
 constexpr float kPanelHeight = 1280;
 constexpr int kRowFontSize = 30;
+constexpr float kStatusHeight = 76;
 
 ombrix::LayoutElement* Element(GameObject* object) { return ombrix::GetOrAddComponent<ombrix::LayoutElement>(object); }
 
@@ -164,11 +163,12 @@ void AdInspector::Build(std::vector<AdInspectorAction> actions) {
     GameObject* row = Child("AdInspectorActions", panel_);
     AddGroup<ombrix::HorizontalLayoutGroup>(row, {0, 0, 0, 0}, 16, true);
     for (auto& action : actions)
-      AddButton(action.buttonName, row, action.caption,
-                [this, run = std::move(action.run)] { status_->set_text(run()); });
+      AddButton(action.buttonName, row, action.caption, [this, action] { Press(action); });
     GameObject* status = Child("AdInspectorStatus", panel_);
     status_ = AddText(status, "", 28, kMuted, false);
-    Element(status)->set_minHeight(40);
+    // Two lines whatever it says, so that a longer answer does not push the buttons up.
+    Element(status)->set_minHeight(kStatusHeight);
+    Element(status)->set_preferredHeight(kStatusHeight);
   }
   panel_->SetActive(false);
 }
@@ -178,7 +178,19 @@ bool AdInspector::isOpen() const { return panel_ && panel_->activeSelf(); }
 void AdInspector::SetOpen(bool open) {
   if (!panel_ || open == isOpen()) return;
   panel_->SetActive(open);
+  armed_.clear();
+  if (status_ && !open) status_->set_text("");
   if (open) Refresh();
+}
+
+void AdInspector::Press(const AdInspectorAction& action) {
+  if (!action.confirm.empty() && armed_ != action.buttonName) {
+    armed_ = action.buttonName;
+    status_->set_text(action.confirm);
+    return;
+  }
+  armed_.clear();
+  status_->set_text(action.run());
 }
 
 void AdInspector::Update() {
@@ -188,11 +200,6 @@ void AdInspector::Update() {
 
 void AdInspector::Refresh() {
   VelmoraAdLayerInspection inspection = velmora::InspectVelmoraAdLayer();
-  // By kind and slot, so that a row stays in its place however the answers of the loads were timed.
-  std::stable_sort(inspection.Ads.begin(), inspection.Ads.end(), [](const auto& a, const auto& b) {
-    return std::tuple(a.Kind, a.SlotId.size(), std::string_view(a.SlotId)) <
-           std::tuple(b.Kind, b.SlotId.size(), std::string_view(b.SlotId));
-  });
   std::vector<Row> rows;
   std::string init = "Initialisation: " + std::string(velmora::ToString(inspection.InitState));
   if (!inspection.LastInitAnswer.empty()) init += "  —  " + inspection.LastInitAnswer;
@@ -202,11 +209,14 @@ void AdInspector::Refresh() {
 
   rows.push_back({fmt::format("Adverts ({})", inspection.Ads.size()), RowStyle::Heading});
   if (inspection.Ads.empty()) rows.push_back({"No advert is loading or loaded.", RowStyle::Muted});
+  // In the order they were made, so that a row stays in its place however the loads' answers were timed;
+  // an advert that ended stays a while, greyed, with its last events.
   for (const auto& ad : inspection.Ads) {
     const bool loading = ad.State == velmora::VelmoraAdInspectionState::Loading;
+    const bool ended = ad.State == velmora::VelmoraAdInspectionState::Ended;
     rows.push_back({fmt::format("{} · slot {} · {} · {} {}", velmora::ToString(ad.Kind), ad.SlotId,
                                 velmora::ToString(ad.State), loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
-                    RowStyle::Body});
+                    ended ? RowStyle::Muted : RowStyle::Body});
     if (!loading) rows.push_back({"  id " + ad.HandleId + "\n" + EventLines(ad), RowStyle::Muted});
   }
 

@@ -12,11 +12,14 @@
 
 namespace dreamweave::tools {
 
-// A button under the list. `run` answers the line the panel shows after it (what happened).
+// A button under the list. `run` answers the line the panel shows after it (what happened). An action
+// with a `confirm` line asks first: its first press shows that line, and only a second press in a row
+// runs it.
 struct AdInspectorAction {
   std::string buttonName;
   std::string caption;
   std::function<std::string()> run;
+  std::string confirm;
 };
 
 // Lives on the root object "AdInspector" of the scene that installed it. Main thread.
@@ -44,6 +47,7 @@ class AdInspector final : public ombrix::Component {
     RowStyle style;
   };
   void Build(std::vector<AdInspectorAction> actions);
+  void Press(const AdInspectorAction& action);
   void Refresh();
   void ShowRows(const std::vector<Row>& rows);
   ombrix::Text* RowText(std::size_t index);
@@ -52,6 +56,7 @@ class AdInspector final : public ombrix::Component {
   ombrix::GameObject* rowsParent_ = nullptr;
   ombrix::Text* status_ = nullptr;
   std::vector<ombrix::Text*> rows_;
+  std::string armed_;  // the action whose confirmation is showing
 };
 
 }  // namespace dreamweave::tools

@@ -3,6 +3,7 @@
 // event router, the facade and the current configuration. Relies on ombrix's frame time.
 #include "velmora/velmora_ad_inspection.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -31,9 +32,11 @@ struct PendingLoad {
 };
 
 struct AdRecord {
+  std::uint64_t loadId;  // the order its load was asked
   std::weak_ptr<VelmoraAd> ad;
   const VelmoraAd* address;  // identifies the record while `ad` is alive
   VelmoraAdType kind;
+  std::string slotId, handleId;  // kept for the time after the advert is gone
   double loadedAt;
   std::deque<VelmoraAdInspectionEvent> events;
   std::size_t dropped = 0;
@@ -45,11 +48,20 @@ struct Activity {
   std::vector<PendingLoad> pending;
   std::vector<AdRecord> ads;
   std::deque<VelmoraAdLoadFailureInspection> failures;
+  std::deque<std::pair<std::uint64_t, VelmoraAdInspectionEntry>> ended;  // by load id, the newest last
   int initRequestsUnanswered = 0;
   std::string lastInitAnswer;
 
-  // Forgets adverts that nobody holds any more, so the record never outgrows the live objects.
+  // Moves adverts that nobody holds any more to the ended ones, of which the newest few are kept, so the
+  // record never outgrows the live objects and a finished advert can still be looked at.
   void PruneReclaimed() {
+    for (auto& record : ads) {
+      if (!record.ad.expired()) continue;
+      ended.push_back({record.loadId,
+                       {record.kind, record.slotId, VelmoraAdInspectionState::Ended, record.handleId, record.loadedAt,
+                        {record.events.begin(), record.events.end()}, record.dropped}});
+      if (ended.size() > Inspection::kMaxEndedAds) ended.pop_front();
+    }
     std::erase_if(ads, [](const AdRecord& record) { return record.ad.expired(); });
   }
   // Takes the pending load out; none when it is unknown (already answered, or reset meanwhile).
@@ -126,7 +138,8 @@ void LoadSucceeded(std::uint64_t loadId, const std::shared_ptr<VelmoraAd>& ad) {
   auto load = state.TakePending(loadId);
   if (!load || !ad) return;
   state.PruneReclaimed();
-  state.ads.push_back({ad, ad.get(), load->kind, Now(), {}, 0});
+  state.ads.push_back(
+      {load->id, ad, ad.get(), load->kind, ad->SlotId(), ad->HandleId(), Now(), {}, 0});
 }
 
 void LoadFailed(std::uint64_t loadId, const VelmoraError& error) {
@@ -172,6 +185,7 @@ void Reset() {
   state.pending.clear();
   state.ads.clear();
   state.failures.clear();
+  state.ended.clear();
   state.initRequestsUnanswered = 0;
   state.lastInitAnswer.clear();
 }
@@ -184,6 +198,7 @@ std::string_view ToString(VelmoraAdInspectionState state) {
     case VelmoraAdInspectionState::Ready: return "ready";
     case VelmoraAdInspectionState::Showing: return "showing";
     case VelmoraAdInspectionState::Destroyed: return "destroyed";
+    case VelmoraAdInspectionState::Ended: return "ended";
   }
   return "unknown";
 }
@@ -208,15 +223,21 @@ VelmoraAdLayerInspection InspectVelmoraAdLayer() {
   state.PruneReclaimed();
   result.InitState = InitStateNow(state.initRequestsUnanswered, config != nullptr);
   result.LastInitAnswer = state.lastInitAnswer;
+  // In the order the loads were asked, however their answers were timed.
+  std::vector<std::pair<std::uint64_t, VelmoraAdInspectionEntry>> ads;
   for (const auto& load : state.pending)
-    result.Ads.push_back({load.kind, std::to_string(load.spaceId), VelmoraAdInspectionState::Loading, {}, load.askedAt,
-                          {}, 0});
+    ads.push_back({load.id,
+                   {load.kind, std::to_string(load.spaceId), VelmoraAdInspectionState::Loading, {}, load.askedAt, {}, 0}});
   for (const auto& record : state.ads) {
     auto ad = record.ad.lock();
     if (!ad) continue;
-    result.Ads.push_back({record.kind, ad->SlotId(), StateOf(*ad), ad->HandleId(), record.loadedAt,
-                          {record.events.begin(), record.events.end()}, record.dropped});
+    ads.push_back({record.loadId,
+                   {record.kind, ad->SlotId(), StateOf(*ad), ad->HandleId(), record.loadedAt,
+                    {record.events.begin(), record.events.end()}, record.dropped}});
   }
+  ads.insert(ads.end(), state.ended.begin(), state.ended.end());
+  std::sort(ads.begin(), ads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [id, entry] : ads) result.Ads.push_back(std::move(entry));
   result.RecentLoadFailures.assign(state.failures.begin(), state.failures.end());
   return result;
 }

@@ -48,11 +48,7 @@ namespace fs = std::filesystem;
 
 constexpr double kFrameAt60Us = 1e6 / 60.0;
 
-double ThreadMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
+using dreamweave::bench::ThreadMicros;
 
 using Target = dreamweave::testing::OffscreenTarget;
 

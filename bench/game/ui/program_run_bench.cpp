@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,31 +145,47 @@ void BM_IdleBattleWindow(benchmark::State& state) {
 // Arg 0: a new game (its hint pulses until the first hit); 1: a game played for a while, sway only.
 BENCHMARK(BM_IdleBattleWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Apply(WithSpread);
 
-// From starting the program to its first frame reaching the window (noted by a preloaded probe on the
-// first present): the JVM, the window, fonts, the scene and the first drawing. Start to exit is beside it.
+// From starting a program to its first frame reaching the window, in seconds (noted by a preloaded probe
+// on the first present), and the run's whole wall time; none when the run failed or presented nothing.
+std::optional<std::pair<double, double>> FirstPresent(const std::vector<std::string>& command) {
+  const std::string note = (fs::temp_directory_path() / ("dreamweave-first-present-" + std::to_string(::getpid()))).string();
+  fs::remove(note);
+  const ChildRun run = Run(command, {{"LD_PRELOAD", FIRST_PRESENT_PROBE}, {"DREAMWEAVE_FIRST_PRESENT_FILE", note}});
+  long long presentedNs = 0;
+  if (FILE* in = std::fopen(note.c_str(), "r")) {
+    if (std::fscanf(in, "%lld", &presentedNs) != 1) presentedNs = 0;
+    std::fclose(in);
+  }
+  fs::remove(note);
+  if (!run.ok || presentedNs == 0) return std::nullopt;
+  const auto presented = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(presentedNs));
+  return std::pair{std::chrono::duration<double>(presented - run.started).count(), run.wallSeconds};
+}
+
+// The cold start of the game (the JVM, the window, fonts, the scene and the first drawing) to its first
+// presented frame, beside a still SDL window's first present in the same repetition; start to exit too.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
-  const std::string note = (fs::temp_directory_path() / ("dreamweave-first-present-" + std::to_string(::getpid()))).string();
-  double toFirst = 0, toExit = 0;
+  double still = 0, toFirst = 0, toExit = 0;
   for (auto _ : state) {
-    fs::remove(note);
-    const ChildRun run = Run(Game({"--frames", "2"}), {{"LD_PRELOAD", FIRST_PRESENT_PROBE}, {"DREAMWEAVE_FIRST_PRESENT_FILE", note}});
-    long long presentedNs = 0;
-    if (FILE* in = std::fopen(note.c_str(), "r")) {
-      if (std::fscanf(in, "%lld", &presentedNs) != 1) presentedNs = 0;
-      std::fclose(in);
+    const auto window = FirstPresent({STILL_WINDOW_PROGRAM, "0.05"});
+    const auto game = FirstPresent(Game({"--frames", "2"}));
+    if (!window || !game) {
+      state.SkipWithError("a run failed or presented nothing");
+      return;
     }
-    if (!run.ok || presentedNs == 0) state.SkipWithError("the run failed or presented nothing");
-    const auto presented = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(presentedNs));
-    toFirst += std::chrono::duration<double>(presented - run.started).count();
-    toExit += run.wallSeconds;
+    still += window->first;
+    toFirst += game->first;
+    toExit += game->second;
   }
-  fs::remove(note);
-  state.counters["to_first_frame_s"] = toFirst / double(state.iterations());
-  state.counters["start_to_exit_s"] = toExit / double(state.iterations());
+  const double n = double(state.iterations());
+  state.counters["still_first_frame_s"] = still / n;
+  state.counters["to_first_frame_s"] = toFirst / n;
+  state.counters["first_frame_over_still"] = toFirst / still;
+  state.counters["start_to_exit_s"] = toExit / n;
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(WithSpread);
 

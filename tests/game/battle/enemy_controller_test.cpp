@@ -52,13 +52,13 @@ TEST_F(EnemyControllerTest, StagesPastFiftyHaveTheirOwnHealthButFiftysExperience
   }
 }
 
-TEST_F(EnemyControllerTest, TheKillingBlowShowsTheOldEnemyUntilTheNextHit) {
+TEST_F(EnemyControllerTest, AfterTheKillingBlowTheNextEnemyIsShownWhole) {
   BootAt(1, 20);
   EXPECT_EQ(ui->enemyHpText->text(), "20 / 20");
   EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：1");
   enemy->Hurt(35);
-  EXPECT_EQ(ui->enemyHpText->text(), "-15 / 20");
-  EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：1");
+  EXPECT_EQ(ui->enemyHpText->text(), "40 / 40");
+  EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：2");
   EXPECT_EQ(record().enemyLevel, 2);
   EXPECT_EQ(record().enemyHp, 40);
   enemy->Hurt(35);

@@ -60,19 +60,22 @@ TEST(SaveDataJson, RoundTripKeepsSixtyFourBitExtremesAndFloatsExactly) {
   EXPECT_EQ(back->data, original);
 }
 
-TEST(SaveDataJson, ReadsKeysInAnyOrderIgnoresUnknownAndKeepsConstructorValuesForAbsent) {
+TEST(SaveDataJson, ReadsKeysInAnyOrderIgnoresUnknownAndGivesAbsentKeysTheGivenValues) {
+  SaveData absent;
+  absent.lv = 1;
+  absent.enemyLevel = 1;
+  absent.attackValue = 25;
   std::string error;
-  auto back = ParseSaveData(R"({"extra":[1],"data":{"future":{"x":1},"lv":7,"dieCount":3,"exp":5.0}})", &error);
+  auto back =
+      ParseSaveData(R"({"extra":[1],"data":{"future":{"x":1},"lv":7,"dieCount":3,"exp":5.0}})", &error, nullptr, absent);
   ASSERT_TRUE(back) << error;
-  SaveData expected;
+  SaveData expected = absent;
   expected.lv = 7;
   expected.dieCount = 3;
   expected.exp = 5;
   EXPECT_EQ(back->data, expected);
-  EXPECT_EQ(back->data.maxHp, 10);
-  EXPECT_EQ(back->data.maxExp, 100);
-  EXPECT_EQ(back->data.musicVolume, 1.0f);
-  EXPECT_EQ(back->data.saveVersion, 0);
+  EXPECT_EQ(back->data.enemyLevel, 1);
+  EXPECT_EQ(back->data.attackValue, 25);
 }
 
 TEST(SaveDataJson, RejectsTextThatIsNotARecordNamingTheReason) {
@@ -86,6 +89,8 @@ TEST(SaveDataJson, RejectsTextThatIsNotARecordNamingTheReason) {
       {"[1,2]", "顶层不是JSON对象"},
       {"{}", "缺少\"data\"对象"},
       {R"({"data":null})", "缺少\"data\"对象"},
+      {R"({"data":{}})", "没有任何存档字段"},
+      {R"({"data":{"lw":1}})", "没有任何存档字段"},
       {R"({"data":{"lv":2147483648}})", "\"lv\""},
       {R"({"data":{"lv":"3"}})", "\"lv\""},
       {R"({"data":{"lv":1.5}})", "\"lv\""},

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "game/battle/player_attack.h"
+#include "game/ui/panels/toast_label.h"
 #include "reward_world.h"
 
 namespace dreamweave::testing {
@@ -84,6 +85,31 @@ TEST_F(PrayBuffTest, AnyOtherDateEndsTheDayAndItsBuff) {
     EXPECT_EQ(FileRecord().prayBuffRemainTime, 0);
     EXPECT_NE(FileRecord().prayAdLastDate, kToday);
     EXPECT_EQ(BuffLabel(), "当前无祈愿buff");
+  }
+}
+
+TEST_F(PrayBuffTest, TheRolloverTellsThePlayerWhatItReset) {
+  struct {
+    std::int32_t count;
+    float buff;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {7, 7080, {"新的一天：剩余的1小时58分钟契约buff已清零\n今日契约次数已恢复"}},
+      {1, 0.2f, {"新的一天：剩余的1秒契约buff已清零\n今日契约次数已恢复"}},
+      {3, 0, {"新的一天：今日契约次数已恢复"}},
+      {0, 0, {}},  // nothing was taken: nothing to say
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buff);
+    RestartApp();
+    clock->Set(Noon());
+    BootWith(c.count, c.buff);
+    auto* toastObject = ombrix::GameObject::Create("Toast");
+    auto* toast = toastObject->AddComponent<ToastLabel>();
+    toast->label = ombrix::GameObject::Create("ToastText", toastObject)->AddComponent<ombrix::Text>();
+    clock->Advance(std::chrono::hours(24));
+    game->CheckPrayAdDayReset();
+    EXPECT_EQ(toast->messages(), c.toasts);
   }
 }
 

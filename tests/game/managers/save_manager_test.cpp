@@ -10,12 +10,16 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <functional>
 #include <limits>
 #include <thread>
 
+#include "game/data/atomic_file.h"
 #include "game/data/save_data_json.h"
+#include "ombrix/core/application.h"
 #include "ombrix/core/scene_manager.h"
 #include "game_test_support.h"
 
@@ -233,6 +237,8 @@ std::vector<CorruptCase> CorruptCases() {
       {"garbage", "\x89PNG\r\n garbage", "不是有效的JSON"},
       {"not an object", "42", "顶层不是JSON对象"},
       {"no data", "{}", "缺少\"data\"对象"},
+      {"empty record", R"({"data":{}})", "没有任何存档字段"},
+      {"no key of the record", R"({"data":{"lw":12}})", "没有任何存档字段"},
       {"wrong type", R"({"data":{"lv":"12"}})", "\"lv\""},
       {"out of range", R"({"data":{"dieCount":2147483648}})", "\"dieCount\""},
       {"cut short", FileOf(Played(3)).substr(0, 40), "不是有效的JSON"},
@@ -343,8 +349,8 @@ TEST_F(SaveManagerTest, SpecialOrHugeFileIsKeptAsideUnreadAndTheCopyIsWrittenBac
   }
 }
 
-// A current-version file that lacks keys or holds unknown ones (a flipped byte in a key name) is used
-// with the constructor values, but a copy of it is kept, the keys are named and the player is told.
+// A file that lacks keys or holds unknown ones (a flipped byte in a key name) is used with the new-game
+// values for the keys it lacks, but a copy of it is kept, the keys are named and the player is told.
 TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeAnyOverwrite) {
   std::string flipped = FileOf(Played(3));
   flipped.replace(flipped.find("\"lv\""), 4, "\"lw\"");
@@ -352,10 +358,13 @@ TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeA
     const char* name;
     std::string file;
     const char* warning;
+    std::int32_t lv, enemyLevel;
+    std::int64_t attack;
   } cases[] = {
-      {"flipped key", flipped, "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少的字段取默认值，原文件已原样保留为："},
-      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\""},
-      {"unknown in envelope", R"({"data":{"saveVersion":0},"da\nta":1})", "含有未知字段 \"da\\nta\"："},
+      {"flipped key", flipped, "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少的字段取新游戏的初始值，原文件已原样保留为：",
+       1, 13, 25},
+      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\"", 5, 1, 25},
+      {"unknown in envelope", R"({"data":{"saveVersion":0},"da\nta":1})", "含有未知字段 \"da\\nta\"：", 1, 1, 25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,11 +383,14 @@ TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeA
     ASSERT_FALSE(kept.empty());
     EXPECT_THAT(warnings[0], ::testing::EndsWith((data.path() / kept).string()));
     EXPECT_EQ(save->TakePlayerNotice(), "部分进度无法读取，已用初始值（原档已保留）");
+    EXPECT_EQ(save->saveData().lv, c.lv);  // level 0 would have no experience row
+    EXPECT_EQ(save->saveData().enemyLevel, c.enemyLevel);
+    EXPECT_EQ(save->saveData().attackValue, c.attack);
+    EXPECT_EQ(save->saveData().saveVersion, 1);  // the version-0 file is migrated
     save->Save();
     save->Flush();
     EXPECT_EQ(ReadText(data.path() / kept), c.file);
   }
-  EXPECT_EQ(SaveManager::Inst()->saveData().lv, 0);  // absent: the constructor value
 }
 
 // Text the reader would refuse is never written: the next start would lose the file and its copy.
@@ -418,6 +430,25 @@ TEST_F(SaveManagerTest, SceneChangeAndShutdownWriteTheNewestStateAtOnce) {
   EXPECT_EQ(ReadText(SavePath()), FileOf(one));
 }
 
+// A phone may end an app in the background without a word: going there writes what waits, a countdown's
+// tick too; coming back writes nothing.
+TEST_F(SaveManagerTest, GoingToTheBackgroundWritesTheNewestStateAtOnce) {
+  auto* save = MakeSaveManager();
+  save->writeInterval = 3600;
+  save->countdownWriteDelay = 3600;
+  save->Save();
+  save->Flush();
+  SaveData expected = NewRecord();
+  save->saveData().prayBuffRemainTime = expected.prayBuffRemainTime = 42;
+  save->SaveCountdown();
+  ombrix::Application::SetInBackground(true);
+  EXPECT_EQ(ReadText(SavePath()), FileOf(expected));
+  save->saveData().dreamCoin = 3;
+  save->Save();
+  ombrix::Application::SetInBackground(false);
+  EXPECT_EQ(ReadText(SavePath()), FileOf(expected));
+}
+
 // Polls until the file holds text; false after five seconds, far less than any delay the tests allow.
 bool FileReaches(const fs::path& path, const std::string& text) {
   for (int i = 0; i < 500; ++i) {
@@ -425,6 +456,29 @@ bool FileReaches(const fs::path& path, const std::string& text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+// Two saves in one frame with work between them, as a hit saves the health and then the hit.
+class TwoSavesAFrame : public ombrix::Component {
+ protected:
+  void Update() override {
+    SaveManager* save = SaveManager::Inst();
+    save->saveData().dreamCoin = 1;
+    save->Save();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    save->saveData().dreamCoin = 2;
+    save->Save();
+  }
+};
+
+TEST_F(SaveManagerTest, TheSavesOfOneFrameAreOneWriteOfItsLastState) {
+  auto* save = MakeSaveManager();
+  save->writeInterval = 3600;  // a second write would wait an hour
+  ombrix::GameObject::Create("Saver")->AddComponent<TwoSavesAFrame>();
+  engine->Step();
+  SaveData two = NewRecord();
+  two.dreamCoin = 2;
+  EXPECT_TRUE(FileReaches(SavePath(), FileOf(two)));
 }
 
 // A countdown ticking every frame may wait for the file; anything else brings the write forward, and the
@@ -544,6 +598,69 @@ bool PermissionsAreIgnored(const fs::path& folder) {
   probe.close();
   fs::remove(folder / "probe");
   return wrote;
+}
+
+// A folder in the temporary file's place makes every write of the file fail, as a full disk would.
+class FailingWrites {
+ public:
+  explicit FailingWrites(const fs::path& file) : obstacle_(TemporaryPathFor(file)) { fs::create_directory(obstacle_); }
+  ~FailingWrites() { Stop(); }
+  void Stop() { fs::remove(obstacle_); }
+
+ private:
+  fs::path obstacle_;
+};
+
+TEST_F(SaveManagerTest, FailedWritesAreToldOnceLeaveTheLastGoodFileAndTheRecoveryIsSaid) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  save->Flush();
+  FailingWrites failing(SavePath());
+  TakeLog();
+  for (std::int64_t coins : {2, 3}) {
+    save->saveData().dreamCoin = coins;
+    save->Save();
+    save->Flush();
+    EXPECT_EQ(save->SavingProblem(), "写入存档失败，进度暂时无法保存\n游戏会自动重试");
+  }
+  auto log = TakeLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_THAT(log[1], StartsWith("❌ 存档保存失败（create " + TemporaryPathFor(SavePath()).string()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(1)));
+  failing.Stop();
+  save->Save();
+  save->Flush();
+  EXPECT_EQ(save->SavingProblem(), "");
+  EXPECT_THAT(TakeLog(), ElementsAre("✅ 存档恢复保存（此前连续失败2次），文件路径：" + Path(),
+                                     "💾 存档保存成功，文件路径：" + Path()));
+  EXPECT_EQ(ReadText(SavePath()), FileOf(save->saveData()));
+}
+
+TEST_F(SaveManagerTest, AFailedWriteIsTriedAgainWithoutANewSave) {
+  WriteText(SavePath(), FileOf(Played(1)));
+  auto* save = MakeSaveManager();
+  save->Flush();
+  FailingWrites failing(SavePath());
+  save->saveData().dreamCoin = 5;
+  save->Save();  // the writer's own attempt, not one waited for
+  for (int i = 0; i < 5000 && save->SavingProblem().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_NE(save->SavingProblem(), "");
+  failing.Stop();
+  Restart();  // the owner goes: the retry that waits is written now
+  EXPECT_EQ(ReadText(SavePath()), FileOf(Played(5)));
+}
+
+TEST(FileFailureTest, TheReasonSaysWhetherTheDiskIsFullOrTheFolderCannotBeWritten) {
+  struct {
+    int code;
+    FileFailure kind;
+  } cases[] = {{ENOSPC, FileFailure::DiskFull},    {EDQUOT, FileFailure::DiskFull}, {EACCES, FileFailure::NotWritable},
+               {EROFS, FileFailure::NotWritable}, {EPERM, FileFailure::NotWritable}, {EISDIR, FileFailure::Other}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(ClassifyFileFailure("write /d/SaveData.json.tmp: " + std::system_category().message(c.code)), c.kind);
+  }
+  EXPECT_EQ(ClassifyFileFailure(""), FileFailure::Other);
 }
 
 TEST_F(SaveManagerTest, ReadOnlyFolderFailsTheWriteAndProtectsAFileThatCannotBeMovedAside) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+#include "game/data/atomic_file.h"
+#include "game/managers/save_manager.h"
 #include "game/ui/first_minute_hint.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/toast_label.h"
@@ -124,6 +126,28 @@ TEST_F(FeedbackTest, TheToastStacksAFewMessagesAndClearsEachAfterItsTime) {
   Seconds(2.1);
   EXPECT_THAT(toast->messages(), IsEmpty());
   EXPECT_FALSE(Shown("ToastFace"));
+}
+
+TEST_F(FeedbackTest, ANoticeStaysWhileProgressCannotBeSavedAndTheToastSaysWhenItIsAgain) {
+  BootGame(PlayedRecord(Now()));
+  Frames(1);
+  EXPECT_FALSE(Shown("SaveProblemFace"));
+  const fs::path obstacle = TemporaryPathFor(SavePath());
+  SaveManager::Inst()->Flush();     // no write under way
+  fs::create_directory(obstacle);  // every write of the file fails
+  SaveManager::Inst()->Save();
+  SaveManager::Inst()->Flush();
+  Frames(1);
+  ASSERT_TRUE(Shown("SaveProblemFace"));
+  EXPECT_EQ(TextOf("SaveProblemText"), "写入存档失败，进度暂时无法保存\n游戏会自动重试");
+  Seconds(3);  // it stays
+  EXPECT_TRUE(Shown("SaveProblemFace"));
+  fs::remove(obstacle);
+  SaveManager::Inst()->Save();
+  SaveManager::Inst()->Flush();
+  Frames(1);
+  EXPECT_FALSE(Shown("SaveProblemFace"));
+  EXPECT_THAT(Toasts(), ElementsAre("存档已恢复正常，进度已保存"));
 }
 
 TEST_F(FeedbackTest, ControlsThatCannotActAreGreyAndAPressOnlyTellsWhy) {

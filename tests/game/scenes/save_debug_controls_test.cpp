@@ -79,7 +79,12 @@ TEST_F(SaveDebugControlsTest, InspectorButtonsRunTheSameControls) {
   EXPECT_EQ(press("InspectorHasSaveButton"), "HasSave: True");
   EXPECT_THAT(press("InspectorSaveInfoButton"), HasSubstr(SavePath().string()));
   EXPECT_THAT(TakeLog(), Contains("文件完整路径: " + SavePath().string()));
-  EXPECT_THAT(press("InspectorDeleteSaveButton"), HasSubstr("DeleteSave"));
+  // Deleting asks first; another button in between takes the question back.
+  EXPECT_THAT(press("InspectorDeleteSaveButton"), HasSubstr("press DeleteSave again to confirm"));
+  EXPECT_EQ(press("InspectorHasSaveButton"), "HasSave: True");
+  EXPECT_THAT(press("InspectorDeleteSaveButton"), HasSubstr("again to confirm"));
+  EXPECT_TRUE(fs::exists(SavePath()));
+  EXPECT_THAT(press("InspectorDeleteSaveButton"), HasSubstr("DeleteSave: file deleted"));
   EXPECT_FALSE(fs::exists(SavePath()));
   EXPECT_EQ(press("InspectorHasSaveButton"), "HasSave: False");
 }

@@ -1,5 +1,6 @@
 // The start scene's gate on the fixed-step clock, driven through the consent card's buttons: consent
-// given, refused and not repeated; initialisation failures; every compliance outcome; the device id
+// given, refused and not repeated; initialisation failures and the retry of a stuck start-up; the
+// agreements opened from the card; every compliance outcome; the device id
 // handed to the check; a play-time limit after the game scene opened; no client id or token in the log;
 // and every simulated platform outcome from its text through the platform's dialog to the gate's end.
 #include "game/startup/game_startup.h"
@@ -14,6 +15,8 @@
 #include "gameplatform/platform_dialog.h"
 #include "gameplatform/simulated_platform_settings.h"
 #include "gameplatform/simulated_service.h"
+#include "ombrix/core/keyboard.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/ui/selectable.h"
 
@@ -136,7 +139,7 @@ TEST_F(GameStartupTest, AFailedInitialisationLogsTwoErrorsAndLeavesThePlayerInTh
     EXPECT_EQ(engine->activeSceneName(), kStartSceneName);
     EXPECT_FALSE(ombrix::Application::isQuitRequested());
     EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
-    // No retry: consent again does nothing; declining still quits.
+    // Consent again does nothing (the retry button is the way on); declining still quits.
     ombrix::GameObject::Find("GameStartup")->GetComponent<GameStartup>()->OnPrivacyAccept();
     engine->RunSeconds(1);
     EXPECT_EQ(SimulatedService::InitCount(), 1);
@@ -144,6 +147,71 @@ TEST_F(GameStartupTest, AFailedInitialisationLogsTwoErrorsAndLeavesThePlayerInTh
     EXPECT_TRUE(Click(kPrivacyDenyButton));
     EXPECT_TRUE(ombrix::Application::isQuitRequested());
   }
+}
+
+TEST_F(GameStartupTest, AStuckStartUpOffersARetryThatRunsTheFailedStepAgain) {
+  struct Case {
+    const char* why;
+    void (*fail)();
+    void (*heal)();
+    int inits, checks;  // after a retry that fails and one that succeeds
+  } cases[] = {
+      {"initialisation failed", [] { SimulatedService::FailInit(1002, "network"); }, [] { SimulatedService::ValidateInit(); },
+       3, 1},
+      {"the check could not be made", [] { SimulatedService::SetPlayer(SimulatedPlayer::Unreachable); },
+       [] { SimulatedService::SetPlayer(SimulatedPlayer::Adult); }, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Restart();
+    SimulatedService::Reset();
+    c.fail();
+    ASSERT_TRUE(engine->Start(kStartSceneName));
+    EXPECT_EQ(ombrix::GameObject::Find(kStartupRetryButton), nullptr);  // hidden until needed
+    AcceptAndSettle();
+    ASSERT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    EXPECT_EQ(ombrix::GameObject::Find(kPrivacyAcceptButton), nullptr);
+    // Still failing: stuck again, the retry still offered.
+    ASSERT_TRUE(Click(kStartupRetryButton));
+    EXPECT_NE(Status(), "暂时无法进入游戏，请稍后重新启动");
+    engine->RunSeconds(1);
+    EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    c.heal();
+    ASSERT_TRUE(Click(kStartupRetryButton));
+    engine->RunSeconds(1);
+    EXPECT_TRUE(InGameScene());
+    EXPECT_EQ(SimulatedService::InitCount(), c.inits);
+    EXPECT_EQ(SimulatedService::ComplianceStartCount(), c.checks);
+  }
+}
+
+TEST_F(GameStartupTest, EachAgreementOpensReadableAndClosesByItsButtonOrTheBackKey) {
+  struct {
+    const char* link;
+    std::string panel;
+    const char* text;
+  } cases[] = {{kUserAgreementLink, "UserAgreementPanel", "Legal/UserAgreement.txt"},
+               {kPrivacyPolicyLink, "PrivacyPolicyPanel", "Legal/PrivacyPolicy.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel), nullptr);
+    ASSERT_TRUE(Click(c.link));
+    ASSERT_NE(ombrix::GameObject::Find(c.panel), nullptr);
+    const auto text = ombrix::Resources::LoadText(c.text);
+    ASSERT_TRUE(text && !text->empty());
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel + "Text")->GetComponent<ombrix::Text>()->text(), *text);
+    ASSERT_TRUE(Click((c.panel + "CloseButton").c_str()));
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel), nullptr);
+    ASSERT_TRUE(Click(c.link));
+    ASSERT_NE(ombrix::GameObject::Find(c.panel), nullptr);
+    ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+    engine->RunFrames(1);
+    EXPECT_EQ(ombrix::GameObject::Find(c.panel), nullptr);
+  }
+  // Reading decides nothing: the card still waits for the choice.
+  EXPECT_EQ(startup->state(), StartupState::AwaitingConsent);
+  EXPECT_NE(ombrix::GameObject::Find(kPrivacyAcceptButton), nullptr);
+  EXPECT_EQ(SimulatedService::InitCount(), 0);
 }
 
 TEST_F(GameStartupTest, AMissingPlatformAccountInTheDeploymentIsAParameterError) {

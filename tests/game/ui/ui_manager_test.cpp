@@ -47,8 +47,8 @@ TEST_F(UIManagerTest, EnemyBarShowsShortNumbersStageAndAnEmptyBarAfterTheKilling
   EXPECT_EQ(ui->enemyHpText->text(), "1.50K / 2.00K");
   EXPECT_FLOAT_EQ(ui->enemyHp->fillAmount(), 0.75f);
   EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：7");
-  ui->UpdateEnemyHp(2000, -35);  // the blow that kills shows what is left against the old maximum
-  EXPECT_EQ(ui->enemyHpText->text(), "-35 / 2.00K");
+  ui->UpdateEnemyHp(2000, -35);  // a killing blow's overkill is shown as nothing left, never below 0
+  EXPECT_EQ(ui->enemyHpText->text(), "0 / 2.00K");
   EXPECT_FLOAT_EQ(ui->enemyHp->fillAmount(), 0);
   ui->UpdateEnemyHp(0, 0);  // no health at all: an empty bar rather than an undefined one
   EXPECT_FLOAT_EQ(ui->enemyHp->fillAmount(), 0);

@@ -6,8 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include <SDL_mixer.h>
 
 #include "ombrix/audio/audio_device.h"
+#include "ombrix/core/application.h"
 #include "ombrix/core/engine.h"
 
 namespace ombrix {
@@ -104,6 +108,64 @@ TEST_P(AudioSourceTest, OneShotEndsAfterItsLengthWithoutADevice) {
   source->clip = nullptr;
   source->Play();  // nothing to play is not an error
   EXPECT_FALSE(source->isPlaying());
+}
+
+// Runs frames until the source's clip, decoded on a thread of its own, has started.
+void UntilDecoded(Engine& engine, const AudioSource& source) {
+  while (source.clip->isDecoding()) std::this_thread::yield();
+  engine.Step();
+}
+
+TEST_P(AudioSourceTest, SoundsPauseInTheBackgroundWhateverCoversTheApp) {
+  Engine engine(std::make_unique<FixedStepClock>(0.1));
+  auto* source = GameObject::Create("Music")->AddComponent<AudioSource>();
+  source->clip = AudioClip::FromWav("tone", Wav(4000));
+  source->loop = true;
+  source->Play();
+  UntilDecoded(engine, *source);
+  auto mixerPaused = [] { return !AudioDevice::IsOpen() || Mix_Paused(-1) > 0; };
+  auto mixerPlaying = [] { return !AudioDevice::IsOpen() || Mix_Paused(-1) == 0; };
+  Application::SetInBackground(true);
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPaused());
+  AudioDevice::SetPaused(true);  // an advert covers the app and goes while it is in the background
+  AudioDevice::SetPaused(false);
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPaused());
+  Application::SetInBackground(false);
+  EXPECT_FALSE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPlaying());
+  AudioDevice::SetPaused(true);  // back from the background under an advert: still covered
+  Application::SetInBackground(true);
+  Application::SetInBackground(false);
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(mixerPaused());
+  AudioDevice::SetPaused(false);
+  EXPECT_TRUE(mixerPlaying());
+}
+
+// A long clip is decoded beside the frames: the source counts as playing meanwhile and its sound starts
+// once the clip is ready, unless it was stopped meanwhile.
+TEST_P(AudioSourceTest, AClipDecodedBesideTheFramesStartsOnceReadyUnlessStopped) {
+  Engine engine(std::make_unique<FixedStepClock>(0.1));
+  auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+  music->clip = AudioClip::FromWav("long", Wav(80000));  // 10 s, resampled for the mixer
+  music->loop = true;
+  music->Play();
+  EXPECT_TRUE(music->isPlaying());
+  UntilDecoded(engine, *music);
+  EXPECT_TRUE(music->isPlaying());
+  auto playingChannels = [] { return AudioDevice::IsOpen() ? Mix_Playing(-1) : 1; };
+  EXPECT_EQ(playingChannels(), 1);
+
+  auto* stopped = GameObject::Create("Stopped")->AddComponent<AudioSource>();
+  stopped->clip = AudioClip::FromWav("long too", Wav(80000));
+  stopped->Play();
+  stopped->Stop();
+  UntilDecoded(engine, *stopped);
+  engine.Step();
+  EXPECT_FALSE(stopped->isPlaying());
+  EXPECT_EQ(playingChannels(), 1) << "only the music";
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, AudioSourceTest, ::testing::Values(false, true),

@@ -204,5 +204,29 @@ TEST(InputTest, PressHoldsForOneFrameAndTouchesFollow) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST(ApplicationTest, EachBackgroundChangeRunsTheListenersInOrderUntilTheyAreRemoved) {
+  std::vector<std::string> heard;
+  int selfRemoving = -1;
+  auto engine = std::make_unique<Engine>();
+  const int first = Application::AddBackgroundListener([&](bool b) { heard.push_back(b ? "1:bg" : "1:fg"); });
+  selfRemoving = Application::AddBackgroundListener([&](bool b) {
+    heard.push_back(b ? "2:bg" : "2:fg");
+    Application::RemoveBackgroundListener(selfRemoving);
+  });
+  const int throwing = Application::AddBackgroundListener([](bool) { throw std::runtime_error("listener failed"); });
+  const int last = Application::AddBackgroundListener([&](bool b) { heard.push_back(b ? "3:bg" : "3:fg"); });
+  Application::SetInBackground(true);
+  Application::SetInBackground(true);  // no change, nothing heard
+  EXPECT_TRUE(Application::isInBackground());
+  Application::SetInBackground(false);
+  Application::SetInBackground(true);
+  // A new engine starts in the foreground, and says so to whoever still listens.
+  engine.reset();
+  engine = std::make_unique<Engine>();
+  EXPECT_FALSE(Application::isInBackground());
+  EXPECT_THAT(heard, ::testing::ElementsAre("1:bg", "2:bg", "3:bg", "1:fg", "3:fg", "1:bg", "3:bg", "1:fg", "3:fg"));
+  for (int id : {first, throwing, last}) Application::RemoveBackgroundListener(id);
+}
+
 }  // namespace
 }  // namespace ombrix

@@ -37,6 +37,7 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
       {"w\x1b[2Ja\x7fit 1", "s.txt:1: unknown command 'w\\x1B[2Ja\\x7Fit'"},  // script text is quoted, escapes and all
       {"screenshot", "s.txt:1: screenshot needs a file name"},
       {"quit now", "s.txt:1: quit takes no arguments"},
+      {"background 5", "s.txt:1: background takes no arguments"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -95,6 +96,15 @@ TEST_F(AutomationScriptRunTest, WaitTapClockAndQuit) {
   EXPECT_EQ(counter->presses, 1);
   EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2027-01-01T01:00:00Z"));
   EXPECT_TRUE(Application::isQuitRequested());
+}
+
+TEST_F(AutomationScriptRunTest, BackgroundAndForegroundAreTheAppLeavingAndComingBack) {
+  std::vector<std::pair<bool, std::int64_t>> heard;  // each change and the frame it came in
+  const int listener = Application::AddBackgroundListener([&](bool b) { heard.emplace_back(b, Time::frameCount()); });
+  std::string error;
+  ASSERT_TRUE(Run("wait 0.2\nbackground\nwait 0.3\nforeground\n", &error)) << error;
+  Application::RemoveBackgroundListener(listener);
+  EXPECT_EQ(heard, (std::vector<std::pair<bool, std::int64_t>>{{true, 2}, {false, 5}}));
 }
 
 TEST_F(AutomationScriptRunTest, ClockStepPastTheClockRangeIsALineError) {

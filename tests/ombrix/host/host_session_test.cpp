@@ -271,5 +271,21 @@ TEST_F(HostSessionTest, ScriptWithoutLengthEndsWithTheScript) {
   EXPECT_EQ(Engine::Current(), nullptr);  // the session's engine is gone
 }
 
+// The offline reward is reckoned when the game scene starts, so time away must come before it.
+TEST_F(HostSessionTest, LeadingClockLinesAreTimeAwayBeforeTheFirstSceneStarts) {
+  ASSERT_EQ(Run({"--headless", "--scene", "Game", "--frames", "5"}), kExitOk);
+  std::ofstream(dir / "away.txt") << "# ten hours later\nclock +36000\nwait 0.5\nclick OfflineClaimButton\nwait 0.1\n";
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", (dir / "away.txt").string()}), kExitOk);
+}
+
+TEST_F(HostSessionTest, LengthsEndARunWhetherOrNotTheScriptIsStillGoing) {
+  std::ofstream(dir / "long.txt") << "wait 5\n";
+  const std::string script = (dir / "long.txt").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--frames", "10", "--script", script}), kExitOk);
+  EXPECT_EQ(Time::frameCount(), 10);
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--seconds", "0.5", "--script", script}), kExitOk);
+  EXPECT_EQ(Time::frameCount(), 30);
+}
+
 }  // namespace
 }  // namespace ombrix

@@ -1,6 +1,6 @@
 // The advert inspector: F2 (through a script's key press) opens and closes it over every other canvas,
-// it lists the layer's adverts and follows their state live, a long list scrolls, and its action buttons
-// show what they did.
+// it lists the layer's adverts in the order they were made and follows their state live (an ended one
+// stays, with its events), a long list scrolls, and its action buttons show what they did.
 #include "tools/inspector/ad_inspector.h"
 
 #include <gmock/gmock.h>
@@ -94,15 +94,29 @@ TEST_F(AdInspectorTest, ListsEachAdvertAndFollowsItLive) {
   EXPECT_THAT(inspector->RowTexts(), Contains(HasSubstr("RewardVideo · slot 902 · no_fill: No advert to show")));
 }
 
-TEST_F(AdInspectorTest, AdvertsAreListedByKindAndSlotWhateverTheOrderOfTheirLoads) {
+std::vector<std::string> AdvertRows(const AdInspector& inspector) {
+  std::vector<std::string> rows;
+  for (const auto& row : inspector.RowTexts())
+    if (row.rfind("RewardVideo · slot ", 0) == 0) rows.push_back(row.substr(0, row.find(" · loaded")));
+  return rows;
+}
+
+// The advert ends while the panel is closed: opened later, the panel still shows it where it was made.
+TEST_F(AdInspectorTest, AdvertsStayInTheOrderTheyWereMadeAndAnEndedOneKeepsItsEvents) {
   auto* inspector = AdInspector::Install();
   std::vector<std::shared_ptr<velmora::VelmoraRewardVideoAd>> held;
   for (std::int64_t slot : {120, 9, 31}) held.push_back(LoadReward(slot));
-  RunScript("key F2\n");
-  std::vector<std::string> slots;
-  for (const auto& row : inspector->RowTexts())
-    if (row.rfind("RewardVideo · slot ", 0) == 0) slots.push_back(row.substr(0, row.find(" · ready")));
-  EXPECT_THAT(slots, ::testing::ElementsAre("RewardVideo · slot 9", "RewardVideo · slot 31", "RewardVideo · slot 120"));
+  ASSERT_TRUE(held[1]->Show());
+  const std::string id = held[1]->HandleId();
+  VelmoraFakePlatformBridge::SendEvent(id, "show");
+  VelmoraFakePlatformBridge::SendEvent(id, "close");
+  RunScript("wait 0.1\n");
+  held[1]->Destroy();
+  held[1].reset();
+  RunScript("wait 0.1\nkey F2\n");
+  EXPECT_THAT(AdvertRows(*inspector), ::testing::ElementsAre("RewardVideo · slot 120 · ready", "RewardVideo · slot 9 · ended",
+                                                             "RewardVideo · slot 31 · ready"));
+  EXPECT_THAT(inspector->RowTexts(), Contains("  id " + id + "\n  0.02 s  show\n  0.02 s  close"));
 }
 
 TEST_F(AdInspectorTest, ALongListScrollsToItsLastRow) {
@@ -122,9 +136,22 @@ TEST_F(AdInspectorTest, ALongListScrollsToItsLastRow) {
   EXPECT_GE(last->GetComponent<ombrix::RectTransform>()->worldRect().y, view.y - 0.5f);
 }
 
+// A longer answer wraps inside the status line's own two lines: the buttons stay where they are.
+TEST_F(AdInspectorTest, AWrappingStatusDoesNotMoveTheButtons) {
+  AdInspector::Install({{"LongButton", "Long", [] { return std::string(160, 'x') + " " + std::string(60, 'y'); }, ""}});
+  RunScript("key F2\n");
+  auto buttonY = [] {
+    ombrix::Canvas::ForceUpdateCanvases();
+    return ombrix::GameObject::Find("LongButton")->GetComponent<ombrix::RectTransform>()->worldRect().y;
+  };
+  const float before = buttonY();
+  ASSERT_TRUE(ombrix::GameObject::Find("LongButton")->GetComponent<ombrix::Button>()->Press());
+  EXPECT_EQ(buttonY(), before);
+}
+
 TEST_F(AdInspectorTest, ActionButtonsShowWhatTheyDid) {
   int runs = 0;
-  auto* inspector = AdInspector::Install({{"CountButton", "Count", [&] { return "ran " + std::to_string(++runs); }}});
+  auto* inspector = AdInspector::Install({{"CountButton", "Count", [&] { return "ran " + std::to_string(++runs); }, ""}});
   RunScript("key F2\n");
   auto* button = ombrix::GameObject::Find("CountButton")->GetComponent<ombrix::Button>();
   ASSERT_TRUE(button->Press());

@@ -19,9 +19,10 @@ enum class VelmoraAdInspectionState {
   Ready,      // loaded and not yet shown (`IsLoaded`)
   Showing,    // a show was accepted; stays so after its "close" event, which the event list shows
   Destroyed,  // `Destroy` was called; the object is still held by its owner
+  Ended,      // its owner let it go: what it was, with its last events (the newest kMaxEndedAds are kept)
 };
 
-/// "loading", "ready", "showing" or "destroyed".
+/// "loading", "ready", "showing", "destroyed" or "ended".
 std::string_view ToString(VelmoraAdInspectionState state);
 
 /// Where the layer's initialisation stands.
@@ -68,6 +69,8 @@ struct VelmoraAdLayerInspection {
   /// Events kept per advert, and failed loads kept in all (the newest).
   static constexpr std::size_t kMaxEventsPerAd = 32;
   static constexpr std::size_t kMaxLoadFailures = 8;
+  /// Adverts that ended, kept in all (the newest).
+  static constexpr std::size_t kMaxEndedAds = 4;
 
   VelmoraAdInitState InitState = VelmoraAdInitState::NotInitialized;
   /// The last initialisation answer: "success (<message>)" or the error's text form; "" before any.
@@ -76,7 +79,7 @@ struct VelmoraAdLayerInspection {
   /// configuration's text forms write it; the media key only as the init options' text form masks it
   /// ("***", or "<null>" when there is none). Empty when no configuration is applied.
   std::vector<std::pair<std::string, std::string>> Config;
-  /// Loads in flight in the order asked, then live advert objects in the order loaded.
+  /// Loads in flight, live advert objects and the newest ended ones, in the order their loads were asked.
   std::vector<VelmoraAdInspectionEntry> Ads;
   /// The newest failed loads, oldest first.
   std::vector<VelmoraAdLoadFailureInspection> RecentLoadFailures;

@@ -4,6 +4,8 @@
 
 #include "ombrix/core/log.h"
 #include "ombrix/core/log_quote.h"
+#include "ombrix/core/synchronization_context.h"
+#include "ombrix/java/java_virtual_machine.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_bridge_payload.h"
 
@@ -76,8 +78,27 @@ void AndroidVelmoraBridge::Initialize(const VelmoraPlatformInitOptions* options,
     ReportInitFailure(onFailure, "android_invalid_options", "Initialization options cannot be null");
     return;
   }
+  InitializeOnceJavaIsThere(*options, std::move(onSuccess), std::move(onFailure));
+}
+
+// The Java side may still be starting (a desktop JVM beside the first frames): the call then waits for it
+// turn by turn on the main thread, as for any slow native library, so that no frame waits for it; past
+// the JVM's start-up time-out it fails with the reason.
+void AndroidVelmoraBridge::InitializeOnceJavaIsThere(VelmoraPlatformInitOptions options, InitSuccessHandler onSuccess,
+                                                     InitFailureHandler onFailure) {
+  auto* mainThread = ombrix::SynchronizationContext::Current();
+  if (mainThread && !ombrix::JavaVirtualMachine::IsAvailable() && ombrix::JavaVirtualMachine::IsInstallExpected()) {
+    mainThread->Post([self = shared_from_this(), options = std::move(options), onSuccess, onFailure] {
+      self->InitializeOnceJavaIsThere(options, onSuccess, onFailure);
+    });
+    return;
+  }
+  InitializeInJava(options, std::move(onSuccess), std::move(onFailure));
+}
+
+void AndroidVelmoraBridge::InitializeInJava(const VelmoraPlatformInitOptions& o, InitSuccessHandler onSuccess,
+                                            InitFailureHandler onFailure) {
   try {
-    const VelmoraPlatformInitOptions& o = *options;
     const std::string configJson = !OrEmpty(o.DataJson).empty() ? *o.DataJson : OrEmpty(o.CustomConfigJson);
     const bool initialized = BridgeClass().cls.CallStatic<bool>(
         BridgeClass().initialize, o.GetAppIdString(), OrEmpty(o.Channel), OrEmpty(o.SubChannel), o.EnableLog,

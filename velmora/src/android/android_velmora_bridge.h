@@ -57,6 +57,10 @@ class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
   std::shared_ptr<AndroidLoadCallback> PendingLoad(const std::string& handleId) const;
 
  private:
+  void InitializeOnceJavaIsThere(VelmoraPlatformInitOptions options, InitSuccessHandler onSuccess,
+                                 InitFailureHandler onFailure);
+  void InitializeInJava(const VelmoraPlatformInitOptions& options, InitSuccessHandler onSuccess,
+                        InitFailureHandler onFailure);
   bool ShowAdInternal(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options);
   void DestroyAdInternal(const VelmoraPlatformAdHandlePtr& handle);
 

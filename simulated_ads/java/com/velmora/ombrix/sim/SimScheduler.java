@@ -3,18 +3,23 @@
 package com.velmora.ombrix.sim;
 
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
+import java.util.Objects;
 import java.util.PriorityQueue;
 
 final class SimScheduler {
     private static final int LANES = 3;
 
     private static final class Task implements Comparable<Task> {
-        final long due;
+        final String key;
+        long due;  // while held: the milliseconds it had left
         final long seq;
         final Runnable work;
 
-        Task(long due, long seq, Runnable work) {
+        Task(String key, long due, long seq, Runnable work) {
+            this.key = key;
             this.due = due;
             this.seq = seq;
             this.work = work;
@@ -36,6 +41,8 @@ final class SimScheduler {
     private final Object lock = new Object();
     private final List<PriorityQueue<Task>> queues = new ArrayList<>();
     private final boolean[] busy = new boolean[LANES];
+    // Keys whose work waits (a paused advert's), with that work.
+    private final Map<String, List<Task>> held = new HashMap<>();
     private final long origin = System.nanoTime();
     private boolean manual;
     private long manualNow;
@@ -89,9 +96,50 @@ final class SimScheduler {
 
     /** Runs {@code work} on the lane of {@code key} once {@code delayMillis} have passed. */
     void schedule(String key, long delayMillis, Runnable work) {
-        int lane = Math.floorMod(key == null ? 0 : key.hashCode(), LANES);
         synchronized (lock) {
-            queues.get(lane).add(new Task(nowLocked() + Math.max(0, delayMillis), seq++, work));
+            List<Task> waiting = held.get(key);
+            if (waiting != null) {
+                waiting.add(new Task(key, Math.max(0, delayMillis), seq++, work));
+                return;
+            }
+            laneOf(key).add(new Task(key, nowLocked() + Math.max(0, delayMillis), seq++, work));
+            publishDueLocked();
+            lock.notifyAll();
+        }
+    }
+
+    private PriorityQueue<Task> laneOf(String key) {
+        return queues.get(Math.floorMod(key == null ? 0 : key.hashCode(), LANES));
+    }
+
+    /** The work of {@code key}, queued or scheduled from now on, waits until {@link #release}; its clock
+     *  stands still meanwhile, so each piece runs as long after the release as it had left. */
+    void hold(String key) {
+        synchronized (lock) {
+            if (held.containsKey(key)) return;
+            List<Task> waiting = new ArrayList<>();
+            long now = nowLocked();
+            PriorityQueue<Task> lane = laneOf(key);
+            for (Task task : lane) {
+                if (Objects.equals(task.key, key)) waiting.add(task);
+            }
+            lane.removeAll(waiting);
+            for (Task task : waiting) task.due = Math.max(0, task.due - now);
+            held.put(key, waiting);
+            publishDueLocked();
+        }
+    }
+
+    /** Lets the work of {@code key} that {@link #hold} kept go on. */
+    void release(String key) {
+        synchronized (lock) {
+            List<Task> waiting = held.remove(key);
+            if (waiting == null) return;
+            long now = nowLocked();
+            for (Task task : waiting) {
+                task.due += now;
+                laneOf(key).add(task);
+            }
             publishDueLocked();
             lock.notifyAll();
         }
@@ -122,6 +170,7 @@ final class SimScheduler {
     void clear() {
         synchronized (lock) {
             for (PriorityQueue<Task> queue : queues) queue.clear();
+            held.clear();
             publishDueLocked();
             lock.notifyAll();
         }

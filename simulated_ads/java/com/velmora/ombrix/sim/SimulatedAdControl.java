@@ -46,6 +46,8 @@ public final class SimulatedAdControl {
     public static boolean pressClose(String handleId) { return lib().pressClose(handleId); }
     /** The player taps a shown advert (the full-screen card or a banner); false when it is not shown. */
     public static boolean pressAdvert(String handleId) { return lib().pressAdvert(handleId); }
+    /** The app goes to the background (true) or comes back: full-screen adverts pause and go on. */
+    public static void setPaused(boolean paused) { lib().setPaused(paused); }
     /** What is on screen, as JSON (see SimulatedAdLibrary.screenState). */
     public static String screenState() { return lib().screenState(); }
 

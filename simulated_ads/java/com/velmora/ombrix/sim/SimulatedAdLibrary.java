@@ -105,6 +105,10 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     private String lastLoadHandle;
     private String lastShowHandle;
     private String lastShowOptions;
+    // While the app is in the background its full-screen adverts stand still, as a phone pauses an
+    // advert's video: the clock time the pause began, or -1 while they play.
+    private long pausedAt = -1;
+    private final List<SimAd> paused = new ArrayList<>();  // their work is held by the scheduler
     // The SCREEN_REVISION host word moves on whenever screenState's text changes other than by the clock,
     // so the side that draws it reads a new state only then instead of every frame. Moved under this.
     private static void screenChanged() {
@@ -154,6 +158,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         lastLoadHandle = null;
         lastShowHandle = null;
         lastShowOptions = null;
+        pausedAt = -1;
+        paused.clear();
     }
 
     // ---- control surface (used by SimulatedAdControl) ----
@@ -190,6 +196,35 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     synchronized String lastShowHandle() { return lastShowHandle; }
     synchronized String lastShowOptions() { return lastShowOptions; }
     synchronized boolean isInitialized() { return initialized; }
+
+    /** The app goes to the background (true) or comes back: the full-screen adverts on screen, and any
+     *  shown meanwhile, stop their countdown and events, and go on from where they stood. */
+    synchronized void setPaused(boolean pause) {
+        if (pause == (pausedAt >= 0)) return;
+        long now = scheduler.now();
+        if (pause) {
+            pausedAt = now;
+            for (SimAd ad : onScreen) holdLocked(ad);
+        } else {
+            for (SimAd ad : paused) {
+                ad.shownAt += now - pausedAt;
+                scheduler.release(ad.handleId);
+            }
+            paused.clear();
+            pausedAt = -1;
+        }
+        screenChanged();
+    }
+
+    private void holdLocked(SimAd ad) {
+        scheduler.hold(ad.handleId);
+        paused.add(ad);
+    }
+
+    /** The clock of what plays on screen: it stands still while paused. */
+    private long playClockLocked() {
+        return pausedAt >= 0 ? pausedAt : scheduler.now();
+    }
 
     synchronized int liveAdCount() {
         int live = 0;
@@ -305,13 +340,16 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         SimAd ad = handleId == null ? null : ads.get(handleId);
         if (ad == null || ad.state != AdState.READY) return false;
         ad.state = AdState.SHOWN;
-        ad.shownAt = scheduler.now();
+        ad.shownAt = playClockLocked();
         ad.durationMillis = adDurationMillis;
         if (options != null) {
             ad.baseline = options.optInt("banner_baseline", 1);
             ad.offset = options.optInt("banner_offset", 0);
         }
-        if (ad.fullScreen()) onScreen.add(ad);
+        if (ad.fullScreen()) {
+            if (pausedAt >= 0) holdLocked(ad);  // it starts when the app comes back
+            onScreen.add(ad);
+        }
         screenChanged();
         scheduleShowEvents(ad);
         return true;
@@ -388,8 +426,9 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
      *  its close control is not offered yet. */
     synchronized boolean pressClose(String handleId) {
         SimAd ad = shownFullScreen(handleId);
-        if (ad == null || !closableLocked(ad, scheduler.now())) return false;
-        boolean early = !ad.kind.equals("interstitial") && !ad.rewarded && !endedLocked(ad, scheduler.now());
+        long now = playClockLocked();
+        if (ad == null || !closableLocked(ad, now)) return false;
+        boolean early = !ad.kind.equals("interstitial") && !ad.rewarded && !endedLocked(ad, now);
         finish(ad);
         scheduler.schedule(ad.handleId, 0, () -> sendClosing(ad, early));
         return true;
@@ -415,7 +454,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
      *  rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width,
      *  height, baseline, offset}]}. */
     synchronized String screenState() {
-        long now = scheduler.now();
+        long now = playClockLocked();
         try {
             JSONObject state = new JSONObject();
             if (!onScreen.isEmpty()) {
