@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, where missing. Safe to run again.
+#   scripts/setup.sh          the packages of the native build
+#   scripts/setup.sh --arm64  also the arm64 cross compiler, the arm64 libraries and qemu to run them
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,15 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev  # the fuzz preset's libFuzzer and sanitizer runtimes
   xvfb xauth xdotool  # windows under a virtual display, played by record_replay.sh
 )
+if [ "${1:-}" = "--arm64" ]; then
+  PACKAGES+=(
+    g++-aarch64-linux-gnu qemu-user
+    libfmt-dev:arm64 libutfcpp-dev:arm64 libhowardhinnant-date-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-image-dev:arm64
+    libjack-dev:arm64  # the mixer's synthesiser takes either JACK; apt must be told the one the amd64 side has
+    openjdk-17-jdk-headless:arm64
+  )
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -22,6 +33,9 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if [ "${1:-}" = "--arm64" ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $SUDO dpkg --add-architecture arm64
+  fi
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds everything with warnings as errors, builds and runs the example consumer of the
 # installed packages (scripts/check_consumer.sh), and runs every test.
-#   scripts/test.sh               the ci preset (what CI runs)
+#   scripts/test.sh               the ci preset
 #   scripts/test.sh --sanitizers  then the whole suite again under ASan+UBSan+LSan and under TSan
 #   scripts/test.sh --fuzz [SEC]  then each libFuzzer target for SEC seconds (default 60; needs clang-14)
+#   scripts/test.sh --arm64       then the arm64 cross build, its suite run under qemu-aarch64 (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-}"
-scripts/setup.sh
+if [ "$mode" = "--arm64" ]; then scripts/setup.sh --arm64; else scripts/setup.sh; fi
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 # Another studio's game built on the installed packages, through add_subdirectory and FetchContent.
@@ -37,5 +38,10 @@ case "$mode" in
       (cd build/fuzz && "fuzz/${name}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "corpus/$name")
     done
     ;;
-  *) echo "usage: scripts/test.sh [--sanitizers | --fuzz [SECONDS]]" >&2; exit 2 ;;
+  --arm64)
+    cmake --preset arm64 >/dev/null
+    cmake --build --preset arm64
+    ctest --preset arm64 -j "$(nproc)"
+    ;;
+  *) echo "usage: scripts/test.sh [--sanitizers | --fuzz [SECONDS] | --arm64]" >&2; exit 2 ;;
 esac

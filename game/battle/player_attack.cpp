@@ -6,6 +6,7 @@
 
 #include "game/battle/enemy_controller.h"
 #include "game/format/checked_math.h"
+#include "game/format/strict_float.h"
 #include "game/format/text_format.h"
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"

@@ -2,10 +2,10 @@
 #include "game/managers/game_manager.h"
 
 #include <algorithm>
-#include <cfloat>
 
 #include "game/battle/player_attack.h"
 #include "game/format/checked_math.h"
+#include "game/format/strict_float.h"
 #include "game/format/text_format.h"
 #include "game/managers/ad_manager.h"
 #include "game/managers/config_manager.h"
@@ -19,9 +19,6 @@
 #include "ombrix/core/log.h"
 
 namespace dreamweave {
-
-// The formulas below are defined in single precision: no excess precision may creep in.
-static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in single precision");
 
 void GameManager::Awake() { RunStartup(); }
 

@@ -2,10 +2,10 @@
 #include "game/managers/off_line_manager.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "game/format/checked_math.h"
+#include "game/format/strict_float.h"
 #include "game/format/text_format.h"
 #include "game/managers/ad_manager.h"
 #include "game/managers/config_manager.h"
@@ -19,9 +19,6 @@
 #include "ombrix/core/wall_clock.h"
 
 namespace dreamweave {
-
-// The rate is defined in single precision: no excess precision may creep in.
-static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in single precision");
 
 void OffLineManager::Init() {
   instance_ = this;

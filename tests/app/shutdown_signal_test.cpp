@@ -85,12 +85,22 @@ struct VirtualDisplay {
   std::string name;
 };
 
+// The program's command line; a cross build's goes through the emulator that runs the tests.
+std::vector<std::string> ProgramCommand() {
+  std::vector<std::string> args;
+  std::istringstream emulator(DREAMWEAVE_EMULATOR);
+  for (std::string word; emulator >> word;) args.push_back(word);
+  args.push_back(DREAMWEAVE_EXECUTABLE);
+  return args;
+}
+
 // Runs the game (headless, or in a window on `display`), signals it once the advert layer has loaded
 // through the JVM, and checks the normal end.
 void SignalTheRunningGame(int signal, const std::string& signalName, const fs::path& dir, const std::string& display) {
   fs::create_directories(dir);
   const fs::path log = dir / "dreamweave.log", output = dir / "output.txt";
-  std::vector<std::string> args{DREAMWEAVE_EXECUTABLE, "--scene", "Game", "--data-dir", dir.string()};
+  std::vector<std::string> args = ProgramCommand();
+  args.insert(args.end(), {"--scene", "Game", "--data-dir", dir.string()});
   if (display.empty()) args.push_back("--headless");
   Child child = Spawn(args, display, output);
   ASSERT_GT(child.pid, 0);

@@ -3,6 +3,7 @@
 #include "game/battle/player_attack.h"
 
 #include <cmath>
+#include <limits>
 
 #include "battle_world.h"
 #include "ombrix/core/input.h"
@@ -144,6 +145,31 @@ TEST_F(PlayerAttackTest, CriticalHitsFollowTheCritLevel) {
       player->OnHitEvent();
       EXPECT_EQ(LastDamage(before), c.alwaysCrit ? 2 * c.normal : c.normal);
     }
+  }
+}
+
+TEST_F(PlayerAttackTest, AttackIsTheSinglePrecisionProductTruncatedTowardZero) {
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  // The rows with a comment lie within a rounding of a whole number: fusing the ornament's factor
+  // level * 0.02 + 1 into one multiply-add (-ffp-contract=fast) moves each by one.
+  struct {
+    std::int64_t attack;
+    std::int32_t dieCount, atkLv;
+    std::int64_t expected;
+  } cases[] = {
+      {25, 0, 0, 25},     {25, 0, 10, 30},  {25, 0, -50, 0},
+      {25, 0, 30, 39},    // 39.999996; fused 40
+      {25, 50, 22, 108},  // 108.000008; fused 107.999992
+      {25, 125, 29, 236}, // 236.999985; fused 237
+      {kMax, std::numeric_limits<std::int32_t>::max(), 0, kMax},
+  };
+  BootSturdy();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.attack << "/" << c.dieCount << "/" << c.atkLv);
+    record().attackValue = c.attack;
+    record().dieCount = c.dieCount;
+    record().ornamentAtkLv = c.atkLv;
+    EXPECT_EQ(player->GetCurrentAtk(), c.expected);
   }
 }
 
