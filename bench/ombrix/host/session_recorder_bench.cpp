@@ -52,7 +52,7 @@ void BM_BattleFrame(benchmark::State& state) {
   SessionFrameClock& frames = *clock;
   std::unique_ptr<SessionRecorder> recorder;
   if (state.range(0))
-    recorder = SessionRecorder::Open((data / "rec.txt").string(), {"Game", 1, 540, 960, "", "", "", {}}, nullptr);
+    recorder = SessionRecorder::Open((data / "rec.txt").string(), {"Game", 1, 540, 960, "", {}, {}}, nullptr);
   if (recorder) frames.SetObserver([&](double dt) { recorder->Frame(dt); });
   {
     Engine engine(std::move(clock));
@@ -78,7 +78,7 @@ BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMi
 // The recorder alone for one window frame: a move while pressed and the frame's step, written and flushed.
 void BM_RecorderFrame(benchmark::State& state) {
   const fs::path file = Scratch("dreamweave-recorder-frame-");
-  auto recorder = SessionRecorder::Open(file.string(), {"Game", 1, 540, 960, "", "", "", {}}, nullptr);
+  auto recorder = SessionRecorder::Open(file.string(), {"Game", 1, 540, 960, "", {}, {}}, nullptr);
   recorder->Listen(true);
   Input::QueuePointerDown({1, 1});
   recorder->Listen(false);
