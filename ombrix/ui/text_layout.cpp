@@ -1,4 +1,4 @@
-// Greedy line breaking over measured units (words, single CJK characters, spaces).
+// Greedy line breaking over measured units (words, single CJK characters with their punctuation, spaces).
 #include "ombrix/ui/text_layout.h"
 
 #include <algorithm>
@@ -8,10 +8,31 @@ namespace {
 
 bool IsSpace(std::string_view unit) { return unit == " " || unit == "\t"; }
 
+// Full-width punctuation that may not start a line (closing marks, stops) or end one (opening marks).
+bool ClosesAWord(std::string_view unit) {
+  static constexpr std::string_view kClosing[] = {"。", "，", "、", "！", "？", "：", "；", "）", "》", "」",
+                                                  "』", "】", "〕", "〉", "…", "”", "’", "～"};
+  return std::find(std::begin(kClosing), std::end(kClosing), unit) != std::end(kClosing);
+}
+bool OpensAWord(std::string_view unit) {
+  static constexpr std::string_view kOpening[] = {"（", "《", "「", "『", "【", "〔", "〈", "“", "‘"};
+  return std::find(std::begin(kOpening), std::end(kOpening), unit) != std::end(kOpening);
+}
+
 // Words of ASCII letters stay together; every multi-byte character is a unit of its own (CJK text
-// breaks anywhere); spaces are units too.
+// breaks anywhere), except that a closing mark goes with the unit before it and an opening mark with
+// the unit after it, so that no line starts with "。" or ends with "《"; spaces are units too.
 std::vector<std::string_view> SplitUnits(std::string_view line) {
   std::vector<std::string_view> units;
+  bool glueNext = false;  // the last unit was an opening mark
+  auto push = [&](std::size_t at, std::size_t len) {
+    const std::string_view unit = line.substr(at, len);
+    const bool glue = (glueNext && !IsSpace(unit)) || (ClosesAWord(unit) && !units.empty() && !IsSpace(units.back()));
+    // Units are adjacent views of one line, so joining two is widening the first.
+    if (glue && !units.empty()) units.back() = line.substr(units.back().data() - line.data(), units.back().size() + len);
+    else units.push_back(unit);
+    glueNext = OpensAWord(unit);
+  };
   std::size_t i = 0;
   while (i < line.size()) {
     auto c = static_cast<unsigned char>(line[i]);
@@ -19,13 +40,12 @@ std::vector<std::string_view> SplitUnits(std::string_view line) {
     if (c < 0x80 && c != ' ' && c != '\t') {
       std::size_t j = i;
       while (j < line.size() && static_cast<unsigned char>(line[j]) < 0x80 && line[j] != ' ' && line[j] != '\t') ++j;
-      units.push_back(line.substr(i, j - i));
-      i = j;
+      len = j - i;
     } else {
       len = std::min(len, line.size() - i);
-      units.push_back(line.substr(i, len));
-      i += len;
     }
+    push(i, len);
+    i += len;
   }
   return units;
 }

@@ -24,7 +24,7 @@ std::vector<std::string> Lines(const TextBlock& block) {
   return out;
 }
 
-TEST(TextLayoutTest, BreaksLatinAtSpacesCjkAnywhereAndOverlongWordsBetweenLetters) {
+TEST(TextLayoutTest, BreaksLatinAtSpacesCjkAnywhereButPunctuationAndOverlongWordsBetweenLetters) {
   struct Case {
     const char* text;
     float width;
@@ -35,6 +35,9 @@ TEST(TextLayoutTest, BreaksLatinAtSpacesCjkAnywhereAndOverlongWordsBetweenLetter
       {"阶段：12", 60, {"阶段：", "12"}},              // CJK 20 wide each
       {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
       {"信息", 10, {"信", "息"}},                      // one character wider than the line stays whole
+      {"仔细阅读。", 80, {"仔细阅", "读。"}},          // a stop never starts a line
+      {"看看《用户", 60, {"看看", "《用户"}},          // an opening mark never ends one
+      {"看《用户协议》", 60, {"看《用", "户协", "议》"}},
       {"one\ntwo", 0, {"one", "two"}},
       {"", 100, {}},
   };
