@@ -112,8 +112,9 @@ int SimulatedAdLibrary::FollowEngineClock(Engine& engine) {
     *carried += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
     const double whole = std::floor(*carried + 1e-9);
     *carried -= whole;
-    const std::int64_t ahead = Word(HostWord::AheadMillis).load() + static_cast<std::int64_t>(whole);
-    Word(HostWord::AheadMillis).store(ahead);
+    // One atomic add: the Java side writes the word too (a clock that is advanced or switched).
+    const auto step = static_cast<std::int64_t>(whole);
+    const std::int64_t ahead = Word(HostWord::AheadMillis).fetch_add(step) + step;
     if (ahead >= Word(HostWord::DueInMillis).load()) AdvanceClock(0);
   });
 }

@@ -218,12 +218,14 @@ void SimulatedAdOverlay::Update() {
   }
   if (state == last_state_) return;
   last_state_ = state;
-  ShowFullScreen(state);
-  SyncBanners(state);
+  // Parsed once for both: a full-screen advert's countdown changes the text every frame.
+  const auto parsed = ParseJson(state);
+  const json* screen = parsed && parsed->is_object() ? &*parsed : nullptr;
+  ShowFullScreen(screen);
+  SyncBanners(screen);
 }
 
-void SimulatedAdOverlay::ShowFullScreen(const std::string& text) {
-  const auto state = ParseJson(text);
+void SimulatedAdOverlay::ShowFullScreen(const json* state) {
   const json* full = state && state->contains("fullScreen") ? &(*state)["fullScreen"] : nullptr;
   if (!full || !full->is_object()) {
     full_handle_.clear();
@@ -273,8 +275,7 @@ void SimulatedAdOverlay::Cover(bool covered) {
     if (auto* events = EventSystem::current()) events->SetSelectedGameObject(nullptr);
 }
 
-void SimulatedAdOverlay::SyncBanners(const std::string& text) {
-  const auto state = ParseJson(text);
+void SimulatedAdOverlay::SyncBanners(const json* state) {
   const json* list = state && state->contains("banners") ? &(*state)["banners"] : nullptr;
   std::map<std::string, Banner> kept;
   int index = 0;

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ombrix/core/component.h"
 #include "ombrix/core/object.h"
 
@@ -51,9 +53,10 @@ class SimulatedAdOverlay : public Component {
   void ShowLayers(bool shown);
   // A press on the full-screen advert that the player meant: one shows, and not just now.
   bool Deliberate() const;
-  void ShowFullScreen(const std::string& state);
+  // What the library reports on screen (its parsed state; null when it could not be read).
+  void ShowFullScreen(const nlohmann::json* state);
   void Cover(bool covered);
-  void SyncBanners(const std::string& state);
+  void SyncBanners(const nlohmann::json* state);
   Banner MakeBanner(const std::string& handle, int index);
 
   GameObject* banner_layer_ = nullptr;

@@ -107,13 +107,15 @@ std::string DescribeLocalZone(const std::string& name, const std::optional<Named
 }
 
 // The zone's IANA name for a recording: the one given, else TZ's, else the one /etc/localtime links to.
+// Only a name a replay's --tz takes is recorded (not a POSIX rule such as "CET-1CEST,M3.5.0").
 std::string RecordedTimeZone(const std::string& given) {
   if (!given.empty()) return given;
-  if (const char* tz = std::getenv("TZ"); tz && *tz && *tz != ':' && *tz != '/') return tz;
+  auto known = [](std::string name) { return NamedTimeZone::Find(name) ? name : std::string(); };
+  if (const char* tz = std::getenv("TZ"); tz && *tz) return known(tz + (*tz == ':' ? 1 : 0));
   std::error_code ec;
   const std::string link = fs::read_symlink("/etc/localtime", ec).string();
   const auto at = link.find("zoneinfo/");
-  return at == std::string::npos ? std::string() : link.substr(at + 9);
+  return at == std::string::npos ? std::string() : known(link.substr(at + 9));
 }
 
 // Removes the sinks and clock the session installed, whichever way it ends.

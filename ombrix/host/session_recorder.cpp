@@ -4,9 +4,12 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "ombrix/core/application.h"
+#include "ombrix/core/log.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
 #include "ombrix/core/screen.h"
@@ -46,8 +49,9 @@ std::optional<std::string_view> KeyName(std::optional<KeyCode> app, std::optiona
 
 bool RunsAFrame(const std::string& verb) { return verb == "tap" || verb == "click" || verb == "key"; }
 // Frames are recorded as steps, and the options and the clock in the header.
+// A resize is written where the screen changed (NoteScreenSize), whoever changed it.
 bool LeavesNoLine(const std::string& verb) {
-  return verb == "wait" || verb == "step" || verb == "quit" || verb == "option";
+  return verb == "wait" || verb == "step" || verb == "quit" || verb == "option" || verb == "resize";
 }
 
 }  // namespace
@@ -96,6 +100,10 @@ SessionRecorder::SessionRecorder(std::FILE* file) : file_(file) {
         if (auto name = KeyName(std::nullopt, key)) Event("keydown " + std::string(*name));
       },
   });
+  // The window going to the background (minimised, unfocused) pauses the music and adverts and writes
+  // the save; a script's own background command is recorded as the command.
+  backgroundListener_ = Application::AddBackgroundListener(
+      [this](bool background) { Event(background ? "background" : "foreground"); });
 }
 
 // What is pending reaches the file; input that no frame took, and a command whose frame never ran, had
@@ -104,8 +112,9 @@ SessionRecorder::~SessionRecorder() {
   Input::SetQueueObserver(nullptr);
   Keyboard::SetQueueObserver(nullptr);
   EventSystem::SetQueueObserver({});
+  Application::RemoveBackgroundListener(backgroundListener_);
   if (pendingFrames_ > 0) Write(StepLine(*step_, pendingFrames_));
-  std::fclose(file_);
+  if (std::fclose(file_) != 0) WarnOnce();
 }
 
 void SessionRecorder::Pointer(Input::PointerAction action, Vector2 position) {
@@ -180,8 +189,14 @@ void SessionRecorder::Frame(double dt) {
 
 void SessionRecorder::Write(const std::string& text) {
   if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fflush(file_);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) WarnOnce();
+}
+
+// A recording cut short (a full disk) would replay a different session: say so, once.
+void SessionRecorder::WarnOnce() {
+  if (std::exchange(failed_, true)) return;
+  Log::Warning(std::string("Host: the recording could not be written whole (") + std::strerror(errno) +
+               "); it ends before the session does");
 }
 
 double SessionFrameClock::NextDelta() {

@@ -37,8 +37,8 @@ class SessionRecorder {
   static std::unique_ptr<SessionRecorder> Open(const std::string& path, const RecordedRun& run, std::string* error);
   ~SessionRecorder();
 
-  // While listening, every pointer event, key, text and wheel step queued for the app is recorded: the
-  // session listens while the window hands over its input.
+  // While listening, every pointer event, key, text and wheel step queued for the app, and the app going to
+  // the background and back, is recorded: the session listens while the window hands over its input.
   void Listen(bool on) { listening_ = on; }
   // A script's command once it acted; one that runs a frame (tap, click, key) stands for that frame.
   void Command(const ScriptCommand& command);
@@ -51,8 +51,11 @@ class SessionRecorder {
   void Event(const std::string& line);
   void NoteScreenSize();
   void Write(const std::string& text);
+  void WarnOnce();
 
   std::FILE* file_;
+  bool failed_ = false;
+  int backgroundListener_ = -1;
   bool listening_ = false;
   bool pressed_ = false;
   int width_ = 0, height_ = 0;

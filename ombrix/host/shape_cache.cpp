@@ -97,21 +97,22 @@ SDL_Texture* ShapeCache::Texture(SDL_Renderer* renderer, Picture& picture, Uint8
   const bool faded = opacity != 255;
   SDL_Texture*& texture = faded ? picture.faded : picture.texture;
   if (texture && (!faded || picture.fadedOpacity == opacity)) return texture;
-  const bool made = !texture;
+  const bool hadTexture = texture != nullptr;
+  bool filled = true;
   if (faded) {
-    if (!FadedTexture(renderer, picture.pixels, opacity, &texture)) return nullptr;
-    picture.fadedOpacity = opacity;
+    filled = FadedTexture(renderer, picture.pixels, opacity, &texture);
+    if (filled) picture.fadedOpacity = opacity;
   } else {
     texture = SDL_CreateTextureFromSurface(renderer, picture.pixels);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
-  if (made) {  // a texture holds as many bytes as the pixels
+  // A texture holds as many bytes as the pixels, counted once it exists, even when filling it failed.
+  if (!hadTexture && texture) {
     const std::size_t bytes = std::size_t(picture.pixels->w) * std::size_t(picture.pixels->h) * 4;
     bytes_ += bytes;
     picture.bytes += bytes;
   }
-  return texture;
+  return filled ? texture : nullptr;
 }
 
 void ShapeCache::EndFrame() {

@@ -192,6 +192,35 @@ TEST_F(RecordedInputTest, HoverIsItsLastMoveAndQuietFramesOneLine) {
 }
 
 // A script's commands are recorded as they ran; one that runs a frame stands for that frame.
+// Minimising the window (the app in the background) pauses music and adverts, so a replay must do it too.
+TEST_F(RecordedInputTest, TheWindowGoingToTheBackgroundAndBackIsRecordedAtItsFrame) {
+  {
+    auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {}, {}}, nullptr);
+    ASSERT_TRUE(recorder);
+    for (bool background : {true, false}) {
+      recorder->Listen(true);
+      Application::SetInBackground(background);
+      recorder->Listen(false);
+      recorder->Frame(0.016);
+    }
+  }
+  const std::string text = ReadAll(path);
+  EXPECT_THAT(text, HasSubstr("\nbackground\nstep 0.016\nforeground\nstep 0.016\n"));
+  std::string error;
+  auto script = AutomationScript::Parse(text, "rec.txt", &error);
+  ASSERT_TRUE(script) << error;
+  std::vector<bool> inBackground;
+  Engine engine;
+  ManualWallClock clock;
+  AutomationScript::Hooks hooks{[&] {
+                                  inBackground.push_back(Application::isInBackground());
+                                  return true;
+                                },
+                                [](double) {}, {}};
+  EXPECT_TRUE(script->Run(engine, clock, &error, hooks)) << error;
+  EXPECT_THAT(inBackground, ElementsAre(true, false));
+}
+
 TEST_F(RecordedInputTest, ScriptCommandsAreRecordedAsWritten) {
   {
     auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "Asia/Tokyo", {{"--ads", "fill=none"}, {"--platform", "adult"}},
