@@ -65,7 +65,10 @@ void SetUpForDesktop(const std::function<void()>& configure) {
 }  // namespace
 
 bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
-  if (!JavaVirtualMachine::IsAvailable()) {
+  if (JavaVirtualMachine::IsInstallExpected()) {
+    // InstallAtStartup's JVM is still starting: it is the one.
+    if (!JavaVirtualMachine::WaitUntilAvailable(JavaVirtualMachine::kInstallWait, error)) return false;
+  } else if (!JavaVirtualMachine::IsAvailable()) {
     DesktopJavaVmOptions options;
     if (!DesktopClassPath({kJarName}, &options.classPath, error)) return false;
     if (!CreateDesktopJavaVm(options, error)) return false;
