@@ -254,8 +254,12 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     if (c.verb == "wait") {
       // As Engine::RunSeconds: the run's unscaled time, which moves on while game time is paused.
       const double end = Time::unscaledTimeAsDouble() + *ParseSeconds(c.args[0]) - 1e-9;
-      while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested())
+      while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested()) {
+        const double before = Time::unscaledTimeAsDouble();
         if (!frame()) return true;
+        // A script's "step 0" stops the clock (a recording's first frame): a wait would never end.
+        if (Time::unscaledTimeAsDouble() <= before) return fail(c, "wait cannot end while the frame step is 0");
+      }
     } else if (c.verb == "tap") {
       // Script positions read like a screenshot (top-left origin); the engine counts from the bottom.
       Vector2 from_top{Screen::width() / 2.0f, Screen::height() / 2.0f};

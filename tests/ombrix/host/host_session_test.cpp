@@ -113,6 +113,14 @@ TEST_F(HostSessionTest, ARunTimeScriptErrorIsOneLine) {
   EXPECT_EQ(mentions, 1);
 }
 
+// A frame step of 0 (a recording's first frame) stops the clock: a wait after it is an error, not a hang.
+TEST_F(HostSessionTest, AWaitWhileTheFrameStepIsZeroIsAnErrorNotAHang) {
+  std::ofstream(dir / "run.txt") << "step 0\nwait 1\n";
+  ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--script", (dir / "run.txt").string()}), kExitScript);
+  EXPECT_TRUE(sink->Contains("Automation: " + (dir / "run.txt").string() + ":2: wait cannot end while the frame step is 0"))
+      << sink->Messages().back();
+}
+
 TEST_F(HostSessionTest, TimeZoneOptionSetsTheRunsLocalZoneAndIsUndoneAfterwards) {
   std::ofstream(dir / "run.txt") << "wait 0.1\n";
   ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--tz", "Asia/Tokyo", "--script", (dir / "run.txt").string()}),
