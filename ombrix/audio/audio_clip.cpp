@@ -125,9 +125,6 @@ Mix_Chunk* AudioClip::chunk() {
 }
 
 void AudioClip::DecodeAhead() {
-  // A short clip (a hit) decodes in microseconds: it plays at once, with no thread and no frame's wait.
-  constexpr float kLongClipSeconds = 1.0f;
-  if (length_ < kLongClipSeconds) return;
   if (chunk_ || decode_failed_ || decoding_.valid() || !AudioDevice::IsOpen()) return;
   decoding_ = std::async(std::launch::async, [this] { return Decode(bytes_); });
 }

@@ -31,9 +31,8 @@ class AudioClip {
   // The decoded chunk, or null while no device is open or when the mixer refused the data. Waits for a
   // decoding begun by DecodeAhead.
   Mix_Chunk* chunk();
-  // Begins decoding on a thread of its own when a device is open, the chunk is not there yet and the clip
-  // is long (a second or more), so that the music, resampled for the mixer, does not hold up the frame
-  // that starts it; a short clip is decoded when it plays.
+  // Begins decoding on a thread of its own when a device is open and the chunk is not there yet, so
+  // that a long clip (the music, resampled for the mixer) does not hold up the frame that starts it.
   void DecodeAhead();
   // Whether a decoding begun by DecodeAhead is still under way.
   bool isDecoding() const;

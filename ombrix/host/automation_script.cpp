@@ -246,6 +246,7 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     if (error) *error = source_ + ":" + std::to_string(c.line) + ": " + why;
     return false;
   };
+  std::optional<double> scriptStep;  // the frame step a "step" command set, if any
   auto done = [&](const ScriptCommand& c) {
     if (hooks.done) hooks.done(c);
   };
@@ -254,12 +255,11 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     if (c.verb == "wait") {
       // As Engine::RunSeconds: the run's unscaled time, which moves on while game time is paused.
       const double end = Time::unscaledTimeAsDouble() + *ParseSeconds(c.args[0]) - 1e-9;
-      while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested()) {
-        const double before = Time::unscaledTimeAsDouble();
+      // A script's "step 0" holds the clock still (a recording's first frame): a wait would never end.
+      if (scriptStep == 0.0 && Time::unscaledTimeAsDouble() < end)
+        return fail(c, "wait cannot end while the frame step is 0");
+      while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested())
         if (!frame()) return true;
-        // A script's "step 0" stops the clock (a recording's first frame): a wait would never end.
-        if (Time::unscaledTimeAsDouble() <= before) return fail(c, "wait cannot end while the frame step is 0");
-      }
     } else if (c.verb == "tap") {
       // Script positions read like a screenshot (top-left origin); the engine counts from the bottom.
       Vector2 from_top{Screen::width() / 2.0f, Screen::height() / 2.0f};
@@ -323,7 +323,8 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
       done(c);
     } else if (c.verb == "step") {
       if (!hooks.setFrameStep) return fail(c, "step needs a host that sets the frame time");
-      hooks.setFrameStep(*ParseSeconds(c.args[0]));
+      scriptStep = *ParseSeconds(c.args[0]);
+      hooks.setFrameStep(*scriptStep);
       const std::int64_t frames = c.args.size() == 2 ? std::stoll(c.args[1]) : 1;
       for (std::int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i)
         if (!frame()) return true;
