@@ -8,6 +8,7 @@
 #include "app/scenes.h"
 #include "app/simulation_settings.h"
 #include "build_info.h"
+#include "game/scenes/battle_sound_format.h"
 #include "game/settings/deployment_settings.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
@@ -53,6 +54,7 @@ ombrix::AppIdentity ProgramIdentity() {
   ombrix::AppIdentity identity;
   identity.name = "dreamweave";
   identity.deviceIdSalt = "dreamweave-device:";
+  identity.audio = dreamweave::kBattleSoundFormat;
   identity.options = dreamweave::SimulationSettings::Options();
   identity.examples = {
       "dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw",

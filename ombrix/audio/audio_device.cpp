@@ -40,13 +40,15 @@ void AudioDevice::SetPaused(bool paused) {
 
 bool AudioDevice::IsPaused() { return g_paused || Application::isInBackground(); }
 
-bool AudioDevice::Open() {
+bool AudioDevice::Open(AudioOutput output) {
   if (g_open) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + "); playing silently");
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 4096) != 0) {
+  // About 90 ms a buffer, whatever the rate: few wake-ups of the mixer thread, a hit still heard at once.
+  const int samples = output.frequency >= 44100 ? 4096 : 2048;
+  if (Mix_OpenAudio(output.frequency, AUDIO_S16SYS, output.channels, samples) != 0) {
     Log::Warning(std::string("Audio: no sound output (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

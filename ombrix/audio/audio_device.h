@@ -5,11 +5,19 @@
 
 namespace ombrix {
 
+// The rate and channels the mixer mixes at. Clips are converted to it once, as they are decoded; a
+// program whose clips are all recorded at a lower rate or in mono mixes at theirs and saves the mixer
+// thread the work of mixing samples that carry nothing more.
+struct AudioOutput {
+  int frequency = 44100;
+  int channels = 2;
+};
+
 class AudioDevice {
  public:
-  // Opens the output (44.1 kHz stereo). False, with a warning entry, when there is no device; the game
-  // goes on without sound. Opening an open device answers true.
-  static bool Open();
+  // Opens the output. False, with a warning entry, when there is no device; the game goes on without
+  // sound. Opening an open device answers true.
+  static bool Open(AudioOutput output = {});
   // Stops every sound, releases every decoded clip and closes the output.
   static void Close();
   static bool IsOpen();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ombrix/audio/audio_device.h"
+
 namespace ombrix {
 
 struct HostOptions {
@@ -46,6 +48,7 @@ struct AppIdentity {
   std::string deviceIdSalt = "ombrix-app-device:";
   std::vector<AppOptionSpec> options;
   std::vector<std::string> examples;  // --help's example command lines
+  AudioOutput audio;  // what the desktop host mixes at; the clips' own rate and channels cost least
 };
 // Call once at start-up, before ParseHostOptions; the host keeps a copy. Main thread.
 void SetAppIdentity(AppIdentity identity);

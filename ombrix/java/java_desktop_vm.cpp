@@ -99,8 +99,17 @@ JavaVM* MakeVm(const DesktopJavaVmOptions& options, std::string* error) {
   // The serial collector and the quick compiler alone: the Java side is a small simulated library, and
   // the default collector and optimising compiler cost the desktop program about 6 MB and an idle
   // compiler thread's CPU for nothing. Without the performance counters no one reads, the JVM's periodic
-  // thread stops sampling them in an idle game, and no hsperfdata file is written.
-  std::vector<std::string> texts{classPath, "-Xrs", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
+  // thread stops sampling them in an idle game, and no hsperfdata file is written. An idle game wakes no
+  // JVM thread either: no periodic safepoint (there is no garbage to speak of), and the monitor
+  // deflation thread, which would look four times a second, looks every 10 s.
+  std::vector<std::string> texts{classPath,
+                                 "-Xrs",
+                                 "-XX:+UseSerialGC",
+                                 "-XX:TieredStopAtLevel=1",
+                                 "-XX:-UsePerfData",
+                                 "-XX:+UnlockDiagnosticVMOptions",
+                                 "-XX:GuaranteedSafepointInterval=0",
+                                 "-XX:AsyncDeflationInterval=10000"};
   if (options.checkJni) texts.emplace_back("-Xcheck:jni");
   texts.insert(texts.end(), options.extraOptions.begin(), options.extraOptions.end());
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "battle/battle_world.h"
+#include "game/scenes/battle_sound_format.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/dream_weave_panel.h"
 #include "game/ui/panels/gg_panel.h"
@@ -178,6 +179,17 @@ TEST_F(BattleFeaturesTest, TheScreenSaysWhenTheSaveCouldNotBeReadWhole) {
     auto shown = ToastLabel::Current()->messages();
     if (c.notice) EXPECT_THAT(shown, ::testing::ElementsAre(c.notice));
     else EXPECT_TRUE(shown.empty());
+  }
+}
+
+// The program mixes at the sounds' own format: a clip recorded finer would be cut down unheard.
+TEST_F(BattleFeaturesTest, TheProgramMixesAtTheFormatOfEveryBattleSound) {
+  for (const char* name : {"bgm", "hit"}) {
+    SCOPED_TRACE(name);
+    auto clip = SourceClip(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frequency(), kBattleSoundFormat.frequency);
+    EXPECT_EQ(clip->channels(), kBattleSoundFormat.channels);
   }
 }
 
