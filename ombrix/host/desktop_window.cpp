@@ -1,7 +1,7 @@
 // The desktop host's window: an SDL2 window with the software renderer, mouse and first finger as the
 // pointer, minimised or unfocused as the app's background, the keyboard into the selected input field,
 // resizes into the screen size, and a picture redrawn only when the UI changed. Frames are paced to about
-// 60 a second, and to 20 once for a few seconds no event has come and the screen's objects have not
+// 60 a second, and to 15 once for a few seconds no event has come and the screen's objects have not
 // changed (only a sway or a pulse), so an idle screen costs next to no CPU.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,11 +32,12 @@ namespace {
 
 constexpr Uint64 kFrameMilliseconds = 16;
 // After this long without an event or a change of the screen's objects (a fight's numbers come and go)
-// the window is idle: the sway and the pulse go on at a third of the frames. The characters sway by
-// whole pixels, each about 13 steps a second, so at 20 frames a second they take the same steps; the
-// first event after waits at most one such frame, and the next frames are paced at the full rate again.
+// the window is idle: the sway and the pulse go on at a quarter of the frames. The characters sway by
+// whole pixels, each about 13 steps a second, so at 15 frames a second they still take every step; the
+// first event after waits at most one such frame (a tap that comes and goes within it is still a tap),
+// and the next frames are paced at the full rate again.
 constexpr Uint64 kIdleAfterMilliseconds = 3000;
-constexpr Uint64 kIdleFrameMilliseconds = 50;
+constexpr Uint64 kIdleFrameMilliseconds = 67;
 
 // A sound server's socket or an ALSA playback device. Without either every SDL audio driver fails, and
 // ALSA's library prints lines of its own errors on the way; so the game then plays silently from the start.
