@@ -20,6 +20,7 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
 #include "tests/support/offscreen_target.h"
+#include "tests/support/sdl_blit_rounding.h"
 #include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
@@ -139,12 +140,12 @@ TEST_F(CanvasRendererTest, TrackedFramesMatchFullRedrawsAndRedrawOnlyWhatChanged
 }
 
 // What opaque shapes drawn later hide is not drawn; the pixels must still be those of the earlier path
-// drawing everything through SDL. Opaque shapes only: a faded shape's picture rounds its edge alphas
-// differently there.
+// drawing everything (through SDL where its blitter rounds as ours). Opaque shapes only: a faded shape's
+// picture rounds its edge alphas differently there.
 TEST_F(CanvasRendererTest, WhatOpaqueShapesHideIsSkippedWithTheSamePixels) {
   for (int i = 0; i < 4; ++i) canvas->FindChild("Star" + std::to_string(i))->GetComponent<Image>()->set_color({1, 1, 1, 1});
   Image* lid = Add("Lid", {300, 1400, 600, 420}, {0.2f, 0.6f, 0.3f, 1}, Image::Shape::Ellipse);
-  Target skipping(270, 480), earlier(270, 480, false, true);
+  Target skipping(270, 480), earlier(270, 480, false, dreamweave::testing::SdlBlitRoundsAsOurBlend());
   earlier.canvas->set_shapeShortcuts(false);
   const struct {
     const char* what;

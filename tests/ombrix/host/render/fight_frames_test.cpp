@@ -22,6 +22,7 @@
 #include "ombrix/host/offscreen_renderer.h"
 #include "ombrix/ui/canvas.h"
 #include "tests/support/offscreen_target.h"
+#include "tests/support/sdl_blit_rounding.h"
 #include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
@@ -68,7 +69,9 @@ TEST_P(FightFramesTest, DamageTrackedFramesEqualFullRedrawsThroughAFightWithAPan
   Log::ClearSinks();
   dreamweave::RegisterGameScene();
   {
-    dreamweave::testing::OffscreenTarget tracked(width, height, true), full(width, height, false, true);
+    // The full redraws go through SDL's own blitter where it rounds as the renderer's blend does.
+    dreamweave::testing::OffscreenTarget tracked(width, height, true),
+        full(width, height, false, dreamweave::testing::SdlBlitRoundsAsOurBlend());
     Engine engine;
     engine.Start(dreamweave::kGameSceneName);
     std::int64_t partial = 0, numbersSeen = 0, overBackdrop = 0;

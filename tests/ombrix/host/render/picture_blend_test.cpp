@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/sdl_blit_rounding.h"
+
 namespace ombrix {
 
 constexpr const char* kKernelNames[] = {"Best", "Portable", "Sse2", "Avx2"};
@@ -73,6 +75,7 @@ class PictureBlendTest : public ::testing::TestWithParam<BlendKernel> {
  protected:
   void SetUp() override {
     if (!HasBlendKernel(GetParam())) GTEST_SKIP() << "this processor lacks the instruction set";
+    if (!dreamweave::testing::SdlBlitRoundsAsOurBlend()) GTEST_SKIP() << "SDL's blitter rounds differently here";
   }
 };
 
