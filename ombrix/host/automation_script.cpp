@@ -152,6 +152,7 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
     const auto names = RecordedOptions();
     const bool known = count == 2 && std::find(names.begin(), names.end(), c.args[0]) != names.end();
     if (!known) return "option needs one of " + fmt::format("{}", fmt::join(names, ", ")) + " and its value";
+    if (!UnescapeScriptText(c.args[1])) return "option's value takes \\\\ and \\xNN escapes only (option --ads fill\\x20none)";
   } else if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
     if (count != 2 || !AllNumbers(c.args)) return c.verb + " needs an X and a Y (" + c.verb + " 540 960)";
   } else if (c.verb == "scroll") {
@@ -201,7 +202,7 @@ std::optional<AutomationScript> AutomationScript::Parse(const std::string& text,
       std::string rest;
       std::getline(words, rest);
       if (!Trim(rest).empty()) command.args.push_back(Trim(rest));
-    } else if (command.verb == "type") {
+    } else if (command.verb == "type" || command.verb == "option") {
       std::string name;
       words >> name;
       std::string rest;
@@ -352,7 +353,7 @@ bool AutomationScript::ApplyLeadingClocks(ManualWallClock& clock, std::string* e
 std::vector<std::string> AutomationScript::options() const {
   std::vector<std::string> words;
   for (const auto& c : commands_)
-    if (c.verb == "option") words.insert(words.end(), c.args.begin(), c.args.end());
+    if (c.verb == "option") words.insert(words.end(), {c.args[0], *UnescapeScriptText(c.args[1])});
   return words;
 }
 

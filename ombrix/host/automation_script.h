@@ -14,7 +14,7 @@
 //   quit                end the program
 // Recorded sessions add what a player did, frame by frame (none of these runs a frame but "step"):
 //   option --NAME VALUE an option that shapes the run (--scene, --seed, --size, --tz, --ads, --platform);
-//                       before every other command; the command line wins
+//                       before every other command; the command line wins; VALUE escaped as TEXT is
 //   press X Y / move X Y / release X Y   a pointer event at pixel X, Y for the next frame
 //   scroll X Y DX DY    wheel steps at pixel X, Y;   keydown NAME   a key for the next frame
 //   text TEXT           typed text for the selected field ("\\", "\x23" and other "\xNN" escapes)

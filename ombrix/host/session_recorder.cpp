@@ -72,7 +72,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
   std::string header = "# A recorded session. Replay: " + CurrentAppIdentity().name + " --headless --script " +
                        fs::path(path).filename().string() + "\n";
   auto option = [&](const char* name, const std::string& value) {
-    if (!value.empty()) header += fmt::format("option {} {}\n", name, value);
+    if (!value.empty()) header += fmt::format("option {} {}\n", name, EscapeScriptText(value));
   };
   option("--scene", run.scene);
   option("--seed", std::to_string(run.seed));

@@ -244,6 +244,16 @@ TEST_F(RecordedInputTest, ScriptCommandsAreRecordedAsWritten) {
                 "step 0.01 5\ntap 5 6\nclock +60\nkey F2\nstep 0.01 2\n");
 }
 
+// A value with spaces, a comment sign or a backslash comes back from the recording as it was given.
+TEST_F(RecordedInputTest, OptionValuesReplayAsGiven) {
+  const std::string spec = " fill=none, latency=0.2 #slow\\";
+  SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {{"--ads", spec}}, {}}, nullptr);
+  std::string error;
+  auto script = AutomationScript::Load(path.string(), &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_THAT(script->options(), ::testing::Contains(spec));
+}
+
 TEST(RecordedScriptParseTest, NewCommandsCheckTheirArguments) {
   struct Case {
     const char* text;
@@ -258,6 +268,7 @@ TEST(RecordedScriptParseTest, NewCommandsCheckTheirArguments) {
       {"step 0.1 x", "s:1: step needs a frame time in seconds and a frame count (step 0.0167 3)"},
       {"option --data-dir x", "s:1: option needs one of --scene, --seed, --size, --tz, --ads, --platform and its value"},
       {"wait 1\noption --seed 1", "s:2: option lines come before every other command"},
+      {"option --ads a\\x2", "s:1: option's value takes \\\\ and \\xNN escapes only (option --ads fill\\x20none)"},
   };
   for (const auto& c : cases) {
     std::string error;
