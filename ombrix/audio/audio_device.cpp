@@ -46,8 +46,10 @@ bool AudioDevice::Open(AudioOutput output) {
     Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + "); playing silently");
     return false;
   }
-  // About 90 ms a buffer, whatever the rate: few wake-ups of the mixer thread, a hit still heard at once.
-  const int samples = output.frequency >= 44100 ? 4096 : 2048;
+  // Up to a tenth of a second a buffer (4096 frames at 44.1 kHz, 2048 at 22.05): few wake-ups of the
+  // mixer thread, a hit still heard at once.
+  int samples = 256;
+  while (samples * 2 <= output.frequency / 10) samples *= 2;
   if (Mix_OpenAudio(output.frequency, AUDIO_S16SYS, output.channels, samples) != 0) {
     Log::Warning(std::string("Audio: no sound output (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
