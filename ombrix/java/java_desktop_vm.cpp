@@ -100,8 +100,8 @@ JavaVM* MakeVm(const DesktopJavaVmOptions& options, std::string* error) {
   // the default collector and optimising compiler cost the desktop program about 6 MB and an idle
   // compiler thread's CPU for nothing. Without the performance counters no one reads, the JVM's periodic
   // thread stops sampling them in an idle game, and no hsperfdata file is written. An idle game wakes no
-  // JVM thread either: no periodic safepoint (there is no garbage to speak of), and the monitor
-  // deflation thread, which would look four times a second, looks every 10 s.
+  // JVM thread either: no safepoint every second for clean-up a small glue library hardly needs, and the
+  // monitor deflation thread, which would look four times a second, looks every 10 s.
   std::vector<std::string> texts{classPath,
                                  "-Xrs",
                                  "-XX:+UseSerialGC",
