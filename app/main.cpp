@@ -16,6 +16,7 @@
 #include "ombrix/host/shutdown_signal.h"
 #include "ombrix/java/java_desktop_vm.h"
 #include "ombrix/java/java_virtual_machine.h"
+#include "simulated_ads/simulated_ad_desktop_jvm.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock. The
   // JVM starts beside the window and the first frames; the advertising layer's first call waits for it.
   simulation->InstallAtStartup();
+  ombrix::SimulatedAdDesktopJvm::StartInBackground();
   std::unique_ptr<ombrix::IHostWindow> window;
   if (!options->headless && HasDisplay()) {
     bool badSize = false;

@@ -1,7 +1,8 @@
-# Finds JDK 17 (javac, jar, JNI headers and libjvm) and Android's org.json jar for the Java side.
-# Another JDK may sit beside 17 and win the PATH; JAVA_HOME is therefore fixed from javac 17's real path.
-# Included by every folder that builds or runs Java (UseJava settings are per folder), and installed
-# with the Ombrix package for its consumers.
+# Finds a JDK 17 or later (javac, jar, JNI headers and libjvm) and Android's org.json jar for this
+# build's Java side. JDK 17 is preferred where several sit side by side (another may win the PATH), so
+# JAVA_HOME is fixed from the real path of javac, 17's first. Included by every folder that builds or
+# runs Java (UseJava settings are per folder). The installed packages need none of it: they find the
+# JNI headers where they are used (ombrix_find_jni.cmake).
 
 set(OMBRIX_JAVA_HOME "" CACHE PATH "JDK 17 home (empty: derived from the real path of javac 17)")
 if(NOT OMBRIX_JAVA_HOME)
@@ -20,16 +21,16 @@ set(JAVA_HOME "${OMBRIX_JAVA_HOME}")
 
 find_package(Java 17 COMPONENTS Development QUIET)
 if(NOT Java_FOUND)
-  message(FATAL_ERROR "JDK 17 was not found: install the Debian package openjdk-17-jdk-headless")
+  message(FATAL_ERROR "A JDK 17 or later was not found: install the Debian package openjdk-17-jdk-headless")
 endif()
-if(NOT Java_VERSION_MAJOR EQUAL 17)
-  message(FATAL_ERROR "JDK 17 is required, found ${Java_VERSION_STRING} at ${Java_JAVAC_EXECUTABLE}")
+if(Java_VERSION_MAJOR LESS 17)
+  message(FATAL_ERROR "A JDK 17 or later is required, found ${Java_VERSION_STRING} at ${Java_JAVAC_EXECUTABLE}")
 endif()
 include(UseJava)
 if(NOT ANDROID)
   find_package(JNI QUIET)
   if(NOT JNI_FOUND)
-    message(FATAL_ERROR "JNI of JDK 17 was not found: install the Debian package openjdk-17-jdk-headless")
+    message(FATAL_ERROR "The JDK's JNI was not found: install the Debian package openjdk-17-jdk-headless")
   endif()
 endif()
 

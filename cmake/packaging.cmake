@@ -1,5 +1,5 @@
-# Installs Ombrix and Velmora as relocatable CMake packages: headers, static libraries, the jars, and
-# package files with versions (find_package(Ombrix CONFIG) / find_package(Velmora CONFIG)). Included
+# Installs Ombrix and Velmora as relocatable CMake packages: headers, libraries (static, or shared with
+# BUILD_SHARED_LIBS), the objects of Ombrix::java_onload, the jars, and package files with versions (find_package(Ombrix CONFIG) / find_package(Velmora CONFIG)). Included
 # last by the root list, once every target is defined.
 include(CMakePackageConfigHelpers)
 
@@ -13,7 +13,10 @@ function(ombrix_install_export set namespace destination)
   if(NOT targets)
     return()
   endif()
-  install(TARGETS ${targets} EXPORT ${set} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${targets} EXPORT ${set}
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/ombrix-objects)
   install(EXPORT ${set} NAMESPACE ${namespace} DESTINATION ${destination})
 endfunction()
 
@@ -36,6 +39,7 @@ endif()
 
 set_property(GLOBAL APPEND PROPERTY OmbrixTargets dreamweave_options)
 ombrix_install_export(OmbrixTargets Ombrix:: ${OMBRIX_CMAKE_DIR})
+ombrix_install_export(OmbrixJavaDesktopTargets Ombrix:: ${OMBRIX_CMAKE_DIR})
 ombrix_install_export(OmbrixDesktopTargets Ombrix:: ${OMBRIX_CMAKE_DIR})
 ombrix_install_export(VelmoraTargets Velmora:: ${VELMORA_CMAKE_DIR})
 ombrix_install_export(VelmoraDesktopTargets Velmora:: ${VELMORA_CMAKE_DIR})
@@ -51,5 +55,7 @@ foreach(package Ombrix Velmora)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${package}Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/${package}ConfigVersion.cmake
           DESTINATION ${${upper}_CMAKE_DIR})
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/ombrix_jdk.cmake ${PROJECT_SOURCE_DIR}/cmake/ombrix_find_sdl2.cmake
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/ombrix_find_jni.cmake ${PROJECT_SOURCE_DIR}/cmake/ombrix_find_sdl2.cmake
         DESTINATION ${OMBRIX_CMAKE_DIR})
+# For consumers that build for a phone's processor on this kind of machine.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/toolchains/aarch64-linux-gnu.cmake DESTINATION ${OMBRIX_CMAKE_DIR}/toolchains)

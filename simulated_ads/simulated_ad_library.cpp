@@ -1,16 +1,16 @@
-// JNI calls of SimulatedAdControl, the desktop program's start of the library and its per-frame clock
-// follower.
+// JNI calls of SimulatedAdControl, a program's start-up of the library in the process's VM and its
+// per-frame clock follower.
 #include "simulated_ads/simulated_ad_library.h"
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "simulated_ads/simulated_ad_overlay.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/time.h"
 #include "ombrix/java/java_class.h"
-#include "ombrix/java/java_desktop_vm.h"
 
 namespace ombrix {
 namespace {
@@ -49,30 +49,21 @@ std::optional<std::string> TextOf(const char* method) {
   return Control().CallStatic<std::optional<std::string>>(method, "()Ljava/lang/String;");
 }
 
-// Adverts as a player meets them on a phone: about five seconds long, closed by the player, on the
-// game's clock; then the program's own settings.
-void SetUpForDesktop(const std::function<void()>& configure) {
-  try {
-    SimulatedAdLibrary::UseManualClock(true);
-    SimulatedAdLibrary::SetAdDurationMillis(SimulatedAdLibrary::kDesktopAdDurationMillis);
-    SimulatedAdLibrary::SetCloseAtEnd(false);
-    if (configure) configure();
-  } catch (const std::exception& failure) {
-    Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
-  }
+// What InstallAtStartup keeps for ConfigureAtStartup, which runs it once.
+struct StartupConfiguration {
+  std::mutex mutex;
+  std::function<void()> configure;
+  bool done = false;
+};
+StartupConfiguration& Startup() {
+  static StartupConfiguration startup;
+  return startup;
 }
 
 }  // namespace
 
 bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
-  if (JavaVirtualMachine::IsInstallExpected()) {
-    // InstallAtStartup's JVM is still starting: it is the one.
-    if (!JavaVirtualMachine::WaitUntilAvailable(JavaVirtualMachine::kInstallWait, error)) return false;
-  } else if (!JavaVirtualMachine::IsAvailable()) {
-    DesktopJavaVmOptions options;
-    if (!DesktopClassPath({kJarName}, &options.classPath, error)) return false;
-    if (!CreateDesktopJavaVm(options, error)) return false;
-  }
+  if (!JavaVirtualMachine::WaitUntilAvailable(JavaVirtualMachine::kInstallWait, error)) return false;
   try {
     Control();
     if (engine) FollowEngineClock(*engine);
@@ -83,21 +74,34 @@ bool SimulatedAdLibrary::Start(Engine* engine, std::string* error) {
   return true;
 }
 
-void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
-  const bool vmExisted = JavaVirtualMachine::IsAvailable();
-  if (!vmExisted) {
-    DesktopJavaVmOptions options;
-    std::string error;
-    if (DesktopClassPath({kJarName}, &options.classPath, &error))
-      StartDesktopJavaVm(options, [configure] { SetUpForDesktop(configure); });
-    else
-      Log::Error("Simulated advertising library not started: " + error);
+void SimulatedAdLibrary::ConfigureAtStartup() {
+  StartupConfiguration& startup = Startup();
+  std::lock_guard lock(startup.mutex);
+  if (startup.done) return;
+  startup.done = true;
+  try {
+    UseManualClock(true);
+    SetAdDurationMillis(kDesktopAdDurationMillis);
+    SetCloseAtEnd(false);
+    if (startup.configure) startup.configure();
+  } catch (const std::exception& failure) {
+    Log::Error(std::string("Simulated advertising library not configured: ") + failure.what());
   }
-  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [configure, vmExisted] {
-    if (vmExisted) SetUpForDesktop(configure);
-    std::string error;
-    if (!JavaVirtualMachine::IsInstallExpected() && !JavaVirtualMachine::WaitUntilAvailable({}, &error))
+}
+
+void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
+  {
+    std::lock_guard lock(Startup().mutex);
+    Startup().configure = std::move(configure);
+  }
+  StartupHooks::Register(StartupPhase::BeforeSceneLoad, "ombrix.simulated_ads", [] {
+    // A VM still starting configures the library itself before anyone else may use it.
+    if (JavaVirtualMachine::IsAvailable()) {
+      ConfigureAtStartup();
+    } else if (std::string error; !JavaVirtualMachine::IsInstallExpected() &&
+                                  !JavaVirtualMachine::WaitUntilAvailable({}, &error)) {
       Log::Error("Simulated advertising library not started: " + error);
+    }
     if (Engine* engine = Engine::Current()) FollowEngineClock(*engine);
     SimulatedAdOverlay::Create();
   });

@@ -1,6 +1,7 @@
 // The desktop side of the simulated advertising library (Java, com.velmora.ombrix.sim): its control API
-// from C++, and the start-up a desktop host runs so that the Android bridge works without a device.
-// Relies on ombrix/java (a JVM, created here when none exists) and the engine's frame clock.
+// from C++, and the start-up a host runs so that the Android bridge works without a device. Relies on
+// ombrix/java (the process's VM, made elsewhere: simulated_ad_desktop_jvm.h on the desktop, JNI_OnLoad
+// in a Java-first process) and the engine's frame clock.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,33 +12,35 @@ namespace ombrix {
 
 class Engine;
 
-/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a JVM (see
+/// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a VM (see
 /// InstallAtStartup), waiting for one that is still starting.
 /// A Java failure surfaces as JavaException.
 class SimulatedAdLibrary {
  public:
   SimulatedAdLibrary() = delete;
 
-  /// Creates the process's JVM at once unless one exists (for tests and programs that want it before
-  /// their first frame), makes this library the one the bridge class calls and, when `engine` is given,
-  /// makes its clock follow the engine's (FollowEngineClock). False with `error` set when no JVM could be
-  /// made (a missing jar is named). Call on the main thread before the advertising layer's first use.
+  /// Makes this library the one the bridge class calls and, when `engine` is given, makes its clock
+  /// follow the engine's (FollowEngineClock). Needs the process's VM: one installed (JNI_OnLoad, a
+  /// desktop JVM) or being started, which it waits for; creating one is SimulatedAdDesktopJvm's. False
+  /// with `error` set when there is none. Call on the main thread before the advertising layer's first use.
   static bool Start(Engine* engine, std::string* error = nullptr);
   /// The jar of the library's Java half, found at run time as ombrix::FindDesktopJar finds jars.
   static constexpr const char* kJarName = "velmora-simulated-ads.jar";
   /// Advert length in the desktop program.
   static constexpr std::int64_t kDesktopAdDurationMillis = 5000;
 
-  /// For desktop programs: starts the process's JVM with this build's class path on a thread of its own
-  /// unless one exists, so that the first frames need not wait for it (the advertising layer's first call
-  /// does). There, before the JVM counts as available, adverts are set to last kDesktopAdDurationMillis,
-  /// wait for the player to close them and follow a manual clock, and `configure` runs (a Java failure
-  /// in it is logged). A start-up hook then, before the first scene loads, makes the library's clock
-  /// follow the engine's (FollowEngineClock) and creates the SimulatedAdOverlay that draws the adverts;
-  /// with a JVM that existed before, the settings and `configure` are applied there. When no JVM can be
-  /// made the log says so and the advertising layer reports every Java call as failed. Call once in
-  /// main(), before the engine starts.
+  /// For programs whose VM is installed (a Java-first start: JNI_OnLoad) or being started
+  /// (SimulatedAdDesktopJvm::StartInBackground): keeps `configure` for ConfigureAtStartup, and registers
+  /// a start-up hook that, before the first scene loads, configures the library when the VM is there
+  /// already (else the VM's start-up does), makes its clock follow the engine's (FollowEngineClock) and
+  /// creates the SimulatedAdOverlay that draws the adverts. When there is no VM at all the log says so
+  /// and the advertising layer reports every Java call as failed. Call once in main(), before the
+  /// engine starts.
   static void InstallAtStartup(std::function<void()> configure = {});
+  /// Once per process, on a thread with the VM: adverts as a player meets them on a phone (about
+  /// kDesktopAdDurationMillis long, closed by the player, on a manual clock), then the `configure` given
+  /// to InstallAtStartup. A Java failure is logged. A VM's start-up runs it before anyone else uses the VM.
+  static void ConfigureAtStartup();
   /// Switches the library to a manual clock that the engine advances by its unscaled frame time (an advert
   /// plays on while it pauses the game) once per frame
   /// (in the input stage, before behaviours update), so a headless run with a fixed step is

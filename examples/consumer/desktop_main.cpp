@@ -7,10 +7,12 @@
 #include "ombrix/core/engine.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/java/java_desktop_vm.h"
+#include "simulated_ads/simulated_ad_desktop_jvm.h"
 #include "simulated_ads/simulated_ad_library.h"
 #include "velmora/velmora.h"
 
 using namespace velmora;
+using ombrix::SimulatedAdDesktopJvm;
 using ombrix::SimulatedAdLibrary;
 
 namespace {
@@ -33,7 +35,7 @@ int Run() {
   ombrix::Engine engine;
   engine.Start("Consumer");
   std::string error;
-  if (!SimulatedAdLibrary::Start(nullptr, &error)) return Fail("no JVM: " + error);
+  if (!SimulatedAdDesktopJvm::Start(nullptr, &error)) return Fail("no JVM: " + error);
   SimulatedAdLibrary::Reset();  // adverts of 1.5 s that close themselves
   SimulatedAdLibrary::UseManualClock(true);
 
