@@ -8,6 +8,16 @@
 function(ombrix_find_jni headers_found jvm_found)
   set(${headers_found} FALSE PARENT_SCOPE)
   set(${jvm_found} FALSE PARENT_SCOPE)
+  # FindJNI looks in JAVA_HOME and in folders it knows, which miss newer JDKs: without a JAVA_HOME the
+  # JDK is the one whose javac is on the PATH.
+  if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME} AND NOT JAVA_INCLUDE_PATH)
+    find_program(_ombrix_javac javac NO_CACHE)
+    if(_ombrix_javac)
+      file(REAL_PATH "${_ombrix_javac}" _ombrix_javac)
+      get_filename_component(_ombrix_home "${_ombrix_javac}" DIRECTORY)
+      get_filename_component(JAVA_HOME "${_ombrix_home}" DIRECTORY)
+    endif()
+  endif()
   find_package(JNI QUIET)
   if(NOT JAVA_INCLUDE_PATH OR NOT EXISTS "${JAVA_INCLUDE_PATH}/jni.h")
     message(STATUS "Ombrix: no JDK found, so no JNI headers (targets that include ombrix/java/... need "
