@@ -26,12 +26,24 @@ bool g_open = false;
 bool g_paused = false;
 int g_channels = 0;
 
+// SDL_mixer marks a paused channel with SDL's millisecond count at the pause, and a mark of 0 reads as
+// playing: a pause in the first millisecond after SDL starts its clock (a program that opens sound
+// first), or in the one where the 32-bit count wraps after 49 days, would leave the sound playing.
+void PauseMixer(int channel) {
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(channel);
+}
+
 void ApplyPause() {
   if (!g_open) return;
-  if (AudioDevice::IsPaused()) Mix_Pause(-1);
+  if (AudioDevice::IsPaused()) PauseMixer(-1);
   else Mix_Resume(-1);
 }
 }  // namespace
+
+void AudioDevice::HoldIfPaused(int channel) {
+  if (g_open && IsPaused()) PauseMixer(channel);
+}
 
 void AudioDevice::SetPaused(bool paused) {
   g_paused = paused;

@@ -28,6 +28,8 @@ class AudioDevice {
   // app is in the background (Application::isInBackground), whatever was set here.
   static void SetPaused(bool paused);
   static bool IsPaused();
+  // Pauses the sound just started on a mixer channel when sounds are paused now (IsPaused).
+  static void HoldIfPaused(int channel);
   // Mixer volume 0..128 for a linear volume 0..1 (clamped).
   static int MixVolume(float volume);
 };

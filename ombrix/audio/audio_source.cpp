@@ -37,7 +37,7 @@ void AudioSource::StartChannel() {
   if (channel_ < 0) channel_ = AudioDevice::AllocateChannel();
   if (channel_ < 0) return;
   ApplyVolume();
-  if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) >= 0 && AudioDevice::IsPaused()) Mix_Pause(channel_);
+  if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) >= 0) AudioDevice::HoldIfPaused(channel_);
 }
 
 void AudioSource::Stop() {

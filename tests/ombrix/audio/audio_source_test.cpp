@@ -1,5 +1,5 @@
 // Audio sources with and without an output device: linear volume to the mixer's 0..128, play on enable,
-// silent validity without a device, WAV header checks.
+// pausing, silent validity without a device, WAV header checks.
 #include "ombrix/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "ombrix/audio/audio_device.h"
@@ -69,6 +70,7 @@ class AudioSourceTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     if (GetParam()) {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      SDL_Quit();  // SDL's clock starts again at 0 ms, as in a program that opens sound before all else
       ASSERT_TRUE(AudioDevice::Open());
     }
   }
@@ -116,6 +118,10 @@ void UntilDecoded(Engine& engine, const AudioSource& source) {
   engine.Step();
 }
 
+// What the mixer does with the sounds started (nothing to check without a device).
+bool MixerPaused() { return !AudioDevice::IsOpen() || Mix_Paused(-1) > 0; }
+bool MixerPlaying() { return !AudioDevice::IsOpen() || (Mix_Playing(-1) > 0 && Mix_Paused(-1) == 0); }
+
 TEST_P(AudioSourceTest, SoundsPauseInTheBackgroundWhateverCoversTheApp) {
   Engine engine(std::make_unique<FixedStepClock>(0.1));
   auto* source = GameObject::Create("Music")->AddComponent<AudioSource>();
@@ -123,25 +129,37 @@ TEST_P(AudioSourceTest, SoundsPauseInTheBackgroundWhateverCoversTheApp) {
   source->loop = true;
   source->Play();
   UntilDecoded(engine, *source);
-  auto mixerPaused = [] { return !AudioDevice::IsOpen() || Mix_Paused(-1) > 0; };
-  auto mixerPlaying = [] { return !AudioDevice::IsOpen() || Mix_Paused(-1) == 0; };
   Application::SetInBackground(true);
   EXPECT_TRUE(AudioDevice::IsPaused());
-  EXPECT_TRUE(mixerPaused());
+  EXPECT_TRUE(MixerPaused());
   AudioDevice::SetPaused(true);  // an advert covers the app and goes while it is in the background
   AudioDevice::SetPaused(false);
   EXPECT_TRUE(AudioDevice::IsPaused());
-  EXPECT_TRUE(mixerPaused());
+  EXPECT_TRUE(MixerPaused());
   Application::SetInBackground(false);
   EXPECT_FALSE(AudioDevice::IsPaused());
-  EXPECT_TRUE(mixerPlaying());
+  EXPECT_TRUE(MixerPlaying());
   AudioDevice::SetPaused(true);  // back from the background under an advert: still covered
   Application::SetInBackground(true);
   Application::SetInBackground(false);
   EXPECT_TRUE(AudioDevice::IsPaused());
-  EXPECT_TRUE(mixerPaused());
+  EXPECT_TRUE(MixerPaused());
   AudioDevice::SetPaused(false);
-  EXPECT_TRUE(mixerPlaying());
+  EXPECT_TRUE(MixerPlaying());
+}
+
+TEST_P(AudioSourceTest, ASoundStartedWhilePausedWaitsForTheResume) {
+  Engine engine(std::make_unique<FixedStepClock>(0.1));
+  auto* source = GameObject::Create("Music")->AddComponent<AudioSource>();
+  source->clip = AudioClip::FromWav("tone", Wav(4000));
+  source->loop = true;
+  AudioDevice::SetPaused(true);
+  source->Play();
+  UntilDecoded(engine, *source);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(MixerPaused());
+  AudioDevice::SetPaused(false);
+  EXPECT_TRUE(MixerPlaying());
 }
 
 // A long clip is decoded beside the frames: the source counts as playing meanwhile and its sound starts
