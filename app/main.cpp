@@ -1,21 +1,12 @@
-// The desktop program: a window when a display is there, otherwise (or with --headless) the headless host.
-#include <cstdio>
-#include <cstdlib>
+// The desktop program: a window when a display is there, otherwise (or with --headless) the headless
+// host. It makes the process's JVM itself and ends on Ctrl-C and SIGTERM the normal way (app/program.h).
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/scenes.h"
-#include "app/simulation_settings.h"
-#include "build_info.h"
-#include "game/scenes/battle_sound_format.h"
-#include "game/settings/deployment_settings.h"
-#include "ombrix/core/resources.h"
-#include "ombrix/core/scene_manager.h"
-#include "ombrix/host/host_session.h"
+#include "app/program.h"
 #include "ombrix/host/shutdown_signal.h"
 #include "ombrix/java/java_desktop_vm.h"
-#include "ombrix/java/java_virtual_machine.h"
 #include "simulated_ads/simulated_ad_desktop_jvm.h"
 
 namespace {
@@ -27,110 +18,13 @@ std::string ExecutableDir(const char* argv0) {
   return self.parent_path().string();
 }
 
-bool HasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
-// A headless run without a length or a script runs until the game quits; say so at once, and say how
-// to get past the start scene, which waits for a consent tap that nobody can give.
-void ExplainEndlessHeadlessRun(const ombrix::HostOptions& options) {
-  if (!options.script.empty() || options.seconds || options.frames) return;
-  if (options.scene == "Start") {
-    std::fprintf(stderr,
-                 "dreamweave: headless, the start scene waits for the privacy consent, which nobody can give here.\n"
-                 "  To go on, run a script that accepts it (--script FILE with the line 'click PrivacyAcceptButton'),\n"
-                 "  or open the battle directly with --scene Game. Ctrl-C ends this run; --help lists the options.\n");
-  } else {
-    std::fprintf(stderr,
-                 "dreamweave: headless without --seconds, --frames or --script: runs at the pace of the wall clock "
-                 "until the game quits (Ctrl-C ends it).\n");
-  }
-}
-
-// What the host needs to know of this program: its name (command, data folder, log file), the salt
-// of its device id, its own options and --help's examples.
-ombrix::AppIdentity ProgramIdentity() {
-  ombrix::AppIdentity identity;
-  identity.name = "dreamweave";
-  identity.deviceIdSalt = "dreamweave-device:";
-  identity.audio = dreamweave::kBattleSoundFormat;
-  identity.options = dreamweave::SimulationSettings::Options();
-  identity.examples = {
-      "dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw",
-      "dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none,latency=0.2",
-  };
-  return identity;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   ombrix::InstallShutdownSignalHandlers();
-  ombrix::SetAppIdentity(ProgramIdentity());
-  std::string error;
-  auto options = ombrix::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-  if (!options) {
-    std::fprintf(stderr, "dreamweave: %s\n%s(dreamweave --help lists every option)\n", error.c_str(),
-                 ombrix::HostUsage().c_str());
-    return ombrix::kExitUsage;
-  }
-  if (options->version) {
-    std::printf("dreamweave %s (%s)\n", DREAMWEAVE_VERSION, DREAMWEAVE_BUILD);
-    return ombrix::kExitOk;
-  }
-  dreamweave::RegisterScenes();
-  if (options->help) {
-    std::printf("%s", ombrix::HostHelp(dreamweave::SceneHelp(), {dreamweave::SimulationSettings::Help()}).c_str());
-    return ombrix::kExitOk;
-  }
-  // A recording names the options it was made with; the command line wins.
-  if (!ombrix::AddScriptOptions(*options, &error)) {
-    std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
-    return ombrix::kExitScript;
-  }
-  if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
-  const std::string exeDir = ExecutableDir(argv[0]);
-  ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);  // for a program run from the build tree
-  ombrix::Resources::SetRoot(ombrix::Resources::Locate(exeDir));
-  options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
-  auto simulation = dreamweave::SimulationSettings::Resolve(
-      *options, options->dataDir.empty() ? ombrix::DefaultDataDir() : options->dataDir, &error);
-  if (!simulation) {
-    std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
-    return ombrix::kExitUsage;
-  }
-  // A recording names what the simulated services answered, from the file or the command line, so it
-  // replays without the settings file.
-  options->appOptions.erase("--settings");
-  if (!simulation->adsText.empty()) options->appOptions["--ads"] = simulation->adsText;
-  if (!simulation->platformText.empty()) options->appOptions["--platform"] = simulation->platformText;
-  // The advertising layer talks to the simulated advertising library in a JVM, on the game's clock. The
-  // JVM starts beside the window and the first frames; the advertising layer's first call waits for it.
-  simulation->InstallAtStartup();
-  ombrix::SimulatedAdDesktopJvm::StartInBackground();
-  std::unique_ptr<ombrix::IHostWindow> window;
-  if (!options->headless && HasDisplay()) {
-    bool badSize = false;
-    window = ombrix::CreateDesktopWindow(*options, &error, &badSize);
-    if (badSize) {
-      std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
-      return ombrix::kExitUsage;
-    }
-    if (!window) std::fprintf(stderr, "dreamweave: %s; running headless\n", error.c_str());
-  }
-  if (!window) {
-    ExplainEndlessHeadlessRun(*options);
-    // Nobody looks at a headless run's first frame: it starts with the JVM there, so that every run of a
-    // script meets the advertising layer at the same frames.
-    ombrix::JavaVirtualMachine::WaitUntilAvailable(ombrix::JavaVirtualMachine::kInstallWait);
-  }
-  const int status = ombrix::RunSession(*options, window.get(), exeDir);
-  // The session has ended the game (last save, objects destroyed, log closed); the window and the JVM go
-  // after it. What static destruction frees later (the advertising layer's bridge) finds no JVM and lets
-  // its references go without a call.
-  window.reset();
-  ombrix::DestroyDesktopJavaVm();
-  return status;
+  dreamweave::ProgramStart start;
+  start.programDir = ExecutableDir(argv[0]);
+  start.startJava = [] { ombrix::SimulatedAdDesktopJvm::StartInBackground(); };
+  start.stopJava = [] { ombrix::DestroyDesktopJavaVm(); };
+  return dreamweave::RunProgram(std::vector<std::string>(argv + 1, argv + argc), start);
 }

@@ -18,6 +18,7 @@
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
+#include "ombrix/host/app_lifecycle.h"
 #include "ombrix/host/automation_script.h"
 #include "ombrix/host/named_time_zone.h"
 #include "ombrix/host/offscreen_renderer.h"
@@ -222,11 +223,12 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     return options.seconds && Time::unscaledTimeAsDouble() >= *options.seconds - 1e-9;
   };
   auto step = [&] {
-    if (window) {
-      if (recorder) recorder->Listen(true);
-      if (!window->PumpEvents()) Application::Quit();
-      if (recorder) recorder->Listen(false);
-    }
+    // The window's input and what the platform's activity forwarded are the app's input alike: a
+    // recording has the back key and the background of either.
+    if (recorder) recorder->Listen(true);
+    if (window && !window->PumpEvents()) Application::Quit();
+    ApplyAppLifecycleEvents();
+    if (recorder) recorder->Listen(false);
     if (const int signal = ReceivedShutdownSignal(); signal && !Application::isQuitRequested()) {
       Log::Info(std::string("Host: ") + ShutdownSignalName(signal) + " received, ending the run");
       Application::Quit();
