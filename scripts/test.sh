@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds everything with warnings as errors, builds and runs the example consumer of the
-# installed packages (scripts/check_consumer.sh), and runs every test.
+# installed packages (scripts/check_consumer.sh; with --arm64 also against the arm64 install), and runs
+# every test.
 #   scripts/test.sh               the ci preset
 #   scripts/test.sh --sanitizers  then the whole suite again under ASan+UBSan+LSan and under TSan
 #   scripts/test.sh --fuzz [SEC]  then each libFuzzer target for SEC seconds (default 60; needs clang-14)
@@ -11,8 +12,10 @@ mode="${1:-}"
 if [ "$mode" = "--arm64" ]; then scripts/setup.sh --arm64; else scripts/setup.sh; fi
 cmake --preset ci >/dev/null
 cmake --build --preset ci
-# Another studio's game built on the installed packages, through add_subdirectory and FetchContent.
+# Another studio's game built on the installed packages (a phone's shared library loaded from Java
+# among them), through add_subdirectory and FetchContent; then on shared libraries.
 scripts/check_consumer.sh build/ci
+if [ -x scripts/check_shared_build.sh ]; then scripts/check_shared_build.sh; fi
 # No sound card on build machines; the audio layer then uses SDL's silent driver.
 SDL_AUDIODRIVER=dummy ctest --preset ci -j "$(nproc)"
 
@@ -42,6 +45,7 @@ case "$mode" in
     cmake --preset arm64 >/dev/null
     cmake --build --preset arm64
     ctest --preset arm64 -j "$(nproc)"
+    scripts/check_consumer.sh --arm64 build/arm64
     ;;
   *) echo "usage: scripts/test.sh [--sanitizers | --fuzz [SECONDS] | --arm64]" >&2; exit 2 ;;
 esac
