@@ -4,11 +4,13 @@
 #pragma once
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace ombrix {
 
 class Engine;
 
-class SimulatedAdDesktopJvm {
+class VELMORA_API SimulatedAdDesktopJvm {
  public:
   SimulatedAdDesktopJvm() = delete;
 

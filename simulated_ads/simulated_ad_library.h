@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace ombrix {
 
 class Engine;
@@ -15,7 +17,7 @@ class Engine;
 /// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a VM (see
 /// InstallAtStartup), waiting for one that is still starting.
 /// A Java failure surfaces as JavaException.
-class SimulatedAdLibrary {
+class VELMORA_API SimulatedAdLibrary {
  public:
   SimulatedAdLibrary() = delete;
 

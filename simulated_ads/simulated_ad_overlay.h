@@ -15,6 +15,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/object.h"
+#include "velmora/velmora_export.h"
 
 namespace ombrix {
 
@@ -23,7 +24,7 @@ class GameObject;
 class Image;
 class Text;
 
-class SimulatedAdOverlay : public Component {
+class VELMORA_API SimulatedAdOverlay : public Component {
  public:
   // Names of the controls, for scripts (`click AdCloseButton`).
   static constexpr const char* kCloseButtonName = "AdCloseButton";

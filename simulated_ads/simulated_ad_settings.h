@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "velmora/velmora_export.h"
+
 namespace ombrix {
 
-struct SimulatedAdSettings {
+struct VELMORA_API SimulatedAdSettings {
   std::optional<bool> fillAll;          ///< every slot fills (true) or none does (false)
   std::vector<std::int64_t> noFill;     ///< these slots never fill
   std::optional<std::string> failCode;  ///< loads fail with this code ...

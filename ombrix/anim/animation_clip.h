@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
@@ -21,7 +22,7 @@ struct AnimationEvent {
   std::string functionName;
 };
 
-struct AnimationClip {
+struct OMBRIX_API AnimationClip {
   std::string name;
   float length = 0;  // seconds
   bool loop = false;

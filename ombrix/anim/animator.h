@@ -12,10 +12,11 @@
 
 #include "ombrix/anim/animation_clip.h"
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-class Animator : public Component {
+class OMBRIX_API Animator : public Component {
  public:
   // Adds or replaces a state playing clip. The first state added is the default one.
   void AddState(AnimationClip clip);

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 struct Mix_Chunk;
 
 namespace ombrix {
 
-class AudioClip {
+class OMBRIX_API AudioClip {
  public:
   // A clip from a WAV resource ("Audio/hit" finds resources/Audio/hit.wav); null with a warning entry
   // when the file is missing or is not a PCM WAV file.

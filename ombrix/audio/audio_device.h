@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // The rate and channels the mixer mixes at. Clips are converted to it once, as they are decoded; a
@@ -13,7 +15,7 @@ struct AudioOutput {
   int channels = 2;
 };
 
-class AudioDevice {
+class OMBRIX_API AudioDevice {
  public:
   // Opens the output. False, with a warning entry, when there is no device; the game goes on without
   // sound. Opening an open device answers true.

@@ -8,10 +8,11 @@
 
 #include "ombrix/audio/audio_clip.h"
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-class AudioSource : public Component {
+class OMBRIX_API AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
   bool loop = false;

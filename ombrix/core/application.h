@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class Application {
+class OMBRIX_API Application {
  public:
   // The per-user folder where the app keeps its files (the save file, the log).
   static const std::string& persistentDataPath();

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class AutomationTargets {
+class OMBRIX_API AutomationTargets {
  public:
   using Result = std::optional<std::string>;  // error text; none means done
   using ClickHandler = std::function<Result(const std::string& name)>;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ombrix/core/object.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/core/routine.h"
 
 namespace ombrix {
@@ -17,7 +18,7 @@ namespace ombrix {
 class GameObject;
 struct Transform;
 
-class Component : public Object {
+class OMBRIX_API Component : public Object {
  public:
   ~Component() override;
 

@@ -17,6 +17,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/core/synchronization_context.h"
 #include "ombrix/core/time.h"
 
@@ -30,14 +31,14 @@ enum class StartupPhase { BeforeSceneLoad, AfterSceneLoad };
 
 // Start-up hooks, registered once per key (a second registration with the same key replaces the first),
 // run by Engine::Start around the first scene load.
-class StartupHooks {
+class OMBRIX_API StartupHooks {
  public:
   static void Register(StartupPhase phase, std::string key, std::function<void()> hook);
   static void Unregister(const std::string& key);
   static void Run(StartupPhase phase);
 };
 
-class Engine {
+class OMBRIX_API Engine {
  public:
   explicit Engine(std::unique_ptr<IFrameClock> clock = std::make_unique<FixedStepClock>());
   ~Engine();
@@ -146,6 +147,6 @@ class Engine {
 };
 
 // Calls fn, logging anything it throws as an exception entry.
-void InvokeGuarded(const std::function<void()>& fn);
+OMBRIX_API void InvokeGuarded(const std::function<void()>& fn);
 
 }  // namespace ombrix

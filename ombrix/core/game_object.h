@@ -13,6 +13,7 @@
 
 #include "ombrix/core/math.h"
 #include "ombrix/core/object.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
@@ -35,7 +36,7 @@ struct Transform {
   float localRotationZ = 0;  // degrees
 };
 
-class GameObject final : public Object {
+class OMBRIX_API GameObject final : public Object {
  public:
   // A new object in the engine's current scene, under parent when given.
   static GameObject* Create(std::string name, GameObject* parent = nullptr, bool active = true);
@@ -133,12 +134,12 @@ class GameObject final : public Object {
 
 // Destroys an object (with its children) or a component at the end of the frame, or delaySeconds of
 // game time later. Safe to call twice and on null.
-void Destroy(Object* object, float delaySeconds = 0);
+OMBRIX_API void Destroy(Object* object, float delaySeconds = 0);
 // Marks an object's root to survive scene loads.
-void DontDestroyOnLoad(GameObject* object);
+OMBRIX_API void DontDestroyOnLoad(GameObject* object);
 
 // A template ("prefab"): builds an object tree under parent and answers its root.
 using Template = std::function<GameObject*(GameObject* parent)>;
-GameObject* Instantiate(const Template& objectTemplate, GameObject* parent = nullptr);
+OMBRIX_API GameObject* Instantiate(const Template& objectTemplate, GameObject* parent = nullptr);
 
 }  // namespace ombrix

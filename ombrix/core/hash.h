@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // Lower-case hex digest of the bytes of text.
-std::string Sha256Hex(std::string_view text);
+OMBRIX_API std::string Sha256Hex(std::string_view text);
 
 }  // namespace ombrix

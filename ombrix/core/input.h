@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
@@ -19,7 +20,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-class Input {
+class OMBRIX_API Input {
  public:
   // Primary button (0) or touch only; other buttons answer false.
   static bool GetMouseButtonDown(int button);

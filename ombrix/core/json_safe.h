@@ -10,18 +10,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 constexpr std::size_t kJsonMaxBytes = 1 << 20;
 constexpr int kJsonMaxDepth = 64;
 
 // The parsed value, or none with a short reason in error (when given).
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,
-                                        std::size_t maxBytes = kJsonMaxBytes, int maxDepth = kJsonMaxDepth);
+OMBRIX_API std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,
+                                                   std::size_t maxBytes = kJsonMaxBytes, int maxDepth = kJsonMaxDepth);
 // Same, keeping object keys in file order.
-std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string* error = nullptr,
-                                                       std::size_t maxBytes = kJsonMaxBytes,
-                                                       int maxDepth = kJsonMaxDepth);
+OMBRIX_API std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string* error = nullptr,
+                                                                  std::size_t maxBytes = kJsonMaxBytes,
+                                                                  int maxDepth = kJsonMaxDepth);
 
 // Checked conversions of one value: none when the kind is wrong or the value does not fit. Integer reads
 // accept a floating value only when it is whole and within ±2^53 (where a double is exact).

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 enum class KeyCode { F2, Escape };
 
-class Keyboard {
+class OMBRIX_API Keyboard {
  public:
   // Whether the key went down this frame. While the app's input is captured (Input::SetCaptured) only
   // the debugging tools' keys (F2) are seen.

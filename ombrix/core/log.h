@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
 // Short tag of a level as sinks print it ("Info", "Warning", "Error", "Exception").
-std::string_view LogLevelName(LogLevel level);
+OMBRIX_API std::string_view LogLevelName(LogLevel level);
 
 struct LogEntry {
   LogLevel level;
@@ -25,7 +27,7 @@ struct LogEntry {
 };
 
 // Receives every entry. Called with the log's lock held: a sink must not log.
-class ILogSink {
+class OMBRIX_API ILogSink {
  public:
   virtual ~ILogSink() = default;
   virtual void Write(const LogEntry& entry) = 0;
@@ -34,14 +36,14 @@ class ILogSink {
 // An entry as the text sinks print it: "[Level] message", where every line break of the message (LF, CR,
 // CR LF, and the other Unicode line breaks) starts an indented line, so that no text of an entry can
 // begin a line that reads as an entry of its own.
-std::string FormatLogEntry(const LogEntry& entry);
+OMBRIX_API std::string FormatLogEntry(const LogEntry& entry);
 
 using LogTimeSource = std::function<std::chrono::system_clock::time_point()>;
 
 // How the text sinks spare a reader a run of identical entries: the first is written, the rest are
 // counted in one "... (repeated N times)" entry, written when the run ends, at least once a minute while
 // it lasts, and by Flush().
-class RepeatFolder {
+class OMBRIX_API RepeatFolder {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
   using Emit = std::function<void(TimePoint at, const std::string& text)>;
@@ -61,7 +63,7 @@ class RepeatFolder {
 };
 
 // Prints "[Level] message" lines to stderr (or another stream), runs of identical entries folded.
-class ConsoleSink : public ILogSink {
+class OMBRIX_API ConsoleSink : public ILogSink {
  public:
   explicit ConsoleSink(std::FILE* out = stderr, LogTimeSource now = [] { return std::chrono::system_clock::now(); });
   ~ConsoleSink() override;
@@ -78,7 +80,7 @@ class ConsoleSink : public ILogSink {
 // "<path>.previous" (replacing the one before) and starts a new file. Only a regular file is turned
 // over so; anything else at the path (a symbolic link, /dev/stderr) is written through, unbounded, and
 // never renamed. Flushed after every line, so a crash loses nothing written.
-class FileSink : public ILogSink {
+class OMBRIX_API FileSink : public ILogSink {
  public:
   using TimeSource = LogTimeSource;
   static constexpr std::size_t kDefaultMaxBytes = 4 << 20;
@@ -103,7 +105,7 @@ class FileSink : public ILogSink {
 };
 
 // Keeps every entry in memory so tests can assert exact lines.
-class MemorySink : public ILogSink {
+class OMBRIX_API MemorySink : public ILogSink {
  public:
   void Write(const LogEntry& entry) override;
   std::vector<LogEntry> Entries() const;
@@ -119,7 +121,7 @@ class MemorySink : public ILogSink {
 };
 
 // The process-wide log. The console sink is installed by default.
-class Log {
+class OMBRIX_API Log {
  public:
   static void Info(std::string_view message);
   static void Warning(std::string_view message);

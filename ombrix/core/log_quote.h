@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // Enough for any payload or line a person reads; more is cut.
@@ -15,6 +17,6 @@ constexpr std::size_t kLogQuoteMaxBytes = 512;
 // an escape), then "… (N bytes in all)" when there was more; "\n", "\r", "\t", other control characters as "\xNN", the
 // Unicode line separators as "\u2028"/"\u2029", and invalid UTF-8 bytes as "\xNN". Readable text,
 // Chinese included, stays as it is.
-std::string QuoteForLog(std::string_view text, std::size_t maxBytes = kLogQuoteMaxBytes);
+OMBRIX_API std::string QuoteForLog(std::string_view text, std::size_t maxBytes = kLogQuoteMaxBytes);
 
 }  // namespace ombrix

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class Object {
+class OMBRIX_API Object {
  public:
   explicit Object(std::string name = {}) : name_(std::move(name)) {}
   virtual ~Object() = default;

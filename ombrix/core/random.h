@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class Random {
+class OMBRIX_API Random {
  public:
   static void InitState(std::uint32_t seed);
   // Uniform in [0, 1], both ends included.

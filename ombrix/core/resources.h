@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class Resources {
+class OMBRIX_API Resources {
  public:
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
@@ -27,7 +29,8 @@ constexpr std::size_t kMaxTextFileBytes = 1 << 20;
 // Reads a whole regular file of at most maxBytes. None, with the reason in error (when given), when it
 // cannot be opened or read, is no regular file (a device, a pipe, a folder: checked before any read,
 // so one can neither block nor stream without end), or is larger; then at most nothing was read.
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::size_t maxBytes = kMaxTextFileBytes,
-                                        std::string* error = nullptr);
+OMBRIX_API std::optional<std::string> ReadFileText(const std::filesystem::path& path,
+                                                   std::size_t maxBytes = kMaxTextFileBytes,
+                                                   std::string* error = nullptr);
 
 }  // namespace ombrix

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class Routine {
+class OMBRIX_API Routine {
  public:
   struct promise_type {
     double wakeAt = 0;               // game time at which the routine may resume
@@ -46,7 +48,7 @@ class Routine {
 };
 
 // co_await WaitForSeconds{s}: resume on the first frame whose game time reaches s seconds from now.
-struct WaitForSeconds {
+struct OMBRIX_API WaitForSeconds {
   double seconds = 0;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept;
@@ -54,7 +56,7 @@ struct WaitForSeconds {
 };
 
 // co_await NextFrame{}: resume in the next frame.
-struct NextFrame {
+struct OMBRIX_API NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept;
   void await_resume() const noexcept {}

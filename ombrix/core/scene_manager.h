@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class SceneManager {
+class OMBRIX_API SceneManager {
  public:
   using Builder = std::function<void()>;
   static void Register(const std::string& name, Builder builder);

@@ -2,12 +2,13 @@
 // Set by the host; read on the main thread.
 #pragma once
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
 enum class ScreenOrientation { Portrait, Landscape };
 
-class Screen {
+class OMBRIX_API Screen {
  public:
   static int width() { return width_; }
   static int height() { return height_; }

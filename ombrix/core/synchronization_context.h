@@ -5,10 +5,12 @@
 #include <mutex>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // A place to post work that another thread will run. Post may be called from any thread.
-class SynchronizationContext {
+class OMBRIX_API SynchronizationContext {
  public:
   virtual ~SynchronizationContext() = default;
   virtual void Post(std::function<void()> work) = 0;
@@ -21,7 +23,7 @@ class SynchronizationContext {
 // The main thread's context. Work posted from any thread runs, in the order posted per thread, at the
 // next RunPending on the main thread. A failing item is logged as an exception entry and the next runs.
 // Work posted while RunPending runs waits for the next call, so a drain always ends.
-class MainThreadContext final : public SynchronizationContext {
+class OMBRIX_API MainThreadContext final : public SynchronizationContext {
  public:
   void Post(std::function<void()> work) override;
   // Runs everything posted before the call. Main thread only. Returns how many items ran.

@@ -4,17 +4,19 @@
 #include <chrono>
 #include <cstdint>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // Tells the engine how much game time the next frame covers.
-class IFrameClock {
+class OMBRIX_API IFrameClock {
  public:
   virtual ~IFrameClock() = default;
   virtual double NextDelta() = 0;
 };
 
 // Every frame covers the same step (headless runs, tests).
-class FixedStepClock final : public IFrameClock {
+class OMBRIX_API FixedStepClock final : public IFrameClock {
  public:
   explicit FixedStepClock(double step = 1.0 / 60.0) : step_(step) {}
   double NextDelta() override { return step_; }
@@ -26,7 +28,7 @@ class FixedStepClock final : public IFrameClock {
 
 // Real elapsed time between frames, capped so that a stall (a debugger, a dragged window) does not make
 // one frame cover seconds of game time.
-class RealFrameClock final : public IFrameClock {
+class OMBRIX_API RealFrameClock final : public IFrameClock {
  public:
   static constexpr double kMaximumDelta = 1.0 / 3.0;
   double NextDelta() override;
@@ -39,7 +41,7 @@ class RealFrameClock final : public IFrameClock {
 // The current frame's time. Game time (deltaTime, time) runs at timeScale; unscaled time is the run's
 // own and always advances, so a run's length and anything drawn over a paused game keep going.
 // Main thread.
-class Time {
+class OMBRIX_API Time {
  public:
   static float deltaTime() { return static_cast<float>(delta_); }
   static float time() { return static_cast<float>(time_); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 struct Utf8Character {
@@ -14,9 +16,9 @@ struct Utf8Character {
 };
 
 // The character at the start of `text`, or none when the bytes there are not one.
-std::optional<Utf8Character> DecodeUtf8(std::string_view text);
+OMBRIX_API std::optional<Utf8Character> DecodeUtf8(std::string_view text);
 
 // Appends `codePoint` encoded; U+FFFD instead of a surrogate or a value past U+10FFFF.
-void AppendUtf8(std::string& out, char32_t codePoint);
+OMBRIX_API void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace ombrix

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 using UtcTime = std::chrono::system_clock::time_point;
@@ -18,7 +20,7 @@ struct LocalDateTime {
   friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
-class IWallClock {
+class OMBRIX_API IWallClock {
  public:
   virtual ~IWallClock() = default;
   virtual UtcTime UtcNow() = 0;
@@ -29,7 +31,7 @@ class IWallClock {
 using LocalTimeZone = std::function<LocalDateTime(UtcTime)>;
 
 // The system clock, with the system's time zone unless another is given.
-class SystemWallClock final : public IWallClock {
+class OMBRIX_API SystemWallClock final : public IWallClock {
  public:
   explicit SystemWallClock(LocalTimeZone zone = {}) : zone_(std::move(zone)) {}
   UtcTime UtcNow() override;
@@ -41,7 +43,7 @@ class SystemWallClock final : public IWallClock {
 
 // A clock that moves only when told to. Local time is a fixed offset from UTC unless a zone is given
 // (a host passes the system's zone, so scripted runs keep the machine's or the chosen zone's dates).
-class ManualWallClock final : public IWallClock {
+class OMBRIX_API ManualWallClock final : public IWallClock {
  public:
   explicit ManualWallClock(UtcTime start = UtcTime{}, std::chrono::seconds utcOffset = {})
       : now_(start), offset_(utcOffset) {}
@@ -61,7 +63,7 @@ class ManualWallClock final : public IWallClock {
 };
 
 // The process-wide wall clock (the system one unless replaced). Main thread.
-class WallClock {
+class OMBRIX_API WallClock {
  public:
   static UtcTime UtcNow();
   static LocalDateTime LocalNow();
@@ -78,13 +80,13 @@ class WallClock {
 inline constexpr int MIN_WALL_CLOCK_YEAR = 1678;
 inline constexpr int MAX_WALL_CLOCK_YEAR = 2261;
 // time + seconds, or none when that leaves the years above (or seconds is not finite).
-std::optional<UtcTime> AddSeconds(UtcTime time, double seconds);
+OMBRIX_API std::optional<UtcTime> AddSeconds(UtcTime time, double seconds);
 
 // The UTC civil time of a Unix time, without the time zone database.
-LocalDateTime ToUtcDateTime(UtcTime time);
+OMBRIX_API LocalDateTime ToUtcDateTime(UtcTime time);
 // Parses "YYYY-MM-DDTHH:MM:SS" with an optional "Z" or "+HH:MM"/"-HH:MM" (a date alone means midnight);
 // a time without a zone is UTC. Fields are digits only; the year lies in the range above. None for
 // anything else.
-std::optional<UtcTime> ParseIso8601(std::string_view text);
+OMBRIX_API std::optional<UtcTime> ParseIso8601(std::string_view text);
 
 }  // namespace ombrix

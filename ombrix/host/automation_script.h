@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ombrix/core/keyboard.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/event_system.h"
 
 namespace ombrix {
@@ -40,7 +41,7 @@ constexpr double kMaxRunSeconds = 1e7;
 class Engine;
 class ManualWallClock;
 
-struct ScriptCommand {
+struct OMBRIX_API ScriptCommand {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;  // for "type": the name, then the rest of the line; for "text": the line
@@ -54,13 +55,13 @@ struct ScriptKey {
   std::optional<KeyCode> appKey;
   std::optional<EventSystem::Key> fieldKey;
 };
-const std::vector<ScriptKey>& ScriptKeys();
+OMBRIX_API const std::vector<ScriptKey>& ScriptKeys();
 
 // Text as "text" carries it on one line: backslash, "#", control bytes and spaces at either end escaped.
-std::string EscapeScriptText(std::string_view text);
-std::optional<std::string> UnescapeScriptText(std::string_view line);
+OMBRIX_API std::string EscapeScriptText(std::string_view text);
+OMBRIX_API std::optional<std::string> UnescapeScriptText(std::string_view line);
 
-class AutomationScript {
+class OMBRIX_API AutomationScript {
  public:
   // Parses every line first, so a broken script fails before anything runs. Error: "NAME:LINE: why".
   static std::optional<AutomationScript> Parse(const std::string& text, const std::string& sourceName,

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/host/picture_blend.h"
 #include "ombrix/host/shape_cache.h"
 #include "ombrix/host/text_cache.h"
@@ -27,7 +28,7 @@
 
 namespace ombrix {
 
-class CanvasRenderer {
+class OMBRIX_API CanvasRenderer {
  public:
   // fonts may be null (the game's font could not be opened): then texts are not drawn. target, when
   // given, is the surface renderer draws on (a software renderer's).
@@ -150,6 +151,6 @@ class CanvasRenderer {
 
 // Installs the font-backed measurer for UI layout (a separate set of faces from the renderer's);
 // false when the font is missing, leaving the approximate measurer.
-bool InstallFontMeasurer(std::string* error);
+OMBRIX_API bool InstallFontMeasurer(std::string* error);
 
 }  // namespace ombrix

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "ombrix/audio/audio_device.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-struct HostOptions {
+struct OMBRIX_API HostOptions {
   bool headless = false;
   std::string scene;  // empty: the program's default first scene
   std::string dataDir;  // empty: the per-user default
@@ -51,8 +52,8 @@ struct AppIdentity {
   AudioOutput audio;  // what the desktop host mixes at; the clips' own rate and channels cost least
 };
 // Call once at start-up, before ParseHostOptions; the host keeps a copy. Main thread.
-void SetAppIdentity(AppIdentity identity);
-const AppIdentity& CurrentAppIdentity();
+OMBRIX_API void SetAppIdentity(AppIdentity identity);
+OMBRIX_API const AppIdentity& CurrentAppIdentity();
 
 // Exit statuses of the program.
 enum HostExit : int { kExitOk = 0, kExitUsage = 2, kExitScene = 3, kExitScript = 4, kExitSetup = 5 };
@@ -62,7 +63,7 @@ struct ExitStatusHelp {
   const char* meaning;
 };
 // Every exit status with its meaning, for --help and the README.
-const std::vector<ExitStatusHelp>& ExitStatuses();
+OMBRIX_API const std::vector<ExitStatusHelp>& ExitStatuses();
 
 // A titled block of help text that the program adds (its body lines end in '\n').
 struct HelpSection {
@@ -70,14 +71,14 @@ struct HelpSection {
 };
 
 // None with a message naming the bad option.
-std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+OMBRIX_API std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
 // Takes the options a script names ("option" lines, as a recording has) where the command line gave none.
 // False with a message when the script cannot be read or names a bad value.
-bool AddScriptOptions(HostOptions& options, std::string* error);
+OMBRIX_API bool AddScriptOptions(HostOptions& options, std::string* error);
 // The synopsis line(s).
-std::string HostUsage();
+OMBRIX_API std::string HostUsage();
 // The whole --help text: synopsis, every option, the scenes, the script commands, the program's own
 // sections, the exit statuses and examples.
-std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<HelpSection>& extraSections);
+OMBRIX_API std::string HostHelp(const std::vector<std::string>& scenes, const std::vector<HelpSection>& extraSections);
 
 }  // namespace ombrix

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/core/wall_clock.h"
 
 namespace date {
@@ -14,7 +15,7 @@ class time_zone;
 
 namespace ombrix {
 
-class NamedTimeZone {
+class OMBRIX_API NamedTimeZone {
  public:
   // Where the names are looked up, for messages.
   static constexpr const char* kZoneFolder = "/usr/share/zoneinfo";

@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/host/canvas_renderer.h"
 
 namespace ombrix {
 
-class OffscreenRenderer {
+class OMBRIX_API OffscreenRenderer {
  public:
   // Null with the reason when SDL's fonts or images cannot start.
   static std::unique_ptr<OffscreenRenderer> Create(std::string* error);
@@ -40,6 +41,6 @@ class OffscreenRenderer {
 };
 
 // SDL_ttf and SDL_image, started once per process; false with the reason when they cannot.
-bool StartSdlText(std::string* error);
+OMBRIX_API bool StartSdlText(std::string* error);
 
 }  // namespace ombrix

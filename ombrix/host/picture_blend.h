@@ -10,19 +10,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // The instruction sets a blend can run on: the widest this processor has, or one named (tests compare
 // each with SDL's copy).
 enum class BlendKernel { Best, Portable, Sse2, Avx2 };
-bool HasBlendKernel(BlendKernel kernel);
+OMBRIX_API bool HasBlendKernel(BlendKernel kernel);
 
 // Whether BlendPicture can draw onto the surface: 32-bit XRGB (SDL's RGB888).
-bool CanBlendOnto(const SDL_Surface* target);
+OMBRIX_API bool CanBlendOnto(const SDL_Surface* target);
 
 // Where the rows of a picture (ARGB8888) have ink: runs of opaque pixels and runs of partly transparent
 // ones, left to right, found once per picture.
-class PictureRuns {
+class OMBRIX_API PictureRuns {
  public:
   PictureRuns() = default;
   explicit PictureRuns(const SDL_Surface* picture);
@@ -53,12 +55,14 @@ class PictureRuns {
 // A copy of picture with its alphas scaled by opacity, as BlendPicture would fade them, in *faded (an
 // ARGB8888 texture of the picture's size, made on first use); faded is then what SDL copies. Null on
 // failure.
-SDL_Texture* FadedTexture(SDL_Renderer* renderer, const SDL_Surface* picture, Uint8 opacity, SDL_Texture** faded);
+OMBRIX_API SDL_Texture* FadedTexture(SDL_Renderer* renderer, const SDL_Surface* picture, Uint8 opacity,
+                                     SDL_Texture** faded);
 
 // Blends the part from of picture at (x, y) of target, its alphas scaled by opacity. runs are the
 // picture's. The part and the place must lie within the picture and the target (clip first).
 // A kernel this processor lacks blends nothing.
-void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from, SDL_Surface* target,
-                  int x, int y, Uint8 opacity = 255, BlendKernel kernel = BlendKernel::Best);
+OMBRIX_API void BlendPicture(const SDL_Surface* picture, const PictureRuns& runs, const SDL_Rect& from,
+                             SDL_Surface* target, int x, int y, Uint8 opacity = 255,
+                             BlendKernel kernel = BlendKernel::Best);
 
 }  // namespace ombrix

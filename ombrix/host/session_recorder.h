@@ -14,6 +14,7 @@
 
 #include "ombrix/core/input.h"
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/core/time.h"
 #include "ombrix/core/wall_clock.h"
 
@@ -31,7 +32,7 @@ struct RecordedRun {
   UtcTime wallClock;
 };
 
-class SessionRecorder {
+class OMBRIX_API SessionRecorder {
  public:
   // The recorder writing to path, or none with the reason.
   static std::unique_ptr<SessionRecorder> Open(const std::string& path, const RecordedRun& run, std::string* error);
@@ -68,7 +69,7 @@ class SessionRecorder {
 
 // The session's frame clock: the host's own, or the step a script sets ("step"); each frame's step is
 // told to the observer (a recorder).
-class SessionFrameClock final : public IFrameClock {
+class OMBRIX_API SessionFrameClock final : public IFrameClock {
  public:
   explicit SessionFrameClock(std::unique_ptr<IFrameClock> host) : host_(std::move(host)) {}
   double NextDelta() override;
@@ -82,6 +83,6 @@ class SessionFrameClock final : public IFrameClock {
 };
 
 // "2026-12-22T08:00:00Z", to the second.
-std::string FormatIso8601(UtcTime time);
+OMBRIX_API std::string FormatIso8601(UtcTime time);
 
 }  // namespace ombrix

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/host/picture_blend.h"
 #include "ombrix/ui/draw_list.h"
 
 namespace ombrix {
 
-class ShapeCache {
+class OMBRIX_API ShapeCache {
  public:
   ShapeCache() = default;
   ~ShapeCache();

@@ -13,20 +13,21 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/host/picture_blend.h"
 #include "ombrix/ui/text_layout.h"
 
 namespace ombrix {
 
 // The font files of the game's face, regular and bold; empty paths when not installed.
-struct GameFontFiles {
+struct OMBRIX_API GameFontFiles {
   std::string regular, bold;
   int faceIndex = 2;  // 0 JP, 1 KR, 2 SC, 3 TC in the collection
   static GameFontFiles Find();
 };
 
 // One open face per style; sizes are switched on the face as needed.
-class FontSet {
+class OMBRIX_API FontSet {
  public:
   // Null with the reason when the files cannot be opened. Needs TTF_Init.
   static std::unique_ptr<FontSet> Open(const GameFontFiles& files, std::string* error);
@@ -55,7 +56,7 @@ struct TextLook {
   friend bool operator==(const TextLook&, const TextLook&) = default;
 };
 
-class TextCache {
+class OMBRIX_API TextCache {
  public:
   explicit TextCache(FontSet& fonts) : fonts_(fonts) {}
   ~TextCache();
@@ -116,7 +117,7 @@ class TextCache {
 };
 
 // Measures with the real face at a reference size, scaled linearly, with widths cached per text.
-class TtfTextMeasurer final : public ITextMeasurer {
+class OMBRIX_API TtfTextMeasurer final : public ITextMeasurer {
  public:
   explicit TtfTextMeasurer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
   float Width(std::string_view text, float fontSize, FontStyle style) override;

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/java/java_exception.h"
 #include "ombrix/java/java_ref.h"
 #include "ombrix/java/java_string.h"
@@ -27,7 +28,7 @@ struct JavaMethod {
 
 // Arguments of one call as jvalues. Strings given as UTF-8 become Java strings that live as long as this.
 // Belongs to the thread that made it (its strings are local references).
-class JavaArgs {
+class OMBRIX_API JavaArgs {
  public:
   explicit JavaArgs(JNIEnv* env) : env_(env) {}
   void Add(bool value);
@@ -55,8 +56,8 @@ class JavaArgs {
 
 namespace java_detail {
 // Calls and checks for an exception; the result is raw (locals in it are owned by the caller).
-jvalue Invoke(JNIEnv* env, jclass cls, jobject target, const JavaMethod& method, const jvalue* args);
-void RequireKind(const JavaMethod& method, std::string_view allowed);
+OMBRIX_API jvalue Invoke(JNIEnv* env, jclass cls, jobject target, const JavaMethod& method, const jvalue* args);
+OMBRIX_API void RequireKind(const JavaMethod& method, std::string_view allowed);
 
 template <typename R>
 R Convert(JNIEnv* env, const JavaMethod& method, jvalue value) {
@@ -96,7 +97,7 @@ R Call(JNIEnv* env, jclass cls, jobject target, const JavaMethod& method, const 
 
 // A Java class held by a global reference, with its method ids cached. Cheap to copy (copies share).
 // Usable from any thread; calls run on the calling thread, attaching it when needed.
-class JavaClass {
+class OMBRIX_API JavaClass {
  public:
   JavaClass() = default;
   // Finds a class by "com.example.Name" or "com/example/Name" (nested: "Outer$Inner"). Works on native
@@ -151,6 +152,6 @@ R CallJavaMethod(jobject target, const JavaMethod& method, const A&... args) {
 }
 
 // The Java class name of an object ("java.lang.Integer"); empty for null.
-std::string JavaClassNameOf(JNIEnv* env, jobject object);
+OMBRIX_API std::string JavaClassNameOf(JNIEnv* env, jobject object);
 
 }  // namespace ombrix

@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 using JavaMessageHandler = std::function<void(std::string objectName, std::string method, std::string payload)>;
 
-class JavaEngineMessages {
+class OMBRIX_API JavaEngineMessages {
  public:
   JavaEngineMessages() = delete;
   // Replaces where messages go (tests); an empty handler restores the default, Engine::SendMessage.
@@ -21,7 +23,7 @@ class JavaEngineMessages {
 };
 
 namespace java_detail {
-bool RegisterEngineMessageNatives(JNIEnv* env);
+OMBRIX_API bool RegisterEngineMessageNatives(JNIEnv* env);
 }  // namespace java_detail
 
 }  // namespace ombrix

@@ -9,12 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/java/java_class.h"
 
 namespace ombrix {
 
 // One call on a proxy, as the Java side made it (arguments boxed). Valid during the call only.
-class JavaProxyCall {
+class OMBRIX_API JavaProxyCall {
  public:
   JavaProxyCall(JNIEnv* env, std::string method, jobjectArray args) : env_(env), method_(std::move(method)), args_(args) {}
   JNIEnv* env() const { return env_; }
@@ -32,7 +33,7 @@ class JavaProxyCall {
 };
 
 // What a proxy's calls run. Called on whatever Java thread calls the proxy.
-class IJavaProxyTarget {
+class OMBRIX_API IJavaProxyTarget {
  public:
   virtual ~IJavaProxyTarget() = default;
   // Handles one interface method by name; the returned reference (or null) becomes the Java result. A
@@ -40,7 +41,7 @@ class IJavaProxyTarget {
   virtual JavaLocalRef<jobject> Invoke(const JavaProxyCall& call) = 0;
 };
 
-class JavaProxy {
+class OMBRIX_API JavaProxy {
  public:
   JavaProxy() = delete;
   // A new Java object implementing `iface` (an interface) that forwards to `target`.
@@ -51,7 +52,7 @@ class JavaProxy {
 
 namespace java_detail {
 // Registers the glue's native methods; false when the glue class is not on the class path.
-bool RegisterProxyNatives(JNIEnv* env);
+OMBRIX_API bool RegisterProxyNatives(JNIEnv* env);
 }  // namespace java_detail
 
 }  // namespace ombrix

@@ -7,16 +7,18 @@
 #include <cstdint>
 #include <utility>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 // How many JavaLocalRefs are alive in the process; lets tests catch a wrapper that is never released.
-std::int64_t JavaLiveLocalRefCount();
+OMBRIX_API std::int64_t JavaLiveLocalRefCount();
 
 namespace java_detail {
-std::atomic<std::int64_t>& LiveLocalRefs();
-JNIEnv* CurrentEnv();  // the calling thread's env, attaching it if needed
+OMBRIX_API std::atomic<std::int64_t>& LiveLocalRefs();
+OMBRIX_API JNIEnv* CurrentEnv();  // the calling thread's env, attaching it if needed
 // The same, or null when there is no VM or the thread cannot be attached (as while the VM shuts down).
-JNIEnv* CurrentEnvIfAvailable() noexcept;
+OMBRIX_API JNIEnv* CurrentEnvIfAvailable() noexcept;
 }  // namespace java_detail
 
 // A local reference owned for the rest of the scope. Move-only. Null is allowed.
@@ -101,7 +103,7 @@ class JavaGlobalRef {
 
 // Pushes a JNI local frame for a scope, so every local made inside is freed at its end even on a path
 // that forgets one. Used in long loops on attached native threads.
-class JavaLocalFrame {
+class OMBRIX_API JavaLocalFrame {
  public:
   explicit JavaLocalFrame(JNIEnv* env, jint capacity = 16);
   JavaLocalFrame(const JavaLocalFrame&) = delete;

@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
-class JavaVirtualMachine {
+class OMBRIX_API JavaVirtualMachine {
  public:
   JavaVirtualMachine() = delete;
 
@@ -46,10 +48,10 @@ class JavaVirtualMachine {
 // What the app's JNI_OnLoad calls with the VM that System.loadLibrary hands over: installs it (as
 // JavaVirtualMachine::Install) and answers the JNI version to return, or JNI_ERR when it failed. An app
 // without a JNI_OnLoad of its own links ombrix_java_onload (Ombrix::java_onload), which defines one.
-jint OnJavaVmLoad(JavaVM* vm);
+OMBRIX_API jint OnJavaVmLoad(JavaVM* vm);
 
 // Attaches the calling thread for the scope and detaches it at the end, unless it was attached already.
-class JavaThreadAttachment {
+class OMBRIX_API JavaThreadAttachment {
  public:
   JavaThreadAttachment();
   ~JavaThreadAttachment();

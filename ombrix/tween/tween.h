@@ -10,6 +10,7 @@
 
 #include "ombrix/core/math.h"
 #include "ombrix/core/object.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
@@ -18,9 +19,9 @@ class CanvasGroup;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, OutBack };
 // The eased fraction for t in 0..1.
-float EaseValue(Ease ease, float t);
+OMBRIX_API float EaseValue(Ease ease, float t);
 
-class Tween : public std::enable_shared_from_this<Tween> {
+class OMBRIX_API Tween : public std::enable_shared_from_this<Tween> {
  public:
   virtual ~Tween() = default;
   Tween& SetEase(Ease ease) {
@@ -60,7 +61,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
 using TweenHandle = std::shared_ptr<Tween>;
 
-class Sequence final : public Tween {
+class OMBRIX_API Sequence final : public Tween {
  public:
   // At the current end of the sequence.
   Sequence& Append(const TweenHandle& tween);
@@ -87,7 +88,7 @@ class Sequence final : public Tween {
   float last_start_ = 0;
 };
 
-class Tweens {
+class OMBRIX_API Tweens {
  public:
   // Moves the object's local position (its rect transform's when it has one).
   static TweenHandle LocalMove(GameObject* object, Vector3 to, float duration, std::optional<Vector3> from = {});

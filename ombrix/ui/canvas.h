@@ -9,10 +9,11 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-class Canvas : public Component {
+class OMBRIX_API Canvas : public Component {
  public:
   enum class RenderMode { ScreenSpaceOverlay };
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -43,7 +44,7 @@ class Canvas : public Component {
   int stage_id_ = 0;
 };
 
-class CanvasScaler : public Component {
+class OMBRIX_API CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
@@ -60,10 +61,10 @@ class CanvasScaler : public Component {
 };
 
 // Lets the event system hit this canvas's raycast targets.
-class GraphicRaycaster : public Component {};
+class OMBRIX_API GraphicRaycaster : public Component {};
 
 // Opacity for a subtree, and whether it takes input.
-class CanvasGroup : public Component {
+class OMBRIX_API CanvasGroup : public Component {
  public:
   float alpha() const { return alpha_; }
   void set_alpha(float a);
@@ -75,25 +76,25 @@ class CanvasGroup : public Component {
 };
 
 // Clips the drawing and hit-testing of its descendants to its own rectangle.
-class RectMask2D : public Component {
+class OMBRIX_API RectMask2D : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
 };
 
 // The root canvas above the object (itself included), or null.
-Canvas* RootCanvasOf(const GameObject* object);
+OMBRIX_API Canvas* RootCanvasOf(const GameObject* object);
 // A screen point (pixels, lower-left origin) in the canvas units of the object's root canvas.
-Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint);
+OMBRIX_API Vector2 ScreenToCanvasPoint(const GameObject* object, Vector2 screenPoint);
 
 class RectTransform;
 
 // The object's rectangle on the screen, pixels with a lower-left origin, as drawn and hit-tested (its
 // canvas's scale and the local scales on the way down); none when it is on no enabled canvas.
-std::optional<Rect> ScreenRectOf(const GameObject* object);
+OMBRIX_API std::optional<Rect> ScreenRectOf(const GameObject* object);
 
 // Conversions between screen pixels and a rect's own space.
-class RectTransformUtility {
+class OMBRIX_API RectTransformUtility {
  public:
   // The screen point relative to the rect's pivot, in canvas units; false when the rect is on no
   // enabled canvas (then local is untouched).
@@ -102,9 +103,9 @@ class RectTransformUtility {
 };
 
 // Intersection of two rectangles (empty when they do not overlap).
-Rect IntersectRects(Rect a, Rect b);
+OMBRIX_API Rect IntersectRects(Rect a, Rect b);
 
 // True when every canvas group above the object (itself included) lets it interact.
-bool GroupsAllowInteraction(const GameObject* object);
+OMBRIX_API bool GroupsAllowInteraction(const GameObject* object);
 
 }  // namespace ombrix

@@ -5,13 +5,14 @@
 // Main thread.
 #pragma once
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/event_system.h"
 
 namespace ombrix {
 
 class Button;
 
-class Dismissible : public Component, public IPointerClickHandler {
+class OMBRIX_API Dismissible : public Component, public IPointerClickHandler {
  public:
   // The control that closes the card (its 关闭 or 取消).
   Ref<Button> closeButton;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
@@ -77,10 +78,10 @@ struct DrawList {
 };
 
 // The picture of every enabled root canvas, for a screen of the current Screen size.
-DrawList BuildDrawList();
+OMBRIX_API DrawList BuildDrawList();
 // The same into list, replacing what it held but keeping its storage: a renderer that builds the list
 // on every changed frame allocates it once.
-void BuildDrawList(DrawList& list);
+OMBRIX_API void BuildDrawList(DrawList& list);
 
 // For a caller whose picture is the full build `built` with only changes confined to some objects'
 // subtrees (a move, a fade; see UiChanges) made since, up to visual version since: when every change of
@@ -92,7 +93,7 @@ void BuildDrawList(DrawList& list);
 // commands snap to other pixels, is not walked again: what it drew stands. Snapping is as a renderer
 // draws: a shape's corner and size to the nearest pixel, a clip's corner down and its size up; a text
 // is compared as it is. built's notes keep track of these walks.
-bool BuildChangedSubtrees(std::uint64_t since, DrawList& built, DrawList& list,
-                          std::vector<CommandRange>& subtrees);
+OMBRIX_API bool BuildChangedSubtrees(std::uint64_t since, DrawList& built, DrawList& list,
+                                     std::vector<CommandRange>& subtrees);
 
 }  // namespace ombrix

@@ -10,6 +10,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
@@ -29,17 +30,17 @@ struct PointerEventData {
   bool useDragThreshold = true;
 };
 
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
-class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
-class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; virtual void OnDeselect() = 0; };
+class OMBRIX_API IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
+class OMBRIX_API IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
+class OMBRIX_API IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
+class OMBRIX_API IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
+class OMBRIX_API IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
+class OMBRIX_API IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
+class OMBRIX_API IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
+class OMBRIX_API IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
+class OMBRIX_API IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+class OMBRIX_API IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
+class OMBRIX_API ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; virtual void OnDeselect() = 0; };
 
 // Finds the first enabled component implementing Handler on object or an ancestor.
 template <class Handler>
@@ -54,7 +55,7 @@ Handler* FindHandlerInHierarchy(GameObject* object, GameObject** owner = nullptr
   return nullptr;
 }
 
-class EventSystem : public Component {
+class OMBRIX_API EventSystem : public Component {
  public:
   // The enabled event system, or null.
   static EventSystem* current();
@@ -123,10 +124,10 @@ class EventSystem : public Component {
 };
 
 // Marks the event system as reading the standalone (mouse, touch, keyboard) input.
-class StandaloneInputModule : public Component {};
+class OMBRIX_API StandaloneInputModule : public Component {};
 
 // Something that takes typed text while selected (input fields).
-class ITextInputHandler {
+class OMBRIX_API ITextInputHandler {
  public:
   virtual ~ITextInputHandler() = default;
   virtual void OnTextInput(const std::string& utf8) = 0;
@@ -134,6 +135,6 @@ class ITextInputHandler {
 };
 
 // Installs the automation hooks "click NAME" and "type NAME TEXT" (idempotent).
-void InstallUiAutomation();
+OMBRIX_API void InstallUiAutomation();
 
 }  // namespace ombrix

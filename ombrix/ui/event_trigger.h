@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/ui_event.h"
 
@@ -12,7 +13,7 @@ namespace ombrix {
 enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag,
                               EndDrag, Scroll };
 
-class EventTrigger : public Component,
+class OMBRIX_API EventTrigger : public Component,
                      public IPointerDownHandler,
                      public IPointerUpHandler,
                      public IPointerClickHandler,

@@ -8,13 +8,14 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/layout_interfaces.h"
 
 namespace ombrix {
 
 class RectTransform;
 
-class Graphic : public Component {
+class OMBRIX_API Graphic : public Component {
  public:
   Color color() const { return color_; }
   void set_color(Color c);
@@ -49,7 +50,7 @@ struct Texture2D {
   void SetPixels(const std::vector<Color>& colours) { pixels = colours; }
 };
 
-struct Sprite {
+struct OMBRIX_API Sprite {
   std::shared_ptr<Texture2D> texture;
   Rect rect;
   Vector2 pivot{0.5f, 0.5f};
@@ -59,7 +60,7 @@ struct Sprite {
                                         float pixelsPerUnit);
 };
 
-class Image : public Graphic, public ILayoutElement {
+class OMBRIX_API Image : public Graphic, public ILayoutElement {
  public:
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal };

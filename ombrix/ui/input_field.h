@@ -4,13 +4,14 @@
 #pragma once
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/selectable.h"
 
 namespace ombrix {
 
 class Text;
 
-class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
+class OMBRIX_API InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
  public:
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;

@@ -4,6 +4,7 @@
 // wrapped texts know their width before their height is asked. Main thread.
 #pragma once
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/layout_interfaces.h"
 #include "ombrix/ui/text.h"
 
@@ -17,7 +18,7 @@ struct RectOffset {
   int vertical() const { return top + bottom; }
 };
 
-class LayoutElement : public Component, public ILayoutElement {
+class OMBRIX_API LayoutElement : public Component, public ILayoutElement {
  public:
   // Negative: not set.
   void set_minWidth(float v);
@@ -41,7 +42,7 @@ class LayoutElement : public Component, public ILayoutElement {
   bool ignore_ = false;
 };
 
-class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+class OMBRIX_API HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement, public ILayoutController {
  public:
   RectOffset padding() const { return padding_; }
   void set_padding(RectOffset p);
@@ -93,17 +94,17 @@ class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement,
   float total_min_[2] = {0, 0}, total_preferred_[2] = {0, 0}, total_flexible_[2] = {0, 0};
 };
 
-class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+class OMBRIX_API HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
-class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+class OMBRIX_API VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
-class ContentSizeFitter : public Component, public ILayoutController {
+class OMBRIX_API ContentSizeFitter : public Component, public ILayoutController {
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
@@ -121,7 +122,7 @@ class ContentSizeFitter : public Component, public ILayoutController {
 
 // What a rect reports to its parent's layout: the winning element values, with 0 for no opinion and
 // preferred never below minimum.
-class LayoutUtility {
+class OMBRIX_API LayoutUtility {
  public:
   static float GetMinSize(const RectTransform* rect, int axis);
   static float GetPreferredSize(const RectTransform* rect, int axis);
@@ -134,7 +135,7 @@ class LayoutUtility {
   static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
 };
 
-class LayoutRebuilder {
+class OMBRIX_API LayoutRebuilder {
  public:
   // Computes the layout of rect's whole subtree now.
   static void ForceRebuildLayoutImmediate(RectTransform* rect);

@@ -1,10 +1,11 @@
 // The two roles in a layout pass: an element reports minimum, preferred and flexible sizes per axis
 // (negative: no opinion); a controller sets sizes and positions (its own, or its children's).
 #pragma once
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-class ILayoutElement {
+class OMBRIX_API ILayoutElement {
  public:
   virtual ~ILayoutElement() = default;
   virtual void CalculateLayoutInputHorizontal() {}
@@ -19,7 +20,7 @@ class ILayoutElement {
   virtual int layoutPriority() const { return 0; }
 };
 
-class ILayoutController {
+class OMBRIX_API ILayoutController {
  public:
   virtual ~ILayoutController() = default;
   virtual void SetLayoutHorizontal() = 0;

@@ -10,10 +10,11 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/math.h"
+#include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-class RectTransform : public Component {
+class OMBRIX_API RectTransform : public Component {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
@@ -94,7 +95,7 @@ class RectTransform : public Component {
 // What each object's localScale does to drawing and hit-testing down the hierarchy: a scale about the
 // object's pivot, composed with its parents'. Layout works on unscaled rects, and rotation is not
 // drawn: UI pictures stay axis-aligned.
-struct UiScaling {
+struct OMBRIX_API UiScaling {
   float sx = 1, sy = 1, tx = 0, ty = 0;
   Vector2 Apply(Vector2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
   // Inline: the drawing walk applies it to every rect it draws.
@@ -109,9 +110,9 @@ struct UiScaling {
 };
 
 // The object's rect transform, added when missing.
-RectTransform* EnsureRectTransform(GameObject* object);
+OMBRIX_API RectTransform* EnsureRectTransform(GameObject* object);
 
 // Creates a UI object with a rect transform under parent (not keeping world position).
-GameObject* CreateUiObject(std::string name, GameObject* parent);
+OMBRIX_API GameObject* CreateUiObject(std::string name, GameObject* parent);
 
 }  // namespace ombrix

@@ -3,6 +3,7 @@
 // Vertical and horizontal movement are separate switches. Main thread.
 #pragma once
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/ui_event.h"
@@ -11,7 +12,7 @@ namespace ombrix {
 
 class RectTransform;
 
-class ScrollRect : public Component,
+class OMBRIX_API ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,

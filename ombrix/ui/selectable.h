@@ -4,6 +4,7 @@
 // Main thread.
 #pragma once
 #include "ombrix/core/component.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/ui_event.h"
 
@@ -21,7 +22,7 @@ struct ColorBlock {
   float fadeDuration = 0.1f;
 };
 
-class Selectable : public Component,
+class OMBRIX_API Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
@@ -65,7 +66,7 @@ class Selectable : public Component,
   Color fade_from_, fade_to_;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class OMBRIX_API Button : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<> onClick;
   // Invoked instead of onClick when the button is clicked while its own interactable flag is off, so
@@ -80,7 +81,7 @@ class Button : public Selectable, public IPointerClickHandler {
   bool Press();
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class OMBRIX_API Toggle : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<bool> onValueChanged;
   bool isOn() const { return is_on_; }

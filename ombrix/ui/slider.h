@@ -2,13 +2,14 @@
 // the value from the pointer's place; the fill rect spans up to the value and the handle sits at it.
 // Main thread.
 #pragma once
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/selectable.h"
 
 namespace ombrix {
 
 class RectTransform;
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+class OMBRIX_API Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   UiEvent<float> onValueChanged;
   float minValue = 0, maxValue = 1;

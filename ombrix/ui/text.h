@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/layout_interfaces.h"
 #include "ombrix/ui/text_layout.h"
@@ -17,7 +18,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 // A font by name. The renderer draws every font with the game's face; the name says which was asked for.
-struct Font {
+struct OMBRIX_API Font {
   std::string name;
   int dynamicSize = 0;  // size a dynamic font was created with; 0 for a font resource
   // Fonts the platform offers, by family name (filled by the host); the first candidate found wins.
@@ -26,7 +27,7 @@ struct Font {
   static std::shared_ptr<Font> Builtin();
 };
 
-class Text : public Graphic, public ILayoutElement {
+class OMBRIX_API Text : public Graphic, public ILayoutElement {
  public:
   const std::string& text() const { return text_; }
   void set_text(std::string value);
@@ -96,7 +97,7 @@ class Text : public Graphic, public ILayoutElement {
 };
 
 // Draws a dark outline around the text on the same object (damage numbers read over anything).
-class Outline : public Component {
+class OMBRIX_API Outline : public Component {
  public:
   Color effectColor{0, 0, 0, 0.5f};
   float effectDistance = 1;  // canvas units

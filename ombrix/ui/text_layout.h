@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
-class ITextMeasurer {
+class OMBRIX_API ITextMeasurer {
  public:
   virtual ~ITextMeasurer() = default;
   // Advance width of one line of UTF-8 text at a font size.
@@ -21,13 +23,13 @@ class ITextMeasurer {
 };
 
 // Latin characters half an em wide, every other character a full em; lines 1.2 em apart.
-class ApproximateTextMeasurer final : public ITextMeasurer {
+class OMBRIX_API ApproximateTextMeasurer final : public ITextMeasurer {
  public:
   float Width(std::string_view text, float fontSize, FontStyle style) override;
   float LineHeight(float fontSize) override { return fontSize * 1.2f; }
 };
 
-class TextMeasurer {
+class OMBRIX_API TextMeasurer {
  public:
   static ITextMeasurer& Get();
   // Installs a measurer (null: back to the approximate one). Cached text layouts are dropped.
@@ -53,9 +55,10 @@ struct TextBlock {
 
 // Breaks text into lines: at newlines always; when wrapWidth > 0 also before a word (Latin) or a
 // character (CJK) that would pass the width. A word longer than the width breaks between characters.
-TextBlock LayoutText(std::string_view text, float fontSize, FontStyle style, float wrapWidth, float lineSpacing = 1);
+OMBRIX_API TextBlock LayoutText(std::string_view text, float fontSize, FontStyle style, float wrapWidth,
+                                float lineSpacing = 1);
 
 // Number of bytes of the UTF-8 sequence starting with lead byte c (1 for malformed bytes).
-int Utf8SequenceLength(unsigned char c);
+OMBRIX_API int Utf8SequenceLength(unsigned char c);
 
 }  // namespace ombrix

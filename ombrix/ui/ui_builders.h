@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/ombrix_export.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
@@ -14,14 +15,14 @@
 namespace ombrix {
 
 // The object's rect transform with both anchors at anchor, at offset from it and of size.
-RectTransform* PlaceAt(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size);
+OMBRIX_API RectTransform* PlaceAt(GameObject* object, Vector2 anchor, Vector2 offset, Vector2 size);
 
 // An image of one colour on object, decoration only unless raycast.
-Image* AddBox(GameObject* object, Color color, Image::Shape shape, float radius, bool raycast);
+OMBRIX_API Image* AddBox(GameObject* object, Color color, Image::Shape shape, float radius, bool raycast);
 
 // A text on object that never takes taps; it flows downward out of its box rather than being cut.
-Text* AddLabel(GameObject* object, const std::string& text, int size, Color color, TextAnchor alignment, bool bold,
-               HorizontalWrapMode horizontal);
+OMBRIX_API Text* AddLabel(GameObject* object, const std::string& text, int size, Color color, TextAnchor alignment,
+                          bool bold, HorizontalWrapMode horizontal);
 
 struct ScreenCanvas {
   Canvas* canvas;
@@ -30,10 +31,10 @@ struct ScreenCanvas {
 
 // Makes object a canvas over the whole screen at sortingOrder, scaled from referenceResolution (matching
 // width and height half each) and hit by the pointer.
-ScreenCanvas AddScreenCanvas(GameObject* object, Vector2 referenceResolution, int sortingOrder = 0);
+OMBRIX_API ScreenCanvas AddScreenCanvas(GameObject* object, Vector2 referenceResolution, int sortingOrder = 0);
 
 // Creates the scene's event system unless one already runs.
-void EnsureEventSystem();
+OMBRIX_API void EnsureEventSystem();
 
 template <class T>
 T* GetOrAddComponent(GameObject* object) {

@@ -10,11 +10,13 @@
 #include <span>
 #include <vector>
 
+#include "ombrix/core/ombrix_export.h"
+
 namespace ombrix {
 
 class GameObject;
 
-class UiChanges {
+class OMBRIX_API UiChanges {
  public:
   // Something visible changed; layout must be recomputed before the next picture.
   static void MarkLayout() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "velmora/velmora_ad_type.h"
+#include "velmora/velmora_export.h"
 
 namespace velmora {
 
@@ -28,8 +29,8 @@ void EventDelivered(const VelmoraAd& ad, const VelmoraNativeEvent& event);
 // The bridge was asked to initialise; and its answer, as the inspector shows it.
 void InitRequested();
 void InitAnswered(std::string answer);
-// Forgets everything, as at process start (tests).
-void Reset();
+// Forgets everything, as at process start (tests; exported for Velmora::testing, a library of its own).
+VELMORA_API void Reset();
 
 }  // namespace ad_activity
 }  // namespace velmora

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 class VelmoraAd;
@@ -32,8 +34,9 @@ class VelmoraAdEventRouter final {
   // For tests: how many entries the table holds, and whether `handleId` has one.
   static std::size_t EntryCount();
   static bool HasEntry(const std::string& handleId);
-  // For tests: forgets every entry and the receiver, as at process start.
-  static void ResetForTesting();
+  // For tests: forgets every entry and the receiver, as at process start. Exported for Velmora::testing,
+  // a library of the package of its own.
+  VELMORA_API static void ResetForTesting();
 
  private:
   static void EnsureReceiver();

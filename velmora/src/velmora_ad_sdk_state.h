@@ -1,5 +1,7 @@
 // The static state behind VelmoraAdSdk (bridge, main-thread record, pending queue, pump) and its private
 // nested types. Shared by the facade, the dispatch code and the pump; not part of the public surface.
+// As nested types of VelmoraAdSdk they share its export mark, which Velmora::testing, a library of its
+// own, needs (Internal::Get and LockPending, MainThreadPump::Drain).
 #pragma once
 #include <atomic>
 #include <cstdint>

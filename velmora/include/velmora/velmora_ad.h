@@ -7,6 +7,7 @@
 
 #include "velmora/velmora_ad_show_options.h"
 #include "velmora/velmora_event.h"
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_platform_ad_handle.h"
 
 namespace velmora {
@@ -21,7 +22,7 @@ struct VelmoraNativeEvent;
 /// Threading: events, handlers and listener calls run on the main thread. `Show`, `Destroy`, `IsValid`
 /// and `SetInteractionListener` run on the caller's thread without locks: call them from the main thread.
 /// Adding and removing event handlers is safe from any thread.
-class VelmoraAd {
+class VELMORA_API VelmoraAd {
  public:
   virtual ~VelmoraAd() = default;
   VelmoraAd(const VelmoraAd&) = delete;

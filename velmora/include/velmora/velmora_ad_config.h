@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_platform_init_options.h"
 
 namespace velmora {
@@ -15,7 +16,7 @@ namespace velmora {
 /// Threading: immutable once built; share the `std::shared_ptr<const VelmoraAdConfig>` that `Build`
 /// returns freely between threads. Ownership: shared by whoever holds it; the layer keeps the one last
 /// accepted by `Init` (see VelmoraAdManager::CurrentConfig).
-class VelmoraAdConfig final {
+class VELMORA_API VelmoraAdConfig final {
  public:
   /// Collects the fields of a configuration. Mutable and not safe for use from several threads at once;
   /// may be used again after `Build`. Every setter stores its value unchanged (null and empty included)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velmora/velmora_ad_type.h"
+#include "velmora/velmora_export.h"
 
 namespace velmora {
 
@@ -23,7 +24,7 @@ enum class VelmoraAdInspectionState {
 };
 
 /// "loading", "ready", "showing", "destroyed" or "ended".
-std::string_view ToString(VelmoraAdInspectionState state);
+VELMORA_API std::string_view ToString(VelmoraAdInspectionState state);
 
 /// Where the layer's initialisation stands.
 enum class VelmoraAdInitState {
@@ -34,7 +35,7 @@ enum class VelmoraAdInitState {
 };
 
 /// "not initialised", "requested", "initialised" or "failed".
-std::string_view ToString(VelmoraAdInitState state);
+VELMORA_API std::string_view ToString(VelmoraAdInitState state);
 
 /// One native event the router handed to an advert, whatever the advert made of it (an unknown name, or
 /// a reward it refused as a repeat, is listed too: this is what the native side sent).
@@ -87,6 +88,6 @@ struct VelmoraAdLayerInspection {
 
 /// Reads the layer's state now. Threading: main thread (the layer's advert table lives there).
 /// Costs a copy of the state; meant for a debugging panel refreshing a few times a second.
-VelmoraAdLayerInspection InspectVelmoraAdLayer();
+VELMORA_API VelmoraAdLayerInspection InspectVelmoraAdLayer();
 
 }  // namespace velmora

@@ -1,13 +1,14 @@
 // Listener interfaces an advert calls after raising its matching event. Skips have no listener method;
 // they reach only the `Skipped` event.
 #pragma once
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_reward_verification_event_args.h"
 
 namespace velmora {
 
 /// Called on the main thread. The advert keeps the listener alive (it holds a std::shared_ptr) until the
 /// listener is replaced or cleared.
-class IVelmoraRewardAdInteractionListener {
+class VELMORA_API IVelmoraRewardAdInteractionListener {
  public:
   virtual ~IVelmoraRewardAdInteractionListener() = default;
   virtual void OnAdShow() = 0;
@@ -18,7 +19,7 @@ class IVelmoraRewardAdInteractionListener {
 };
 
 /// Called on the main thread; kept alive by the advert while set.
-class IVelmoraInterstitialAdInteractionListener {
+class VELMORA_API IVelmoraInterstitialAdInteractionListener {
  public:
   virtual ~IVelmoraInterstitialAdInteractionListener() = default;
   virtual void OnAdShow() = 0;
@@ -27,7 +28,7 @@ class IVelmoraInterstitialAdInteractionListener {
 };
 
 /// Called on the main thread; kept alive by the advert while set.
-class IVelmoraBannerAdInteractionListener {
+class VELMORA_API IVelmoraBannerAdInteractionListener {
  public:
   virtual ~IVelmoraBannerAdInteractionListener() = default;
   virtual void OnAdShow() = 0;
@@ -36,7 +37,7 @@ class IVelmoraBannerAdInteractionListener {
 };
 
 /// Called on the main thread; kept alive by the advert while set.
-class IVelmoraSplashAdInteractionListener {
+class VELMORA_API IVelmoraSplashAdInteractionListener {
  public:
   virtual ~IVelmoraSplashAdInteractionListener() = default;
   virtual void OnAdShow() = 0;

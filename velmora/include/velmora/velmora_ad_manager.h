@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "velmora/velmora_ad_config.h"
+#include "velmora/velmora_export.h"
 
 namespace velmora {
 
@@ -11,7 +12,7 @@ class VelmoraAdNative;
 
 /// All static; safe from any thread. The current configuration is guarded by one lock (StateLock), held
 /// only for a single read or write.
-class VelmoraAdManager final {
+class VELMORA_API VelmoraAdManager final {
  public:
   VelmoraAdManager() = delete;
 

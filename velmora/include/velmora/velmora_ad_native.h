@@ -8,6 +8,7 @@
 #include "velmora/velmora_ad_request.h"
 #include "velmora/velmora_banner_ad.h"
 #include "velmora/velmora_error.h"
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_interstitial_ad.h"
 #include "velmora/velmora_reward_video_ad.h"
 #include "velmora/velmora_splash_ad.h"
@@ -23,7 +24,7 @@ class IVelmoraPlatformBridge;
 /// (with its router registration and `onLoaded`) and every bridge failure arrive on the main thread.
 /// Ownership: the caller owns the loader and every advert it produces; a load that outlives its loader
 /// still completes.
-class VelmoraAdNative final {
+class VELMORA_API VelmoraAdNative final {
  public:
   template <class Ad>
   using LoadedCallback = std::function<void(std::shared_ptr<Ad>)>;

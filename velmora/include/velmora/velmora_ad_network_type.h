@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// An advertising network. Plain value type; safe to use from any thread.
@@ -15,6 +17,6 @@ enum class VelmoraAdNetworkType : std::int32_t {
 };
 
 /// The member name ("Unknown", "Corvex", ...).
-std::string ToString(VelmoraAdNetworkType type);
+VELMORA_API std::string ToString(VelmoraAdNetworkType type);
 
 }  // namespace velmora

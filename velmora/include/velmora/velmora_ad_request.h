@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// One advert request. `SpaceId` is always greater than zero in a built request.
 ///
 /// Threading: immutable once built; share the `std::shared_ptr<const VelmoraAdRequest>` that `Build`
 /// returns freely between threads.
-class VelmoraAdRequest final {
+class VELMORA_API VelmoraAdRequest final {
  public:
   /// Collects the fields of a request. Mutable and not safe for use from several threads at once.
   /// Every setter except `Build` returns the same builder.

@@ -8,6 +8,7 @@
 
 #include "velmora/velmora_ad_config.h"
 #include "velmora/velmora_error.h"
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_init_result.h"
 
 namespace velmora {
@@ -17,7 +18,7 @@ class IVelmoraPlatformBridge;
 /// All static. The layer's state (its bridge, the main-thread record, the queue of pending actions and the
 /// hidden pump object "VelmoraOmbrixThreadPump") is created at first use, which the engine's start-up hook
 /// makes happen on the main thread before the first scene loads. Lives until the process ends.
-class VelmoraAdSdk final {
+class VELMORA_API VelmoraAdSdk final {
  public:
   VelmoraAdSdk() = delete;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// The kind of an advert. Values are stable: the platform bridge sends them as numbers.
@@ -17,6 +19,6 @@ enum class VelmoraAdType : std::int32_t {
 };
 
 /// The member name ("RewardVideo", "ExpressFeed", ...); the number in decimal for a value outside the list.
-std::string ToString(VelmoraAdType type);
+VELMORA_API std::string ToString(VelmoraAdType type);
 
 }  // namespace velmora

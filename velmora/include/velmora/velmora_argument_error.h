@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// Raised when an argument lies outside its allowed range. `what()` is the message alone;
 /// `ParamName()` names the offending parameter (for example "value").
-class VelmoraArgumentOutOfRangeError : public std::out_of_range {
+class VELMORA_API VelmoraArgumentOutOfRangeError : public std::out_of_range {
  public:
   VelmoraArgumentOutOfRangeError(std::string paramName, const std::string& message)
       : std::out_of_range(message), paramName_(std::move(paramName)) {}
@@ -21,7 +23,7 @@ class VelmoraArgumentOutOfRangeError : public std::out_of_range {
 
 /// Raised when a required argument is missing (null). `ParamName()` names it ("bridge", "platformHandle",
 /// "debugId").
-class VelmoraArgumentNullError : public std::invalid_argument {
+class VELMORA_API VelmoraArgumentNullError : public std::invalid_argument {
  public:
   explicit VelmoraArgumentNullError(std::string paramName)
       : std::invalid_argument("Value cannot be null. (Parameter '" + paramName + "')"),
@@ -34,7 +36,7 @@ class VelmoraArgumentNullError : public std::invalid_argument {
 
 /// Raised when an operation is not valid in the object's current state (for example building a request
 /// whose slot id was never set). `what()` is the message.
-class VelmoraInvalidOperationError : public std::logic_error {
+class VELMORA_API VelmoraInvalidOperationError : public std::logic_error {
  public:
   explicit VelmoraInvalidOperationError(const std::string& message) : std::logic_error(message) {}
 };

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// Vertical placement of a banner. Plain value type; safe to use from any thread.
@@ -12,6 +14,6 @@ enum class VelmoraBannerAlignment : std::int32_t {
 };
 
 /// The member name ("Top" or "Bottom").
-std::string ToString(VelmoraBannerAlignment alignment);
+VELMORA_API std::string ToString(VelmoraBannerAlignment alignment);
 
 }  // namespace velmora

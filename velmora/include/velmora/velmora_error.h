@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// A failure report. Immutable; copy or share freely between threads.
-class VelmoraError final {
+class VELMORA_API VelmoraError final {
  public:
   /// A null or empty `code` becomes "unknown"; a null `message` becomes "".
   VelmoraError(std::optional<std::string> code, std::optional<std::string> message,

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// Outcome of VelmoraAdSdk::Init as reported to its success callback. Immutable; copy or share freely
 /// between threads. `Message` may be null (std::nullopt).
-class VelmoraInitResult final {
+class VELMORA_API VelmoraInitResult final {
  public:
   /// Success true with the given message (null by default).
   static VelmoraInitResult Ok(std::optional<std::string> message = std::nullopt);

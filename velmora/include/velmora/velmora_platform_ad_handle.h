@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 class VelmoraPlatformAdHandle;
@@ -13,7 +15,7 @@ using VelmoraPlatformAdHandlePtr = std::shared_ptr<const VelmoraPlatformAdHandle
 
 /// Immutable; safe to share between threads. Equality is identity: two handles with the same id are
 /// different objects, so the type is neither copyable nor comparable by value.
-class VelmoraPlatformAdHandle final {
+class VELMORA_API VelmoraPlatformAdHandle final {
  public:
   /// Throws VelmoraArgumentNullError naming "debugId" when `debugId` is null. For platform bridges.
   explicit VelmoraPlatformAdHandle(std::optional<std::string> debugId);

@@ -10,6 +10,7 @@
 #include "velmora/velmora_ad_request.h"
 #include "velmora/velmora_ad_show_options.h"
 #include "velmora/velmora_error.h"
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_init_result.h"
 #include "velmora/velmora_platform_ad_handle.h"
 #include "velmora/velmora_platform_init_options.h"
@@ -23,7 +24,7 @@ namespace velmora {
 /// must deliver that report on the main thread (VelmoraAdSdk::DispatchToMainThread); a callback that is
 /// empty is simply not called. Implementations must not let exceptions escape.
 /// Ownership: the layer holds its bridge through `std::shared_ptr` for the rest of the process.
-class IVelmoraPlatformBridge {
+class VELMORA_API IVelmoraPlatformBridge {
  public:
   /// Success of Initialize; the result may be missing (std::nullopt) when the platform gave none.
   using InitSuccessHandler = std::function<void(const std::optional<VelmoraInitResult>&)>;

@@ -3,13 +3,14 @@
 #pragma once
 #include <memory>
 
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_platform_bridge.h"
 
 namespace velmora {
 
 /// Thread-safe. The layer calls `Create` once, at its static initialisation, and keeps the result, so an
 /// override takes effect only when installed before VelmoraAdSdk is first used.
-class VelmoraPlatformBridgeFactory final {
+class VELMORA_API VelmoraPlatformBridgeFactory final {
  public:
   VelmoraPlatformBridgeFactory() = delete;
 

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_export.h"
+
 namespace velmora {
 
 /// Mutable initialisation options. Lives for one bridge `Initialize` call; not synchronised, so use it
 /// from one thread. Nullable texts are std::optional (std::nullopt is null).
-struct VelmoraPlatformInitOptions final {
+struct VELMORA_API VelmoraPlatformInitOptions final {
   std::optional<std::string> AppId;
   std::int64_t MediaId = 0;
   std::optional<std::string> Channel;

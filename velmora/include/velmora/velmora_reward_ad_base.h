@@ -4,12 +4,13 @@
 
 #include "velmora/velmora_ad.h"
 #include "velmora/velmora_ad_listeners.h"
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_reward_verification_event_args.h"
 
 namespace velmora {
 
 /// A rewarded advert. Threading and ownership as VelmoraAd.
-class VelmoraRewardAdBase : public VelmoraAd {
+class VELMORA_API VelmoraRewardAdBase : public VelmoraAd {
  public:
   /// Raised on a native "reward" event that carries data, before the listener's OnRewardVerify, with the
   /// same arguments object. At most once per native "show" event and only after it: a reward event

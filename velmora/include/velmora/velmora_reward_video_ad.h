@@ -1,11 +1,12 @@
 // A rewarded video advert, the kind the game shows for its rewards.
 #pragma once
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_reward_ad_base.h"
 
 namespace velmora {
 
 /// Made by the loader on a successful reward video load. Threading and ownership as VelmoraAd.
-class VelmoraRewardVideoAd final : public VelmoraRewardAdBase {
+class VELMORA_API VelmoraRewardVideoAd final : public VelmoraRewardAdBase {
  public:
   /// A new advert registered with the event router. For the loader.
   static std::shared_ptr<VelmoraRewardVideoAd> Create(std::shared_ptr<IVelmoraPlatformBridge> bridge,

@@ -4,11 +4,12 @@
 
 #include "velmora/velmora_ad.h"
 #include "velmora/velmora_ad_listeners.h"
+#include "velmora/velmora_export.h"
 
 namespace velmora {
 
 /// Made by the loader on a successful splash load. Threading and ownership as VelmoraAd.
-class VelmoraSplashAd final : public VelmoraAd {
+class VELMORA_API VelmoraSplashAd final : public VelmoraAd {
  public:
   /// A new advert registered with the event router. For the loader.
   static std::shared_ptr<VelmoraSplashAd> Create(std::shared_ptr<IVelmoraPlatformBridge> bridge,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "velmora/velmora_ad_type.h"
+#include "velmora/velmora_export.h"
 #include "velmora/velmora_platform_bridge.h"
 
 namespace velmora::testing {
@@ -35,7 +36,7 @@ struct VelmoraFakeShowCall {
 };
 
 /// Thread-safe: calls may come from any thread. Ownership: shared by the test and the layer.
-class VelmoraFakePlatformBridge final : public IVelmoraPlatformBridge {
+class VELMORA_API VelmoraFakePlatformBridge final : public IVelmoraPlatformBridge {
  public:
   /// The one fake of the process, installed with VelmoraPlatformBridgeFactory::OverrideForTesting on the
   /// first call. Call it before the layer is first used (the layer keeps the first bridge it sees).

@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "velmora/testing/velmora_fake_platform_bridge.h"
+#include "velmora/velmora_export.h"
 
 namespace velmora::testing {
 
 /// Not initialised, no configuration, no captured main thread or context, empty dispatch queue, no pump,
 /// empty router table, and the installed fake bridge reset. Call while the test's engine still exists
 /// (in TearDown), with no other thread using the layer.
-void ResetVelmoraForTesting();
+VELMORA_API void ResetVelmoraForTesting();
 
 /// Installs the fake bridge and resets the layer when made, and resets it again when destroyed. Declare
 /// it after the test's engine, so that it goes first:
