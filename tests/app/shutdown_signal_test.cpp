@@ -2,70 +2,19 @@
 // installed): exit status 0, the last save written, the log closed with its final line, and nothing
 // thrown on the way out (the JVM is up when the signal comes).
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string_view>
-#include <thread>
-#include <vector>
 
+#include "tests/app/child_process.h"
 #include "tests/support/unique_temp_path.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-struct Child {
-  pid_t pid = -1;
-  int status = 0;
-};
-
-// Starts `argv` with stdout and stderr in `output` and DISPLAY set to `display` (unset when empty).
-Child Spawn(const std::vector<std::string>& args, const std::string& display, const fs::path& output) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).rfind("DISPLAY=", 0) != 0 && std::string_view(*e).rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(*e);
-  if (!display.empty()) env.push_back("DISPLAY=" + display);
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  Child child;
-  EXPECT_EQ(posix_spawnp(&child.pid, argv[0], &files, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&files);
-  return child;
-}
-
-// Waits until `done` holds; false when the child ended first or it never does.
-template <class Done>
-bool WaitFor(Done done, pid_t pid) {
-  for (int i = 0; i < 600; ++i) {  // a guard against a hung child, not a speed check
-    if (done()) return true;
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
+using dreamweave::testing::Child;
+using dreamweave::testing::ReadAll;
+using dreamweave::testing::Spawn;
+using dreamweave::testing::WaitFor;
 
 // A virtual X display for the window run, stopped with the object; empty when Xvfb cannot start.
 struct VirtualDisplay {
@@ -87,9 +36,7 @@ struct VirtualDisplay {
 
 // The program's command line; a cross build's goes through the emulator that runs the tests.
 std::vector<std::string> ProgramCommand() {
-  std::vector<std::string> args;
-  std::istringstream emulator(DREAMWEAVE_EMULATOR);
-  for (std::string word; emulator >> word;) args.push_back(word);
+  std::vector<std::string> args = dreamweave::testing::Words(DREAMWEAVE_EMULATOR);
   args.push_back(DREAMWEAVE_EXECUTABLE);
   return args;
 }
