@@ -8,8 +8,11 @@ function(dreamweave_library_defaults target shared_define)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
     # 0.x: a new minor version may break the interface (see the package version files), so it is the soname's.
+    # Installed side by side in one folder, they find each other there, wherever the prefix was moved;
+    # what lies elsewhere (a JDK's libjvm) the program that links them finds.
     set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
-                                               SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+                                               SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+                                               INSTALL_RPATH "\$ORIGIN")
     target_compile_definitions(${target} PUBLIC ${shared_define})
   endif()
 endfunction()
