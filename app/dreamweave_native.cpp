@@ -5,11 +5,16 @@
 #include <jni.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
+#include "ombrix/core/automation_targets.h"
+#include "ombrix/core/log.h"
 #include "ombrix/host/app_lifecycle.h"
+#include "ombrix/java/java_class.h"
 #include "ombrix/java/java_exception.h"
 #include "ombrix/java/java_ref.h"
 #include "ombrix/java/java_string.h"
@@ -18,6 +23,28 @@
 namespace {
 
 constexpr const char* kNativeClass = "com/velmora/dreamweave/DreamweaveNative";
+
+// Every app class the native side looks up: the interop's glue, the advertising bridge and its
+// listener, the simulated library's control, Android's org.json (the app's own jar here) and the game's.
+constexpr const char* kAppClasses[] = {
+    "com.velmora.ombrix.interop.NativeInvocationHandler", "com.velmora.ombrix.interop.EngineMessages",
+    "com.velmora.ombrix.VelmoraOmbrixBridge", "com.velmora.ombrix.VelmoraOmbrixBridge$LoadListener",
+    "com.velmora.ombrix.sim.SimulatedAdControl", "org.json.JSONObject", "com.velmora.dreamweave.DreamweaveNative"};
+
+// The script command "debug java-classes": looks each app class up from a new native thread, which on a
+// phone sees only the system's classes through FindClass; an error names the first one missing.
+ombrix::AutomationTargets::Result FindAppClassesOnANativeThread() {
+  ombrix::AutomationTargets::Result result;
+  std::thread([&result] {
+    try {
+      for (const char* name : kAppClasses) ombrix::JavaClass::Find(name);
+      ombrix::Log::Info("Host: every app class found from a native thread");
+    } catch (const std::exception& failure) {
+      result = std::string("an app class is out of a native thread's reach: ") + failure.what();
+    }
+  }).join();
+  return result;
+}
 
 std::vector<std::string> Arguments(JNIEnv* env, jobjectArray args) {
   std::vector<std::string> out;
@@ -33,6 +60,7 @@ std::vector<std::string> Arguments(JNIEnv* env, jobjectArray args) {
 // DreamweaveNative.run(libraryPath, args): the program's run; its files sit beside the library.
 jint JNICALL Run(JNIEnv* env, jclass, jstring libraryPath, jobjectArray args) {
   try {
+    ombrix::AutomationTargets::SetDebugCommand("java-classes", FindAppClassesOnANativeThread);
     dreamweave::ProgramStart start;
     start.programDir = std::filesystem::path(ombrix::FromJavaString(env, libraryPath).value_or("")).parent_path().string();
     return dreamweave::RunProgram(Arguments(env, args), start);

@@ -1,8 +1,9 @@
 // The game started Java-first, as a phone starts it: a JVM (the arm64 one under the emulator in a cross
 // build) with -Xcheck:jni loads the app's jars into a class loader of their own, off the class path, and
-// DreamweaveNative loads libdreamweave.so. A harness plays the activity's life cycle from its own thread,
-// each call once the log shows the step before it; the launcher ends the run on SIGTERM. Each run checks
-// the exit status, the save, the log's order of events and that the JVM reported no JNI misuse.
+// DreamweaveNative loads libdreamweave.so; a script's "debug java-classes" looks every app class up from a
+// native thread. A harness plays the activity's life cycle from its own thread, each call once the log
+// shows the step before it; the launcher ends the run on SIGTERM. Each run checks the exit status, the
+// save, the log's order of events and that the JVM reported no JNI misuse.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -101,7 +102,9 @@ TEST_F(JavaFirstTest, ARewardedAdvertThroughBackgroundForegroundBackKeyAndOnDest
   const fs::path script = dir / "pray.txt", recording = dir / "recording.txt";
   {
     std::ofstream out(script);
-    out << "wait 0.5\nclick PrivacyAcceptButton\nwait 3\nclick PrayButton\nwait 0.3\nclick QiyuanPrayButton\n"
+    // Native threads reach the app's classes only through the app's loader, never the class path.
+    out << "debug java-classes\n"
+        << "wait 0.5\nclick PrivacyAcceptButton\nwait 3\nclick PrayButton\nwait 0.3\nclick QiyuanPrayButton\n"
            "wait 2\nscreenshot "
         << (dir / "advert.png").string() << "\n";
   }
@@ -122,7 +125,7 @@ TEST_F(JavaFirstTest, ARewardedAdvertThroughBackgroundForegroundBackKeyAndOnDest
   EXPECT_NE(ReadAll(output).find("harness: the app's classes are off the class path"), std::string::npos);
   EXPECT_EQ(ReadAll(output).find("harness: FAILED"), std::string::npos) << ReadAll(output);
   const std::string text = ReadAll(log);
-  ExpectInOrder(text, {"Host: headless", "激励广告1 展示", "Application: in the background",
+  ExpectInOrder(text, {"Host: headless", "Host: every app class found from a native thread", "激励广告1 展示", "Application: in the background",
                        "Application: back in the foreground", "激励广告1 奖励回调，验证:True", "契约广告观看完成",
                        "Host: the back key from the app", "激励广告1 关闭",
                        "Host: the app is being destroyed, ending the run", "Host: ran "});
