@@ -1,7 +1,7 @@
 // libdreamweave.so's entry from Java, as a phone's app loads it: JNI_OnLoad hands the VM to the interop
 // and registers the natives of com.velmora.dreamweave.DreamweaveNative, which run the program on the
 // calling thread and forward the activity's life cycle to the host. Relies on app/program.h and
-// ombrix/host/app_lifecycle.h; the VM is the app's, never made or destroyed here.
+// ombrix/core/app_lifecycle.h; the VM is the app's, never made or destroyed here.
 #include <jni.h>
 
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include "app/program.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/log.h"
-#include "ombrix/host/app_lifecycle.h"
+#include "ombrix/core/app_lifecycle.h"
 #include "ombrix/java/java_class.h"
 #include "ombrix/java/java_exception.h"
 #include "ombrix/java/java_ref.h"

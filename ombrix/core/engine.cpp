@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "ombrix/core/app_lifecycle.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
@@ -132,6 +133,7 @@ void Engine::Step() {
   in_frame_ = true;
   Time::Advance(clock_->NextDelta());
   context_.RunPending();
+  ApplyAppLifecycleEvents();
   Input::BeginFrame();
   Keyboard::BeginFrame();
   RunStage(LoopStage::Input);

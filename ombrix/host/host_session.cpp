@@ -18,7 +18,7 @@
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
-#include "ombrix/host/app_lifecycle.h"
+#include "ombrix/core/app_lifecycle.h"
 #include "ombrix/host/automation_script.h"
 #include "ombrix/host/named_time_zone.h"
 #include "ombrix/host/offscreen_renderer.h"

@@ -127,8 +127,8 @@ TEST_F(JavaFirstTest, ARewardedAdvertThroughBackgroundForegroundBackKeyAndOnDest
   const std::string text = ReadAll(log);
   ExpectInOrder(text, {"Host: headless", "Host: every app class found from a native thread", "激励广告1 展示", "Application: in the background",
                        "Application: back in the foreground", "激励广告1 奖励回调，验证:True", "契约广告观看完成",
-                       "Host: the back key from the app", "激励广告1 关闭",
-                       "Host: the app is being destroyed, ending the run", "Host: ran "});
+                       "Application: the back key", "激励广告1 关闭",
+                       "Application: the app is being destroyed, ending the run", "Host: ran "});
   const std::string save = ReadAll(data / "SaveData.json");
   EXPECT_EQ(SaveNumber(save, "prayAdTodayCount"), 1) << save;
   const double buff = SaveNumber(save, "prayBuffRemainTime");
@@ -155,7 +155,7 @@ TEST_F(JavaFirstTest, TheLauncherEndsTheRunOnSigtermThroughOnDestroyWithTheSave)
   EXPECT_EQ(Status(child.status), 0) << ReadAll(output);
 
   ExpectNoJniWarnings();
-  ExpectInOrder(ReadAll(log), {"Host: headless", "Host: the app is being destroyed, ending the run", "Host: ran "});
+  ExpectInOrder(ReadAll(log), {"Host: headless", "Application: the app is being destroyed, ending the run", "Host: ran "});
   const std::string save = ReadAll(data / "SaveData.json");
   EXPECT_EQ(SaveNumber(save, "prayAdTodayCount"), 0) << save;
   EXPECT_EQ(SaveNumber(save, "lv"), 1) << save;

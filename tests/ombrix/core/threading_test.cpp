@@ -1,10 +1,13 @@
-// The main-thread context and named messages, fed from several threads.
+// The main-thread context, named messages and the platform's life-cycle events, fed from several threads.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <thread>
 
+#include "ombrix/core/app_lifecycle.h"
+#include "ombrix/core/application.h"
+#include "ombrix/core/keyboard.h"
 #include "recorder.h"
 
 namespace ombrix::testing {
@@ -107,6 +110,30 @@ TEST_F(ThreadingTest, NamedMessageToMissingOrInactiveObjectOrMethodWarns) {
               ElementsAre("SendMessage: no active object named 'Receiver' for OnNativeEvent",
                           "SendMessage: no active object named 'Nobody' for OnNativeEvent",
                           "SendMessage Other has no receiver on 'Receiver'"));
+}
+
+// A phone's activity forwards from its own thread; a game loop without a host still sees each event at
+// the start of the next frame, in the order posted.
+TEST_F(ThreadingTest, LifeCycleEventsFromAnotherThreadApplyAtTheNextFrameInOrder) {
+  std::thread activity([] {
+    PostAppLifecycleEvent(AppLifecycleEvent::Pause);
+    PostAppLifecycleEvent(AppLifecycleEvent::Resume);
+    PostAppLifecycleEvent(AppLifecycleEvent::Pause);
+    PostAppLifecycleEvent(AppLifecycleEvent::Back);
+  });
+  activity.join();
+  EXPECT_FALSE(Application::isInBackground());
+  engine.Step();
+  EXPECT_TRUE(Application::isInBackground());
+  EXPECT_TRUE(Keyboard::GetKeyDown(KeyCode::Escape));
+  EXPECT_THAT(sink->Messages(), ::testing::Contains(HasSubstr("Application: the back key")));
+  EXPECT_FALSE(Application::isQuitRequested());
+  PostAppLifecycleEvent(AppLifecycleEvent::Resume);
+  PostAppLifecycleEvent(AppLifecycleEvent::Destroy);
+  engine.Step();
+  EXPECT_FALSE(Application::isInBackground());
+  EXPECT_FALSE(Keyboard::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Application::isQuitRequested());
 }
 
 }  // namespace

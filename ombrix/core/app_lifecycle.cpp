@@ -1,5 +1,5 @@
 // The queue of life-cycle events between the platform's threads and the session's main thread.
-#include "ombrix/host/app_lifecycle.h"
+#include "ombrix/core/app_lifecycle.h"
 
 #include <mutex>
 #include <vector>
@@ -26,11 +26,11 @@ void Apply(AppLifecycleEvent event) {
     case AppLifecycleEvent::Pause: Application::SetInBackground(true); break;
     case AppLifecycleEvent::Resume: Application::SetInBackground(false); break;
     case AppLifecycleEvent::Back:
-      Log::Info("Host: the back key from the app");
+      Log::Info("Application: the back key");
       Keyboard::QueueKeyDown(KeyCode::Escape);
       break;
     case AppLifecycleEvent::Destroy:
-      Log::Info("Host: the app is being destroyed, ending the run");
+      Log::Info("Application: the app is being destroyed, ending the run");
       Application::Quit();
       break;
   }

@@ -1,6 +1,7 @@
 // What a phone's activity tells a running app (it went to the background, came back, the back key, it
-// is being destroyed), handed to the host from any thread and applied by the session on its main thread
-// at the start of each frame, in the order posted. Relies on ombrix/core (Application, Keyboard).
+// is being destroyed), posted from any thread and applied on the main thread at the start of the next
+// frame (Engine::Step, or earlier in the frame by a host that records its input), in the order posted.
+// Relies on Application and Keyboard.
 #pragma once
 #include "ombrix/core/ombrix_export.h"
 
@@ -13,12 +14,12 @@ enum class AppLifecycleEvent {
   Destroy,  // the app ends: the session quits the usual way, with its last save
 };
 
-// Queues `event` for the session's next frame (events posted before the session starts wait for its
-// first). Any thread, any time.
+// Queues `event` for the next frame (events posted before the engine starts wait for its first). Any
+// thread, any time: an app's JNI native for its activity's onPause, onResume, onBackPressed, onDestroy.
 OMBRIX_API void PostAppLifecycleEvent(AppLifecycleEvent event);
 
 // Applies the queued events in order: Application::SetInBackground, Keyboard::QueueKeyDown(Escape),
-// Application::Quit. Main thread; the session calls it at the start of every frame.
+// Application::Quit. Main thread; Engine::Step calls it at the start of every frame.
 OMBRIX_API void ApplyAppLifecycleEvents();
 
 }  // namespace ombrix
