@@ -14,5 +14,11 @@ function(dreamweave_library_defaults target shared_define)
                                                SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
                                                INSTALL_RPATH "\$ORIGIN")
     target_compile_definitions(${target} PUBLIC ${shared_define})
+  elseif(type STREQUAL "STATIC_LIBRARY" AND NOT APPLE AND NOT MSVC)
+    # Hidden visibility leaves the standard library's template instances that our code makes (vectors of
+    # our types and the like) visible: a shared library that links this archive keeps none of its
+    # symbols in its own interface.
+    set(archive ${CMAKE_STATIC_LIBRARY_PREFIX}${target}${CMAKE_STATIC_LIBRARY_SUFFIX})
+    target_link_options(${target} INTERFACE "LINKER:--exclude-libs,${archive}")
   endif()
 endfunction()

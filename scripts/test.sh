@@ -15,7 +15,7 @@ cmake --build --preset ci
 # Another studio's game built on the installed packages (a phone's shared library loaded from Java
 # among them), through add_subdirectory and FetchContent; then on shared libraries.
 scripts/check_consumer.sh build/ci
-if [ -x scripts/check_shared_build.sh ]; then scripts/check_shared_build.sh; fi
+scripts/check_shared_build.sh
 # No sound card on build machines; the audio layer then uses SDL's silent driver.
 SDL_AUDIODRIVER=dummy ctest --preset ci -j "$(nproc)"
 
