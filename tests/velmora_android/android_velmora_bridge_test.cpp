@@ -120,18 +120,24 @@ TEST_F(AndroidVelmoraBridgeTest, InitializeReportsEachOutcomeOnTheMainThread) {
   struct Case {
     const char* name;
     bool nullOptions;
-    bool emptyKey;
+    void (*change)(VelmoraPlatformInitOptions&);
     const char* code;  // null: success
     const char* message;
   } cases[] = {
-      {"success", false, false, nullptr, "android_bridge"},
-      {"library refuses", false, true, "android_init_failed", "Bridge returned false"},
-      {"no options", true, false, "android_invalid_options", "Initialization options cannot be null"},
+      {"success", false, [](auto&) {}, nullptr, "android_bridge"},
+      {"no app id", false, [](auto& o) { o.MediaId = 0; }, "invalid_config",
+       "VelmoraAdConfig.MediaId must be greater than zero, or AppId set"},
+      {"app id as text", false, [](auto& o) { o.MediaId = 0, o.AppId = "legacy"; }, nullptr, "android_bridge"},
+      {"empty key", false, [](auto& o) { o.MediaKey = ""; }, "invalid_config", "VelmoraAdConfig.MediaKey cannot be empty"},
+      {"no key", false, [](auto& o) { o.MediaKey.reset(); }, "invalid_config", "VelmoraAdConfig.MediaKey cannot be empty"},
+      {"library refuses", false, [](auto& o) { o.DataJson = "{not json"; }, "android_init_failed",
+       "Bridge returned false"},
+      {"no options", true, [](auto&) {}, "android_invalid_options", "Initialization options cannot be null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VelmoraPlatformInitOptions options = ValidOptions();
-    if (c.emptyKey) options.MediaKey = "";
+    c.change(options);
     std::optional<VelmoraInitResult> result;
     std::optional<VelmoraError> error;
     bridge_->Initialize(
@@ -368,6 +374,35 @@ TEST_F(AndroidVelmoraBridgeTest, TheBridgeClassCallsTheLibraryChosenAtRunTime) {
   setProperty(nullptr);
   SimControl::Reset();  // the simulated library is the one in use again
   EXPECT_EQ(bridge_->GetSdkVersion(), "velmora-sim 3.2.0");
+}
+
+// A bridge class of another version that lacks getSdkVersion: the calls that need the method fail on
+// their own, naming it, every time; initialise, load, show and the rest work as with the full class.
+TEST_F(AndroidVelmoraBridgeTest, AMissingJavaMethodFailsOnlyTheCallsThatNeedIt) {
+  auto older = std::make_shared<AndroidVelmoraBridge>("com.velmora.ombrix.probe.BridgeWithoutSdkVersion");
+  bool initialized = false;
+  VelmoraPlatformInitOptions options = ValidOptions();
+  older->Initialize(&options, [&](const auto&) { initialized = true; }, nullptr);
+  EXPECT_TRUE(initialized);
+  EXPECT_EQ(older->GetSdkVersion(), "android-error");
+  EXPECT_EQ(older->GetSdkVersion(), "android-error") << "a missing method fails each call that needs it";
+  EXPECT_EQ(log_->Messages(ombrix::LogLevel::Warning),
+            std::vector<std::string>(2, "[Velmora][Android] getSdkVersion failed: java.lang.NoSuchMethodError: "
+                                        "static Lcom/velmora/ombrix/probe/BridgeWithoutSdkVersion;.getSdkVersion()"
+                                        "Ljava/lang/String;"));
+
+  bridge_ = older;  // Load() goes through the older class
+  auto outcome = Load();
+  Settle(100);
+  ASSERT_EQ(outcome->successes, 1);
+  EXPECT_TRUE(older->IsAdValid(outcome->handle));
+  EXPECT_TRUE(older->ShowRewardVideoAd(outcome->handle));
+  older->RequestPermissionIfNeeded();
+  older->DestroyAd(outcome->handle);
+  EXPECT_EQ(SimControl::CallCount("showAd"), 1);
+  EXPECT_EQ(SimControl::CallCount("requestPermissionIfNeeded"), 1);
+  EXPECT_EQ(SimControl::CallCount("destroyAd"), 1);
+  EXPECT_EQ(log_->Messages(ombrix::LogLevel::Warning).size(), 2u) << "nothing else failed";
 }
 
 TEST_F(AndroidVelmoraBridgeTest, PermissionRequestReachesJava) {

@@ -17,35 +17,24 @@ using ombrix::JavaLocalRef;
 using ombrix::JavaMethod;
 using ombrix::Log;
 
-// The Java class and its methods, looked up together at the first Java call and kept for the process,
-// so a missing method fails the first call instead of a later one.
-struct BridgeJavaClass {
-  JavaClass cls = JavaClass::Find(AndroidVelmoraBridge::BridgeClassName);
-  JavaClass loadListener = JavaClass::Find(AndroidVelmoraBridge::LoadListenerClassName);
-  JavaMethod initialize = cls.StaticMethod(
-      "initialize",
-      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;"
-      "Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;)Z");
-  JavaMethod requestPermissionIfNeeded = cls.StaticMethod("requestPermissionIfNeeded", "()V");
-  JavaMethod getSdkVersion = cls.StaticMethod("getSdkVersion", "()Ljava/lang/String;");
-  JavaMethod loadRewardVideoAd = LoadMethod("loadRewardVideoAd");
-  JavaMethod loadInterstitialAd = LoadMethod("loadInterstitialAd");
-  JavaMethod loadBannerAd = LoadMethod("loadBannerAd");
-  JavaMethod loadSplashAd = LoadMethod("loadSplashAd");
-  JavaMethod showAd = cls.StaticMethod("showAd", "(Ljava/lang/String;Lorg/json/JSONObject;)Z");
-  JavaMethod destroyAd = cls.StaticMethod("destroyAd", "(Ljava/lang/String;)V");
-  JavaMethod isAdValid = cls.StaticMethod("isAdValid", "(Ljava/lang/String;)Z");
+// JNI signatures of the bridge class's static methods.
+constexpr const char* kInitializeSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;"
+    "Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;)Z";
+constexpr const char* kLoadSignature =
+    "(Lorg/json/JSONObject;Lcom/velmora/ombrix/VelmoraOmbrixBridge$LoadListener;)Ljava/lang/String;";
+constexpr const char* kShowAdSignature = "(Ljava/lang/String;Lorg/json/JSONObject;)Z";
+constexpr const char* kHandleIdVoidSignature = "(Ljava/lang/String;)V";
+constexpr const char* kHandleIdBoolSignature = "(Ljava/lang/String;)Z";
 
-  JavaMethod LoadMethod(const char* name) const {
-    return cls.StaticMethod(name, "(Lorg/json/JSONObject;Lcom/velmora/ombrix/VelmoraOmbrixBridge$LoadListener;)"
-                                  "Ljava/lang/String;");
+const char* LoadMethodName(VelmoraAdType adType) {
+  switch (adType) {
+    case VelmoraAdType::RewardVideo: return "loadRewardVideoAd";
+    case VelmoraAdType::Interstitial: return "loadInterstitialAd";
+    case VelmoraAdType::Banner: return "loadBannerAd";
+    case VelmoraAdType::Splash: return "loadSplashAd";
+    default: return nullptr;
   }
-};
-
-// cachedBridgeClass: made at the first use; a failed lookup throws and is tried again at the next call.
-const BridgeJavaClass& BridgeClass() {
-  static const BridgeJavaClass bridgeClass;
-  return bridgeClass;
 }
 
 std::string OrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
@@ -69,6 +58,26 @@ const char* RequireHandle(const VelmoraPlatformAdHandlePtr& handle) {
 }
 
 }  // namespace
+
+AndroidVelmoraBridge::AndroidVelmoraBridge(std::string bridgeClassName) : bridgeClassName(std::move(bridgeClassName)) {}
+
+// ---- The Java class and its methods ----
+
+const JavaClass& AndroidVelmoraBridge::BridgeClass() {
+  if (!cachedBridgeClass) cachedBridgeClass = JavaClass::Find(bridgeClassName);
+  return cachedBridgeClass;
+}
+
+const JavaClass& AndroidVelmoraBridge::LoadListenerClass() {
+  if (!cachedLoadListenerClass) cachedLoadListenerClass = JavaClass::Find(LoadListenerClassName);
+  return cachedLoadListenerClass;
+}
+
+// JavaClass keeps every id it has found; a missing method throws NoSuchMethodError, which names the
+// method with its class and signature, and is looked up again at the next call that needs it.
+JavaMethod AndroidVelmoraBridge::BridgeMethod(const char* name, const char* signature) {
+  return BridgeClass().StaticMethod(name, signature);
+}
 
 // ---- Initialise ----
 
@@ -100,8 +109,8 @@ void AndroidVelmoraBridge::InitializeInJava(const VelmoraPlatformInitOptions& o,
                                             InitFailureHandler onFailure) {
   try {
     const std::string configJson = !OrEmpty(o.DataJson).empty() ? *o.DataJson : OrEmpty(o.CustomConfigJson);
-    const bool initialized = BridgeClass().cls.CallStatic<bool>(
-        BridgeClass().initialize, o.GetAppIdString(), OrEmpty(o.Channel), OrEmpty(o.SubChannel), o.EnableLog,
+    const bool initialized = CallBridge<bool>(
+        "initialize", kInitializeSignature, o.GetAppIdString(), OrEmpty(o.Channel), OrEmpty(o.SubChannel), o.EnableLog,
         OrEmpty(o.MediaName), OrEmpty(o.MediaKey), OrEmpty(o.PlatformClientId), configJson, o.ShakeEnabled,
         OrEmpty(o.MediaVersion), OrEmpty(o.AggregationChannel));
     if (initialized) {
@@ -149,20 +158,16 @@ void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<
     const VelmoraBridgePayload payload = ToBridgePayload(*request);
     auto listener = std::make_shared<AndroidLoadCallback>(weak_from_this(), "", nullptr, onFailure);
     JavaLocalRef<jobject> json = BuildJsonObject(payload);
-    const BridgeJavaClass& java = BridgeClass();
-    const JavaMethod* method = adType == VelmoraAdType::RewardVideo    ? &java.loadRewardVideoAd
-                               : adType == VelmoraAdType::Interstitial ? &java.loadInterstitialAd
-                               : adType == VelmoraAdType::Banner       ? &java.loadBannerAd
-                               : adType == VelmoraAdType::Splash       ? &java.loadSplashAd
-                                                                       : nullptr;
+    const char* method = LoadMethodName(adType);
     if (!method) {
       ReportFailure(onFailure, "unsupported_type", "Unsupported ad type: " + ToString(adType));
       return;  // the JSON object is released on the way out
     }
     std::optional<std::string> handleId;
     {
-      JavaLocalRef<jobject> proxy = ombrix::JavaProxy::Create(java.loadListener, listener);
-      handleId = java.cls.CallStatic<std::optional<std::string>>(*method, json, proxy);
+      const JavaMethod load = BridgeMethod(method, kLoadSignature);
+      JavaLocalRef<jobject> proxy = ombrix::JavaProxy::Create(LoadListenerClass(), listener);
+      handleId = BridgeClass().CallStatic<std::optional<std::string>>(load, json, proxy);
     }
     json.Reset();
     if (!handleId || handleId->empty()) {
@@ -226,7 +231,7 @@ bool AndroidVelmoraBridge::ShowAdInternal(const VelmoraPlatformAdHandlePtr& hand
                                           const VelmoraAdShowOptions* options) {
   try {
     JavaLocalRef<jobject> json = options ? BuildJsonObject(ToBridgePayload(*options)) : JavaLocalRef<jobject>();
-    return BridgeClass().cls.CallStatic<bool>(BridgeClass().showAd, RequireHandle(handle), json);
+    return CallBridge<bool>("showAd", kShowAdSignature, RequireHandle(handle), json);
   } catch (const std::exception& failure) {
     Log::Warning(std::string("[Velmora][Android] ShowAd failed: ") + ombrix::QuoteForLog(failure.what()));
     return false;
@@ -237,7 +242,7 @@ void AndroidVelmoraBridge::DestroyAd(const VelmoraPlatformAdHandlePtr& handle) {
 
 void AndroidVelmoraBridge::DestroyAdInternal(const VelmoraPlatformAdHandlePtr& handle) {
   try {
-    BridgeClass().cls.CallStatic<void>(BridgeClass().destroyAd, RequireHandle(handle));
+    CallBridge<void>("destroyAd", kHandleIdVoidSignature, RequireHandle(handle));
   } catch (const std::exception& failure) {
     Log::Warning(std::string("[Velmora][Android] DestroyAd failed: ") + ombrix::QuoteForLog(failure.what()));
   }
@@ -247,7 +252,7 @@ void AndroidVelmoraBridge::DestroyAdInternal(const VelmoraPlatformAdHandlePtr& h
 bool AndroidVelmoraBridge::IsAdValid(const VelmoraPlatformAdHandlePtr& handle) {
   if (!handle || handle->DebugId().empty()) return false;
   try {
-    return BridgeClass().cls.CallStatic<bool>(BridgeClass().isAdValid, handle->DebugId());
+    return CallBridge<bool>("isAdValid", kHandleIdBoolSignature, handle->DebugId());
   } catch (const std::exception& failure) {
     Log::Warning(std::string("[Velmora][Android] IsAdValid failed: ") + ombrix::QuoteForLog(failure.what()));
     return false;
@@ -258,7 +263,7 @@ bool AndroidVelmoraBridge::IsAdValid(const VelmoraPlatformAdHandlePtr& handle) {
 
 void AndroidVelmoraBridge::RequestPermissionIfNeeded() {
   try {
-    BridgeClass().cls.CallStatic<void>(BridgeClass().requestPermissionIfNeeded);
+    CallBridge<void>("requestPermissionIfNeeded", "()V");
   } catch (const std::exception& failure) {
     Log::Warning(std::string("[Velmora][Android] requestPermissionIfNeeded failed: ") + ombrix::QuoteForLog(failure.what()));
   }
@@ -266,7 +271,7 @@ void AndroidVelmoraBridge::RequestPermissionIfNeeded() {
 
 std::optional<std::string> AndroidVelmoraBridge::GetSdkVersion() {
   try {
-    return BridgeClass().cls.CallStatic<std::optional<std::string>>(BridgeClass().getSdkVersion).value_or("android-unknown");
+    return CallBridge<std::optional<std::string>>("getSdkVersion", "()Ljava/lang/String;").value_or("android-unknown");
   } catch (const std::exception& failure) {
     Log::Warning(std::string("[Velmora][Android] getSdkVersion failed: ") + ombrix::QuoteForLog(failure.what()));
     return "android-error";

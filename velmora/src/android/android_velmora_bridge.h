@@ -19,6 +19,8 @@ namespace velmora {
 
 /// Made once by VelmoraPlatformBridgeFactory::Create (always through std::make_shared) and kept for the
 /// process. Operations are called on the main thread; the listeners' callbacks arrive on Java threads.
+/// The Java class and each of its methods are looked up at first use and cached, each on its own: a
+/// missing method fails only the calls that need it, with its name in the failure.
 class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
                                    public std::enable_shared_from_this<AndroidVelmoraBridge> {
  public:
@@ -26,6 +28,10 @@ class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
   static constexpr const char* LoadListenerClassName = "com.velmora.ombrix.VelmoraOmbrixBridge$LoadListener";
 
   class AndroidLoadCallback;
+
+  /// `bridgeClassName`: the Java class of the calls (another one only in tests, for example a class of an
+  /// older version that lacks a method).
+  explicit AndroidVelmoraBridge(std::string bridgeClassName = BridgeClassName);
 
   void Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler onSuccess,
                   InitFailureHandler onFailure) override;
@@ -63,7 +69,21 @@ class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
                         InitFailureHandler onFailure);
   bool ShowAdInternal(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options);
   void DestroyAdInternal(const VelmoraPlatformAdHandlePtr& handle);
+  // The bridge class (cachedBridgeClass) and one of its static methods, each looked up at its first use
+  // and kept; main thread. A missing class or method throws (the Java error names it) and is looked up
+  // again next time.
+  const ombrix::JavaClass& BridgeClass();
+  ombrix::JavaMethod BridgeMethod(const char* name, const char* signature);
+  const ombrix::JavaClass& LoadListenerClass();
+  template <typename R, typename... A>
+  R CallBridge(const char* name, const char* signature, const A&... args) {
+    const ombrix::JavaMethod method = BridgeMethod(name, signature);
+    return BridgeClass().CallStatic<R>(method, args...);
+  }
 
+  const std::string bridgeClassName;
+  ombrix::JavaClass cachedBridgeClass;
+  ombrix::JavaClass cachedLoadListenerClass;
   std::map<std::string, std::shared_ptr<AndroidLoadCallback>> loadCallbacks;
   mutable std::mutex loadCallbacksLock;
 };
