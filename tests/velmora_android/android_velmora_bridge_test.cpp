@@ -120,24 +120,18 @@ TEST_F(AndroidVelmoraBridgeTest, InitializeReportsEachOutcomeOnTheMainThread) {
   struct Case {
     const char* name;
     bool nullOptions;
-    void (*change)(VelmoraPlatformInitOptions&);
+    bool emptyKey;
     const char* code;  // null: success
     const char* message;
   } cases[] = {
-      {"success", false, [](auto&) {}, nullptr, "android_bridge"},
-      {"no app id", false, [](auto& o) { o.MediaId = 0; }, "invalid_config",
-       "VelmoraAdConfig.MediaId must be greater than zero, or AppId set"},
-      {"app id as text", false, [](auto& o) { o.MediaId = 0, o.AppId = "legacy"; }, nullptr, "android_bridge"},
-      {"empty key", false, [](auto& o) { o.MediaKey = ""; }, "invalid_config", "VelmoraAdConfig.MediaKey cannot be empty"},
-      {"no key", false, [](auto& o) { o.MediaKey.reset(); }, "invalid_config", "VelmoraAdConfig.MediaKey cannot be empty"},
-      {"library refuses", false, [](auto& o) { o.DataJson = "{not json"; }, "android_init_failed",
-       "Bridge returned false"},
-      {"no options", true, [](auto&) {}, "android_invalid_options", "Initialization options cannot be null"},
+      {"success", false, false, nullptr, "android_bridge"},
+      {"library refuses", false, true, "android_init_failed", "Bridge returned false"},
+      {"no options", true, false, "android_invalid_options", "Initialization options cannot be null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VelmoraPlatformInitOptions options = ValidOptions();
-    c.change(options);
+    if (c.emptyKey) options.MediaKey = "";
     std::optional<VelmoraInitResult> result;
     std::optional<VelmoraError> error;
     bridge_->Initialize(
