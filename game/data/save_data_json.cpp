@@ -36,7 +36,7 @@ ordered_json ToJsonValue(const T& value) {
   }
 }
 
-// One field from JSON; false when the value has the wrong kind or does not fit.
+// One field from JSON; false, leaving the field as it was, when the value has the wrong kind or does not fit.
 template <class Json>
 bool ReadField(const Json& value, std::int32_t& field) {
   auto v = ombrix::AsInt32(value);
@@ -105,33 +105,32 @@ std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string*
     return std::nullopt;
   }
   SaveDataWrapper wrapper{absent};
-  std::string badKey;
+  SaveDataKeyReport found;
   std::vector<std::string> known;
-  std::size_t present = 0;
+  std::size_t usable = 0;
   VisitSaveDataFields(wrapper.data, [&](const char* key, auto& field) {
     known.emplace_back(key);
     auto value = data->find(key);
     if (value == data->end()) {
-      if (keys) keys->missing.emplace_back(key);
-      return;
+      found.missing.emplace_back(key);
+    } else if (ReadField(*value, field)) {
+      ++usable;
+    } else {
+      found.mistyped.emplace_back(key);  // ReadField left the absent value in place
     }
-    ++present;
-    if (badKey.empty() && !ReadField(*value, field)) badKey = key;
   });
-  // Not even an old file: every version held the progress.
-  if (present == 0) {
-    *error = "\"data\"对象中没有任何存档字段";
-    return std::nullopt;
-  }
-  if (!badKey.empty()) {
-    *error = "字段\"" + badKey + "\"的类型错误或数值超出范围";
+  // Not a record of any version: every version held the progress.
+  if (usable == 0) {
+    *error = found.mistyped.empty() ? "\"data\"对象中没有任何存档字段"
+                                    : "字段\"" + found.mistyped.front() + "\"的类型错误或数值超出范围";
     return std::nullopt;
   }
   if (keys) {
     for (const auto& [key, value] : root->items())
-      if (key != "data") keys->unknown.push_back(key);
+      if (key != "data") found.unknown.push_back(key);
     for (const auto& [key, value] : data->items())
-      if (std::find(known.begin(), known.end(), key) == known.end()) keys->unknown.push_back(key);
+      if (std::find(known.begin(), known.end(), key) == known.end()) found.unknown.push_back(key);
+    *keys = std::move(found);
   }
   return wrapper;
 }

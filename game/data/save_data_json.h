@@ -17,18 +17,19 @@ constexpr std::size_t kSaveFileMaxBytes = 1 << 20;
 
 std::string SerializeSaveData(const SaveDataWrapper& wrapper);
 
-// The keys of a read file that the format did not expect: record keys it lacked, and keys it does not
-// know (in the envelope or the record), in file order.
+// The keys of a read file that the format did not expect: record keys it lacked, record keys whose
+// value has the wrong kind or does not fit the field, and keys it does not know (in the envelope or the
+// record), in file order.
 struct SaveDataKeyReport {
   std::vector<std::string> missing;
+  std::vector<std::string> mistyped;
   std::vector<std::string> unknown;
-  bool empty() const { return missing.empty() && unknown.empty(); }
 };
 
-// The envelope read from text: keys in any order, unknown keys ignored, absent keys at their values in
-// absent (both listed in keys when given). None, with the reason in error, for text over
-// kSaveFileMaxBytes, that is not a JSON object with a "data" object holding at least one of the
-// record's keys, or whose fields hold a value of the wrong kind or outside the field's range.
+// The envelope read from text: keys in any order, unknown keys ignored, absent keys and keys whose value
+// has the wrong kind or is outside the field's range at their values in absent (all listed in keys when
+// given). None, with the reason in error, for text over kSaveFileMaxBytes, that is not a JSON object with
+// a "data" object holding at least one of the record's keys with a usable value.
 std::optional<SaveDataWrapper> ParseSaveData(std::string_view text, std::string* error,
                                              SaveDataKeyReport* keys = nullptr, const SaveData& absent = SaveData{});
 

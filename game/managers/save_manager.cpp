@@ -2,7 +2,10 @@
 #include "game/managers/save_manager.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/data/atomic_file.h"
 #include "game/data/save_data_json.h"
@@ -58,9 +61,56 @@ std::string QuotedKeys(const std::vector<std::string>& keys) {
 
 std::string DescribeKeys(const SaveDataKeyReport& keys) {
   std::string out;
-  if (!keys.missing.empty()) out += "缺少字段 " + QuotedKeys(keys.missing);
-  if (!keys.unknown.empty()) out += std::string(out.empty() ? "" : "，") + "含有未知字段 " + QuotedKeys(keys.unknown);
+  auto add = [&out](const std::vector<std::string>& list, const char* what) {
+    if (!list.empty()) out += (out.empty() ? "" : "，") + std::string(what) + QuotedKeys(list);
+  };
+  add(keys.missing, "缺少字段 ");
+  add(keys.mistyped, "字段类型错误 ");
+  add(keys.unknown, "含有未知字段 ");
   return out;
+}
+
+// Keys that nothing reads (stored only): a file without them loses nothing.
+bool IsStoredOnly(const std::string& key) {
+  return key == "maxExp" || key == "unlockItemList" || key == "skillLevelList";
+}
+
+// How many copies of one kind ("corrupt", "incomplete", ...) of one file are kept aside: the newest,
+// enough to go back a few starts, never a folder that fills up with one per start.
+constexpr std::size_t kKeptCopiesPerKind = 5;
+
+// The order of a kept copy's name after "<name>.<tag>-": its UTC time, then its number; none for a
+// name of another shape, which is not ours to remove.
+std::optional<std::pair<std::string, int>> KeptCopyOrder(const std::string& rest) {
+  constexpr std::size_t kStampSize = 15;  // YYYYMMDD-HHMMSS
+  if (rest.size() < kStampSize || rest[8] != '-') return std::nullopt;
+  for (std::size_t i = 0; i < kStampSize; ++i)
+    if (i != 8 && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
+  if (rest.size() == kStampSize) return std::pair(rest, 1);
+  const std::string number = rest.substr(kStampSize + 1);
+  if (rest[kStampSize] != '-' || number.empty() || number.size() > 3 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::pair(rest.substr(0, kStampSize), std::stoi(number));
+}
+
+// Removes the oldest copies of one kind beyond the bound; the one just kept stays whatever its time
+// says (a clock set back gives it an older name than the others).
+void PruneKeptCopies(const fs::path& path, const char* tag, const fs::path& justKept) {
+  const std::string prefix = path.filename().string() + "." + tag + "-";
+  std::vector<std::pair<std::pair<std::string, int>, fs::path>> others;
+  std::error_code ec;
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || it->path().filename() == justKept.filename()) continue;
+    if (auto order = KeptCopyOrder(name.substr(prefix.size()))) others.emplace_back(*order, it->path());
+  }
+  if (others.size() < kKeptCopiesPerKind) return;
+  std::sort(others.begin(), others.end());
+  for (std::size_t i = 0; i + kKeptCopiesPerKind - 1 < others.size(); ++i) {
+    fs::remove(others[i].second, ec);
+    if (ec) Log::Warning("⚠️ 无法删除旧的存档副本（" + ec.message() + "）：" + others[i].second.string());
+  }
 }
 
 void LogEach(int saves, ombrix::LogLevel level, const std::string& line) {
@@ -192,28 +242,39 @@ void SaveManager::Load() {
 
 void SaveManager::Adopt(const SaveData& record, const fs::path& from, const ReadResult& file) {
   _saveData = record;
-  // A key the format does not know, or one a current-version file lacks, is damage (a flipped byte in a
-  // key name), and the next save would write the loss over it. Files written before the version field
-  // existed may lack keys: those are migrated as they are.
-  SaveDataKeyReport damage = file.keys;
-  if (_saveData.saveVersion == 0) damage.missing.clear();
-  if (!damage.empty()) {
-    const std::string keys = DescribeKeys(damage);
-    std::string error;
-    if (auto kept = KeepCopy(from, *file.text, "incomplete", &error)) {
-      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取新游戏的初始值，原文件已原样保留为：" + kept->string());
-    } else {
-      _pendingMoveAsideReason = keys;
-      Log::Warning("⚠️ 存档" + keys + "：缺少的字段取新游戏的初始值；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
-                   from.string());
-    }
-    _playerNotice = kNoticePartial;
-  }
+  // A version of the wrong kind takes the new game's (the current one) like any other field: only a
+  // missing version marks a file written before the field existed.
+  const auto& mistyped = file.keys.mistyped;
+  if (std::find(mistyped.begin(), mistyped.end(), "saveVersion") != mistyped.end()) _saveData.saveVersion = 1;
+  KeepDamagedCopy(from, file);
   if (_saveData.saveVersion != 0) return;
   _saveData.musicVolume = 1;
   _saveData.saveVersion = 1;
   Log::Info("📌 旧存档迁移：音乐音量设为1，存档升级到v1");
   Save();
+}
+
+void SaveManager::KeepDamagedCopy(const fs::path& from, const ReadResult& file) {
+  // A value of the wrong kind, or a key read by the game that a current-version file lacks, is damage
+  // (a flipped byte), and the next save would write the new-game value over it: the file is copied
+  // aside once and the player told. Keys this version does not know (a newer version's) are ignored, as
+  // are missing keys that nothing reads; files written before the version field existed may lack keys.
+  // Unknown keys are only named beside damage, where they may be its cause.
+  SaveDataKeyReport damage = file.keys;
+  std::erase_if(damage.missing, IsStoredOnly);
+  if (_saveData.saveVersion == 0) damage.missing.clear();
+  if (damage.missing.empty() && damage.mistyped.empty()) return;
+  const std::string keys = DescribeKeys(damage);
+  constexpr const char* kTaken = "：缺少或类型错误的字段取新游戏的初始值";
+  std::string error;
+  if (auto kept = KeepCopy(from, *file.text, "incomplete", &error)) {
+    Log::Warning("⚠️ 存档" + keys + kTaken + "，原文件已原样保留为：" + kept->string());
+  } else {
+    _pendingMoveAsideReason = keys;
+    Log::Warning("⚠️ 存档" + keys + kTaken + "；原文件无法另存（" + error + "），在移到一旁之前不会覆盖它：" +
+                 from.string());
+  }
+  _playerNotice = kNoticePartial;
 }
 
 void SaveManager::RecoverFrom(const ReadResult& file) {
@@ -284,6 +345,7 @@ std::optional<fs::path> SaveManager::MoveAside(const fs::path& path, const char*
   const auto kept = StampedName(path, tag);
   if (!kept) *error = "too many kept copies";
   if (!kept || !MoveFile(path, *kept, error)) return std::nullopt;
+  PruneKeptCopies(path, tag, *kept);
   return kept;
 }
 
@@ -295,6 +357,7 @@ std::optional<fs::path> SaveManager::KeepCopy(const fs::path& path, const std::s
     return std::nullopt;
   }
   if (!WriteFileAtomically(*kept, text, /*durable=*/false, error)) return std::nullopt;
+  PruneKeptCopies(path, tag, *kept);
   return kept;
 }
 

@@ -5,8 +5,10 @@
 // saves is one write of its newest state; a countdown's tick may wait a few seconds) and, at most every
 // few seconds, syncs it and a last good copy ("SaveData.json.bak") to the storage device, so that a
 // power loss costs at most that much progress. The newest state is written at a scene change, when the
-// app goes to the background (Flush) and when the owner goes (quit, engine shutdown). A file that cannot be read, or that lacks keys or holds
-// unknown ones, is kept aside, never overwritten silently, and the player is told. Main thread only.
+// app goes to the background (Flush) and when the owner goes (quit, engine shutdown). A file that cannot be read,
+// or that lacks keys the game reads or holds a value of the wrong kind, is kept aside (the newest few
+// copies of each kind), never overwritten silently, and the player is told; unknown keys are ignored.
+// Main thread only.
 // Relies on ombrix Application, Engine, Log and WallClock.
 #pragma once
 #include <filesystem>
@@ -99,15 +101,18 @@ class SaveManager : public ombrix::Component {
     SaveDataKeyReport keys;
   };
   ReadResult ReadRecord(const std::filesystem::path& path) const;
-  // Makes a read record the live one, keeping a copy of a current-version file with unexpected keys,
-  // and migrates a version-0 record (which writes the file).
+  // Makes a read record the live one, keeping a copy of a file with damaged fields, and migrates a
+  // version-0 record (which writes the file).
   void Adopt(const SaveData& record, const std::filesystem::path& from, const ReadResult& file);
+  // A file whose fields the game reads were missing or of the wrong kind: a copy of it, and the player told.
+  void KeepDamagedCopy(const std::filesystem::path& from, const ReadResult& file);
   // The main file could not be used: keep it aside, then continue from the synced copy or a new record.
   void RecoverFrom(const ReadResult& file);
   bool TryLoadBackup();
   // With no main file a copy beside it is left from a deleted save: kept aside, not brought back.
   void KeepOrphanedBackup();
-  // "<name>.<tag>-<UTC time>", numbered on when taken; none when a hundred are.
+  // "<name>.<tag>-<UTC time>", numbered on when taken; none when a hundred are. Each new copy removes
+  // the oldest of its kind beyond a few.
   static std::optional<std::filesystem::path> StampedName(const std::filesystem::path& path, const char* tag);
   // Renames a file to its stamped name; the new path, or none with the reason.
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const char* tag,

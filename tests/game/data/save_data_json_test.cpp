@@ -1,4 +1,5 @@
-// The save file's text: key order, exact 64-bit values, lenient key handling and strict value checks.
+// The save file's text: key order, exact 64-bit values, lenient key handling, strict value checks that
+// cost a bad field only its own value.
 #include "game/data/save_data_json.h"
 
 #include <gmock/gmock.h>
@@ -78,6 +79,25 @@ TEST(SaveDataJson, ReadsKeysInAnyOrderIgnoresUnknownAndGivesAbsentKeysTheGivenVa
   EXPECT_EQ(back->data.attackValue, 25);
 }
 
+// One bad value costs that field only: it takes the absent value, the rest is read, the key is listed.
+TEST(SaveDataJson, AWronglyTypedFieldTakesTheAbsentValueAndTheRestIsRead) {
+  SaveData absent;
+  absent.lv = 1;
+  absent.unlockItemList = {"new"};
+  SaveDataKeyReport keys;
+  std::string error;
+  auto back = ParseSaveData(
+      R"({"data":{"hasUsedGiftCode":0,"dreamCoin":40,"lv":"7","unlockItemList":["a",2],"extra":1}})", &error, &keys,
+      absent);
+  ASSERT_TRUE(back) << error;
+  SaveData expected = absent;
+  expected.dreamCoin = 40;
+  EXPECT_EQ(back->data, expected);
+  EXPECT_THAT(keys.mistyped, ::testing::ElementsAre("lv", "hasUsedGiftCode", "unlockItemList"));
+  EXPECT_THAT(keys.unknown, ::testing::ElementsAre("extra"));
+  EXPECT_EQ(keys.missing.size(), std::size(kKeysInOrder) - 4);
+}
+
 TEST(SaveDataJson, RejectsTextThatIsNotARecordNamingTheReason) {
   struct {
     const char* text;
@@ -91,6 +111,7 @@ TEST(SaveDataJson, RejectsTextThatIsNotARecordNamingTheReason) {
       {R"({"data":null})", "缺少\"data\"对象"},
       {R"({"data":{}})", "没有任何存档字段"},
       {R"({"data":{"lw":1}})", "没有任何存档字段"},
+      {R"({"data":{"lv":"3","dieCount":null}})", "\"dieCount\""},  // no usable field: the first is named
       {R"({"data":{"lv":2147483648}})", "\"lv\""},
       {R"({"data":{"lv":"3"}})", "\"lv\""},
       {R"({"data":{"lv":1.5}})", "\"lv\""},

@@ -1,5 +1,6 @@
 // The save manager: registration, first run, migration, exact log lines, atomic replacement, recovery
-// from files that cannot be read, failed writes. Process kills in the middle of saving: save_crash_test.
+// from files that cannot be read or only in part, the bound on kept copies, failed writes. Process kills
+// in the middle of saving: save_crash_test.
 #include "game/managers/save_manager.h"
 
 #include <gmock/gmock.h>
@@ -349,22 +350,36 @@ TEST_F(SaveManagerTest, SpecialOrHugeFileIsKeptAsideUnreadAndTheCopyIsWrittenBac
   }
 }
 
-// A file that lacks keys or holds unknown ones (a flipped byte in a key name) is used with the new-game
-// values for the keys it lacks, but a copy of it is kept, the keys are named and the player is told.
-TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeAnyOverwrite) {
+// A file that lacks keys the game reads (a flipped byte in a key name) or holds a value of the wrong
+// kind is used with the new-game values for those fields, but a copy of it is kept, the keys are named
+// and the player is told.
+TEST_F(SaveManagerTest, FileWithMissingOrWronglyTypedFieldsIsCopiedAsideOnceAndNamedBeforeAnyOverwrite) {
   std::string flipped = FileOf(Played(3));
   flipped.replace(flipped.find("\"lv\""), 4, "\"lw\"");
+  SaveData gifted = Played(3);
+  gifted.hasUsedGiftCode = true;
+  std::string mistyped = FileOf(gifted);
+  mistyped.replace(mistyped.find("\"hasUsedGiftCode\":true"), 22, "\"hasUsedGiftCode\":0");
+  SaveData quiet = Played(3);
+  quiet.musicVolume = 0.25f;
+  std::string version = FileOf(quiet);
+  version.replace(version.find("\"saveVersion\":1"), 15, "\"saveVersion\":\"1\"");
   struct Case {
     const char* name;
     std::string file;
     const char* warning;
     std::int32_t lv, enemyLevel;
-    std::int64_t attack;
+    std::int64_t attack, coins;
+    float volume = 1;
   } cases[] = {
-      {"flipped key", flipped, "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少的字段取新游戏的初始值，原文件已原样保留为：",
-       1, 13, 25},
-      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\"", 5, 1, 25},
-      {"unknown in envelope", R"({"data":{"saveVersion":0},"da\nta":1})", "含有未知字段 \"da\\nta\"：", 1, 1, 25},
+      {"flipped key", flipped,
+       "⚠️ 存档缺少字段 \"lv\"，含有未知字段 \"lw\"：缺少或类型错误的字段取新游戏的初始值，原文件已原样保留为：", 1, 13, 25, 3},
+      {"missing key", R"({"data":{"lv":5,"saveVersion":1}})", "⚠️ 存档缺少字段 \"dieCount\"、\"attackValue\"", 5, 1, 25, 0},
+      {"wrong type", mistyped,
+       "⚠️ 存档字段类型错误 \"hasUsedGiftCode\"：缺少或类型错误的字段取新游戏的初始值，原文件已原样保留为：", 12, 13, 25, 3},
+      {"wrong type in an old file", R"({"data":{"lv":6,"dreamCoin":"9"}})", "字段类型错误 \"dreamCoin\"：", 6, 1, 25, 0},
+      // A current file, not an old one to migrate: the volume stays.
+      {"version of the wrong type", version, "字段类型错误 \"saveVersion\"：", 12, 13, 25, 3, 0.25f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,20 +392,78 @@ TEST_F(SaveManagerTest, FileWithMissingOrUnknownKeysIsCopiedAsideAndNamedBeforeA
     auto warnings = sink->Messages(ombrix::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], HasSubstr(c.warning));
-    std::string kept;
+    std::vector<std::string> kept;
     for (const auto& name : FileNames(data.path()))
-      if (name.rfind("SaveData.json.incomplete-", 0) == 0) kept = name;
-    ASSERT_FALSE(kept.empty());
-    EXPECT_THAT(warnings[0], ::testing::EndsWith((data.path() / kept).string()));
+      if (name.rfind("SaveData.json.incomplete-", 0) == 0) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::EndsWith((data.path() / kept[0]).string()));
     EXPECT_EQ(save->TakePlayerNotice(), "部分进度无法读取，已用初始值（原档已保留）");
     EXPECT_EQ(save->saveData().lv, c.lv);  // level 0 would have no experience row
     EXPECT_EQ(save->saveData().enemyLevel, c.enemyLevel);
     EXPECT_EQ(save->saveData().attackValue, c.attack);
+    EXPECT_EQ(save->saveData().dreamCoin, c.coins);
+    EXPECT_FALSE(save->saveData().hasUsedGiftCode);
+    EXPECT_EQ(save->saveData().musicVolume, c.volume);
     EXPECT_EQ(save->saveData().saveVersion, 1);  // the version-0 file is migrated
     save->Save();
     save->Flush();
-    EXPECT_EQ(ReadText(data.path() / kept), c.file);
+    EXPECT_EQ(ReadText(data.path() / kept[0]), c.file);
   }
+}
+
+// Keys this version does not know (a newer version's) and missing keys that nothing reads lose nothing:
+// the file loads as it is, without a word, a copy or a write.
+TEST_F(SaveManagerTest, UnknownKeysAndMissingStoredOnlyKeysLoadSilently) {
+  std::string file = FileOf(Played(4));
+  for (const char* key : {R"("maxExp":100,)", R"(,"unlockItemList":[],"skillLevelList":[])"})
+    file.erase(file.find(key), std::string(key).size());
+  std::string unknown = FileOf(Played(4));
+  unknown.insert(unknown.size() - 2, R"(,"petLevel":3,"future":{"x":[1]})");
+  unknown.insert(unknown.size() - 1, R"(,"meta":1)");
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {{"stored-only keys missing", file}, {"unknown keys", unknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    WriteText(SavePath(), c.file);
+    MakeConfig();
+    TakeLog();
+    auto* save = MakeSaveManager();
+    EXPECT_EQ(save->saveData(), Played(4));
+    EXPECT_THAT(TakeLog(), ElementsAre("📥 读取存档成功，文件路径：" + Path(), "✅ JSON存档文件路径：" + Path()));
+    EXPECT_EQ(save->TakePlayerNotice(), "");
+    EXPECT_THAT(FileNames(data.path()), ElementsAre("SaveData.json"));
+    EXPECT_EQ(ReadText(SavePath()), c.file);
+  }
+}
+
+// Every start with a damaged file keeps a copy; only the newest few of each kind stay. The one just
+// kept stays even when a clock set back names it older than the others; names of another shape are
+// not ours and stay too.
+TEST_F(SaveManagerTest, KeptCopiesAreBoundedToTheNewestOfEachKind) {
+  const std::vector<std::string> old = {"20990101-000001",   "20990101-000002", "20990101-000003",
+                                        "20990101-000004",   "20990101-000006", "20990101-000006-2",
+                                        "20990101-000006-10"};
+  for (const auto& stamp : old) WriteText(data.path() / ("SaveData.json.corrupt-" + stamp), stamp);
+  WriteText(data.path() / "SaveData.json.corrupt-notes.txt", "mine");
+  WriteText(data.path() / "SaveData.json.incomplete-20990101-000001", "other kind");
+  WriteText(SavePath(), "not json");
+  MakeSaveManager();
+  std::vector<std::string> corrupt;
+  std::string kept;
+  for (const auto& name : FileNames(data.path())) {
+    if (name.rfind("SaveData.json.corrupt-", 0) != 0) continue;
+    corrupt.push_back(name.substr(22));
+    if (name.rfind("SaveData.json.corrupt-2099", 0) != 0 && name != "SaveData.json.corrupt-notes.txt") kept = name;
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_THAT(corrupt, ::testing::UnorderedElementsAre(kept.substr(22), "20990101-000004", "20990101-000006",
+                                                      "20990101-000006-2", "20990101-000006-10", "notes.txt"));
+  EXPECT_EQ(ReadText(data.path() / kept), "not json");
+  EXPECT_TRUE(fs::exists(data.path() / "SaveData.json.incomplete-20990101-000001"));
 }
 
 // Text the reader would refuse is never written: the next start would lose the file and its copy.
