@@ -46,9 +46,10 @@ class GameManager : public ombrix::Component {
   // The on-screen line for level-ups (kills and offline claims alike).
   static std::string LevelUpMessage(std::int32_t newLevel, std::int32_t levelUpCount);
 
-  // The pray buff's day bookkeeping (game_manager_pray.cpp). A local date other than the record's
-  // prayAdLastDate, earlier ones included, starts a new day: the count and any running buff are cleared,
-  // and the toast says what was.
+  // The pray buff's day bookkeeping (game_manager_pray.cpp). A local date later than the record's
+  // prayAdLastDate starts a new day: the count and any running buff are cleared, and the toast says what
+  // was. An earlier date (a clock set back, a trip west) changes nothing: what the player bought stays,
+  // and moving the clock back does not give the day's adverts again.
   void CheckPrayAdDayReset();
   // The day check, then whether today's pray adverts are below the daily limit.
   bool CanWatchPrayAd();
@@ -70,6 +71,7 @@ class GameManager : public ombrix::Component {
   // Today's local date as year × 10000 + month × 100 + day.
   static std::int32_t GetCurrentDateNumber();
   bool _started = false;
+  std::int32_t _clockBehindLogged = 0;  // the date whose lag behind the record was logged (once)
 };
 
 }  // namespace dreamweave

@@ -1,9 +1,10 @@
-// GameManager's day bookkeeping of the pray buff: the local date number, the rollover that clears the
-// day's count and the buff (told on the toast), and the daily limit. Relies on SaveManager, ToastLabel
-// and ombrix WallClock.
+// GameManager's day bookkeeping of the pray buff: the local date number, the rollover to a later day
+// that clears the day's count and the buff (told on the toast), and the daily limit. Relies on
+// SaveManager, ToastLabel and ombrix WallClock.
 #include "game/managers/game_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/battle/player_attack.h"
 #include "game/format/checked_math.h"
@@ -38,6 +39,14 @@ void GameManager::CheckPrayAdDayReset() {
   SaveData& record = save->saveData();
   const std::int32_t today = GetCurrentDateNumber();
   if (today == record.prayAdLastDate) return;
+  if (today < record.prayAdLastDate) {
+    // The date numbers order as the days do. The stored date stays, so the day ends when the clock
+    // passes it again, not earlier.
+    if (std::exchange(_clockBehindLogged, today) != today)
+      ombrix::Log::Info(FormatText("祈愿：当前日期{0}早于记录的日期{1}，不算跨天，保留今日契约次数与buff", today,
+                                   record.prayAdLastDate));
+    return;
+  }
   // The rollover ends a running buff, and with it the automatic attacks it switched on.
   if (record.prayBuffRemainTime > 0 && playerAttack) playerAttack->autoAttack = false;
   const std::string told = RolloverMessage(record.prayBuffRemainTime, record.prayAdTodayCount);

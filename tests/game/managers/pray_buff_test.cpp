@@ -1,8 +1,11 @@
-// The pray buff: the day rollover (also backwards) that clears the count and the buff, the daily limit,
-// the reward of a verified pray advert, the panel's labels and its time format.
+// The pray buff: the day rollover to a later date that clears the count and the buff (a date behind the
+// stored one keeps them), the daily limit, the reward of a verified pray advert, the panel's labels and
+// its time format.
 #include "game/ui/panels/qiyuan_panel.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "game/battle/player_attack.h"
 #include "game/ui/panels/toast_label.h"
@@ -64,28 +67,47 @@ TEST_F(PrayBuffTest, TheSameDayChangesNothing) {
   EXPECT_EQ(record().prayBuffRemainTime, 120);
 }
 
-TEST_F(PrayBuffTest, AnyOtherDateEndsTheDayAndItsBuff) {
-  struct {
-    const char* why;
-    std::chrono::hours move;
-  } cases[] = {{"the next local day", std::chrono::hours(16)}, {"the clock moved back a day", std::chrono::hours(-24)}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    RestartApp();
-    clock->Set(Noon());
-    BootWith(7, 500);
-    clock->Advance(c.move);
-    // A running buff keeps running until the next day check; opening the panel makes one.
-    Frames(1);
-    EXPECT_EQ(record().prayAdTodayCount, 7);
-    TakeLog();
-    Open();
-    EXPECT_THAT(TakeLog(), Contains(kRollover));
-    EXPECT_EQ(FileRecord().prayAdTodayCount, 0);
-    EXPECT_EQ(FileRecord().prayBuffRemainTime, 0);
-    EXPECT_NE(FileRecord().prayAdLastDate, kToday);
-    EXPECT_EQ(BuffLabel(), "当前无祈愿buff");
-  }
+TEST_F(PrayBuffTest, ALaterDateEndsTheDayAndItsBuff) {
+  clock->Set(Noon());
+  BootWith(7, 500);
+  clock->Advance(std::chrono::hours(16));  // the next local day
+  // A running buff keeps running until the next day check; opening the panel makes one.
+  Frames(1);
+  EXPECT_EQ(record().prayAdTodayCount, 7);
+  TakeLog();
+  Open();
+  EXPECT_THAT(TakeLog(), Contains(kRollover));
+  EXPECT_EQ(FileRecord().prayAdTodayCount, 0);
+  EXPECT_EQ(FileRecord().prayBuffRemainTime, 0);
+  EXPECT_GT(FileRecord().prayAdLastDate, kToday);
+  EXPECT_EQ(BuffLabel(), "当前无祈愿buff");
+}
+
+// A clock set back (a trip west, a tester's run with a moved clock before a normal one) takes nothing
+// the player bought and gives no adverts back: the day ends only when the date passes the stored one.
+TEST_F(PrayBuffTest, ADateBehindTheStoredOneKeepsTheBuffTheCountAndTheDateAndIsLoggedOnce) {
+  clock->Set(Noon());
+  BootWith(7, 500);
+  clock->Advance(std::chrono::hours(-24));
+  TakeLog();
+  Open();
+  EXPECT_TRUE(pray->CanWatchPrayAd());
+  Open();
+  const auto log = TakeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "祈愿：当前日期20261221早于记录的日期20261222，不算跨天，保留今日契约次数与buff"), 1);
+  EXPECT_THAT(log, Not(Contains(kRollover)));
+  EXPECT_EQ(record().prayAdTodayCount, 7);
+  EXPECT_EQ(record().prayBuffRemainTime, 500);
+  EXPECT_EQ(record().prayAdLastDate, kToday);
+  EXPECT_EQ(RemainLabel(), "今日剩余契约次数：3/10");
+  // Back on the stored day nothing changes either; the day after it is a new day.
+  clock->Advance(std::chrono::hours(24));
+  Open();
+  EXPECT_EQ(record().prayAdTodayCount, 7);
+  clock->Advance(std::chrono::hours(24));
+  Open();
+  EXPECT_EQ(FileRecord().prayAdTodayCount, 0);
+  EXPECT_EQ(FileRecord().prayBuffRemainTime, 0);
 }
 
 TEST_F(PrayBuffTest, TheRolloverTellsThePlayerWhatItReset) {
