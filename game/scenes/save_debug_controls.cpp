@@ -1,10 +1,14 @@
-// One table of the save's debugging controls, read by both the inspector and automation.
+// One table of the save's debugging controls, read by both the inspector and automation; after a
+// DeleteSave the game's screen shows the new record.
 #include "game/scenes/save_debug_controls.h"
 
 #include <optional>
 #include <string>
 
+#include "game/battle/player_attack.h"
+#include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/ui_manager.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/log.h"
 
@@ -36,8 +40,24 @@ Outcome ReportHasSave(SaveManager& save) {
   return {line};
 }
 
+// The scene's components show the new record at once and drop what they kept of the old one: the
+// player's copy of its health (the next hit would write it into the new record) and the buff's
+// automatic attacks; the top card, the bars and the stage take the new game's values.
+void ShowNewRecord(const SaveData& record) {
+  if (auto* game = GameManager::Instance; game && game->playerAttack) {
+    game->playerAttack->autoAttack = record.prayBuffRemainTime > 0;
+    game->playerAttack->SyncHealthFromSave();
+  }
+  if (auto* ui = UIManager::instance) {
+    ui->UpdateEnemyHp(static_cast<float>(record.enemyMaxHp), static_cast<float>(record.enemyHp));
+    ui->UpdatePlayerHp();
+    ui->UpdateExp();
+  }
+}
+
 Outcome Delete(SaveManager& save) {
   save.DeleteSave();
+  ShowNewRecord(save.saveData());
   return {"DeleteSave: file deleted; a new record is live in memory until the next save"};
 }
 

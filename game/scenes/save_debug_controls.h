@@ -1,6 +1,7 @@
 // The save's debugging controls (print the save file's path and content, whether it exists, delete it),
 // offered to the advert inspector's buttons and to automation scripts ("debug save-info"). They call
-// SaveManager's public operations and nothing else. Main thread.
+// SaveManager's public operations; after a delete the game scene's display and player take the new
+// game's record. Main thread.
 #pragma once
 #include <vector>
 

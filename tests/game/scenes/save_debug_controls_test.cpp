@@ -1,14 +1,18 @@
 // The save's debugging controls: script commands checked before the run and run against the live save
-// manager, their file:line errors, and the same controls as the inspector's buttons.
+// manager, their file:line errors, the same controls as the inspector's buttons, and the game scene
+// after a DeleteSave.
 #include "game/scenes/save_debug_controls.h"
 
 #include <gmock/gmock.h>
 
 #include "game_test_support.h"
+#include "ombrix/core/input.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/host/automation_script.h"
 #include "ombrix/ui/selectable.h"
+#include "game/ui/ui_manager.h"
+#include "scenes/game_scene_world.h"
 #include "velmora/testing/velmora_test_support.h"
 
 namespace dreamweave::testing {
@@ -87,6 +91,46 @@ TEST_F(SaveDebugControlsTest, InspectorButtonsRunTheSameControls) {
   EXPECT_THAT(press("InspectorDeleteSaveButton"), HasSubstr("DeleteSave: file deleted"));
   EXPECT_FALSE(fs::exists(SavePath()));
   EXPECT_EQ(press("InspectorHasSaveButton"), "HasSave: False");
+}
+
+// After DeleteSave the game scene is a new game's: the top card and the bars at once, and the record
+// the next hit writes, never the old game's health (or its buff's automatic attacks) in the new record.
+using SaveDebugInTheGameTest = GameSceneWorld;
+
+TEST_F(SaveDebugInTheGameTest, AfterDeleteSaveTheScreenAndTheNextRecordAreANewGames) {
+  SaveData played = PlayedRecord(Now(), 13);
+  played.lv = 12;
+  played.exp = 77;
+  played.maxHp = 30;
+  played.healthValue = 17;
+  played.dieCount = 4;
+  played.prayBuffRemainTime = 500;
+  BootGame(played);
+  UIManager* ui = UIManager::instance;
+  ASSERT_EQ(ui->playerLv->text(), "等级：12");
+  ASSERT_EQ(ombrix::AutomationTargets::Debug("delete-save"), std::nullopt);
+  const std::int64_t need = ConfigManager::Instance()->GetLevelUpExp(1);
+  EXPECT_EQ(ui->playerLv->text(), "等级：1");
+  EXPECT_EQ(ui->expText->text(), "经验 0 / " + UIManager::FormatNumberToScientific(static_cast<double>(need)));
+  EXPECT_EQ(ui->playerHpText->text(), "10 / 10");
+  EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：1");
+  Frames(30);  // an attack the buff started before the delete may still land: on the new game's health
+  const std::int64_t before = record().healthValue;
+  EXPECT_TRUE(before == 10 || before == 9) << before;
+  Frames(60);  // no buff any more: no attack of its own
+  EXPECT_EQ(record().healthValue, before);
+  ombrix::Input::QueuePointerDown({540, 1100});  // the player's tap on the battle
+  Frames(1);
+  ombrix::Input::QueuePointerUp({540, 1100});
+  Frames(20);
+  const SaveData written = FileRecord();
+  EXPECT_EQ(written.lv, 1);
+  EXPECT_EQ(written.exp, 0);
+  EXPECT_EQ(written.dieCount, 0);
+  EXPECT_EQ(written.enemyLevel, 1);
+  EXPECT_EQ(written.healthValue, before - 1);
+  EXPECT_EQ(written.prayBuffRemainTime, 0);
+  EXPECT_EQ(ui->playerHpText->text(), std::to_string(before - 1) + " / 10");
 }
 
 }  // namespace
