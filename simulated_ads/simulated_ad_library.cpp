@@ -148,6 +148,12 @@ void SimulatedAdLibrary::SetReportClose(bool report) { Control().CallStatic<void
 void SimulatedAdLibrary::SetInterstitialCloseDelayMillis(std::int64_t millis) {
   Control().CallStatic<void>("setInterstitialCloseDelayMillis", "(J)V", millis);
 }
+void SimulatedAdLibrary::SetInvalidAfterMillis(std::int64_t millis) {
+  Control().CallStatic<void>("setInvalidAfterMillis", "(J)V", millis);
+}
+void SimulatedAdLibrary::SetRewardAfterCloseMillis(std::int64_t millis) {
+  Control().CallStatic<void>("setRewardAfterCloseMillis", "(J)V", millis);
+}
 bool SimulatedAdLibrary::PressClose(const std::string& handleId) {
   return Control().CallStatic<bool>("pressClose", "(Ljava/lang/String;)Z", handleId);
 }

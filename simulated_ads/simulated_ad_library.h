@@ -72,6 +72,12 @@ class VELMORA_API SimulatedAdLibrary {
   static void SetReportClose(bool report);
   /// How long an interstitial shows before its close control is offered.
   static void SetInterstitialCloseDelayMillis(std::int64_t millis);
+  /// A shown advert stays valid (IsAdValid) this long into its show, time in the background not counted,
+  /// then reports itself invalid while it still plays (default 0: invalid once shown).
+  static void SetInvalidAfterMillis(std::int64_t millis);
+  /// With SetCloseBeforeReward(true): the held reward comes this long after the close, as a reward
+  /// verified on a server does (default 0: right after it).
+  static void SetRewardAfterCloseMillis(std::int64_t millis);
   /// The player's presses on what is drawn: the full-screen advert's close control (false when that
   /// advert is not on screen or its close is not offered yet), and a tap on a shown advert ("click").
   static bool PressClose(const std::string& handleId);

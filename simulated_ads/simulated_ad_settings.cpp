@@ -23,11 +23,16 @@ const char* kHelp =
     "order=reward-first|close-first  a watched reward video reports its reward before its close (the\n"
     "                    default) or its close first and the reward right after it\n"
     "close=sent|never    closing an advert reports its close (the default) or never does: the advert\n"
-    "                    leaves the screen without a word\n";
+    "                    leaves the screen without a word\n"
+    "invalid-after=S     a shown advert reports itself invalid S seconds into its show, while it still\n"
+    "                    plays (default 0: invalid once shown)\n"
+    "reward-after-close=S  with order=close-first (which it implies): the reward comes S seconds after\n"
+    "                    the close, as a reward verified on a server does\n";
 
 std::string Accepted() {
   return "accepted: fill=all|none, nofill=SLOT+SLOT, fail=CODE[@SLOT+SLOT], latency=S, length=S, verified=yes|no, "
-         "skip=yes|no, click=yes|no, order=reward-first|close-first, close=sent|never (--ads fill=none,latency=0.2)";
+         "skip=yes|no, click=yes|no, order=reward-first|close-first, close=sent|never, invalid-after=S, "
+         "reward-after-close=S (--ads fill=none,latency=0.2)";
 }
 
 std::optional<bool> YesNo(const std::string& v) {
@@ -98,10 +103,13 @@ std::optional<SimulatedAdSettings> SimulatedAdSettings::Parse(const std::string&
         if (!slots) return bad("CODE@SLOT+SLOT with slot ids");
         s.failSlots = *slots;
       }
-    } else if (key == "latency" || key == "length") {
+    } else if (key == "latency" || key == "length" || key == "invalid-after" || key == "reward-after-close") {
       auto seconds = Seconds(value);
       if (!seconds) return bad("seconds from 0 to 3600");
-      (key == "latency" ? s.latencySeconds : s.lengthSeconds) = seconds;
+      (key == "latency"         ? s.latencySeconds
+       : key == "length"        ? s.lengthSeconds
+       : key == "invalid-after" ? s.invalidAfterSeconds
+                                : s.rewardAfterCloseSeconds) = seconds;
     } else if (key == "verified" || key == "skip" || key == "click") {
       auto flag = YesNo(value);
       if (!flag) return bad("yes or no");
@@ -115,6 +123,10 @@ std::optional<SimulatedAdSettings> SimulatedAdSettings::Parse(const std::string&
     } else {
       return fail("unknown setting '" + key + "'");
     }
+  }
+  if (s.rewardAfterCloseSeconds) {
+    if (s.closeFirst == false) return fail("reward-after-close needs order=close-first, not order=reward-first");
+    s.closeFirst = true;
   }
   return s;
 }
@@ -139,6 +151,8 @@ void SimulatedAdSettings::Apply() const {
   if (click) SimulatedAdLibrary::SetClickOnShow(*click);
   if (closeFirst) SimulatedAdLibrary::SetCloseBeforeReward(*closeFirst);
   if (reportClose) SimulatedAdLibrary::SetReportClose(*reportClose);
+  if (invalidAfterSeconds) SimulatedAdLibrary::SetInvalidAfterMillis(Millis(*invalidAfterSeconds));
+  if (rewardAfterCloseSeconds) SimulatedAdLibrary::SetRewardAfterCloseMillis(Millis(*rewardAfterCloseSeconds));
 }
 
 }  // namespace ombrix

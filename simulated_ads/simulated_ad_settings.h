@@ -23,6 +23,8 @@ struct VELMORA_API SimulatedAdSettings {
   std::optional<bool> click;
   std::optional<bool> closeFirst;   ///< order=close-first: the close is reported before the reward
   std::optional<bool> reportClose;  ///< close=never: the close is never reported
+  std::optional<double> invalidAfterSeconds;      ///< a shown advert reports itself invalid this far in
+  std::optional<double> rewardAfterCloseSeconds;  ///< the close-first reward this long after the close
 
   /// None with a message that lists the accepted settings.
   static std::optional<SimulatedAdSettings> Parse(const std::string& text, std::string* error);

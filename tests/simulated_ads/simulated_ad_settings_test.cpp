@@ -47,6 +47,8 @@ const AdsCase kCases[] = {
     {"order=reward-first", kPraySlot, nullptr, 30, kPlayed, 1500},
     {"close=never", kPraySlot, nullptr, 30, {"show", "reward:1"}, 1500},
     {"close=never,skip=yes", kPraySlot, nullptr, 30, {"show", "skip"}, 750},
+    {"invalid-after=0.5", kPraySlot, nullptr, 30, kPlayed, 1500},
+    {"reward-after-close=8", kPraySlot, nullptr, 30, {"show", "close"}, 1500},  // the reward later
 };
 
 class SimulatedAdSettingsTest : public AndroidTest, public ::testing::WithParamInterface<AdsCase> {
@@ -107,9 +109,68 @@ INSTANTIATE_TEST_SUITE_P(EveryAcceptedSetting, SimulatedAdSettingsTest, ::testin
                            return name;
                          });
 
+// The libraries that report a playing advert invalid, and those whose reward comes well after the
+// close: each on the library's clock, time in the background not counted for the show.
+class SimulatedAdTimingTest : public SimulatedAdSettingsTest {
+ protected:
+  std::shared_ptr<VelmoraRewardVideoAd> LoadWith(const char* text) {
+    std::string error;
+    auto settings = ombrix::SimulatedAdSettings::Parse(text, &error);
+    EXPECT_TRUE(settings) << error;
+    if (settings) settings->Apply();
+    std::shared_ptr<VelmoraRewardVideoAd> ad;
+    VelmoraAdNative::Create()->LoadRewardVideoAd(
+        VelmoraAdRequest::Builder().WithSpaceId(kPraySlot).WithRewardAmount(1).Build(),
+        [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { ad = std::move(loaded); }, nullptr);
+    Settle(30);
+    return ad;
+  }
+  static bool OnScreen() { return SimControl::ScreenState().find("fullScreen") != std::string::npos; }
+};
+
+TEST_F(SimulatedAdTimingTest, AShownAdvertTurnsInvalidItsSecondsIntoTheShowWhileItStillPlays) {
+  auto ad = LoadWith("invalid-after=2,length=5");
+  ASSERT_TRUE(ad);
+  int closes = 0;
+  ad->Closed.Add([&] { closes++; });
+  ASSERT_TRUE(ad->Show());
+  Settle(1999);
+  EXPECT_TRUE(ad->IsValid());
+  SimControl::SetPaused(true);  // ten minutes behind the app do not count
+  Settle(600000);
+  EXPECT_TRUE(ad->IsValid());
+  SimControl::SetPaused(false);
+  Settle(1);
+  EXPECT_FALSE(ad->IsValid());
+  EXPECT_TRUE(OnScreen()) << "invalid is not gone";
+  EXPECT_EQ(closes, 0);
+  Settle(3000);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(OnScreen());
+  ad->Destroy();
+}
+
+TEST_F(SimulatedAdTimingTest, TheRewardComesItsSecondsAfterTheClose) {
+  auto ad = LoadWith("reward-after-close=8");
+  ASSERT_TRUE(ad);
+  std::vector<std::string> events;
+  ad->Closed.Add([&] { events.push_back("close"); });
+  ad->RewardVerified.Add([&](const auto&) { events.push_back("reward"); });
+  ASSERT_TRUE(ad->Show());
+  Settle(1500);
+  EXPECT_EQ(events, std::vector<std::string>{"close"});
+  EXPECT_FALSE(OnScreen());
+  Settle(7999);
+  EXPECT_EQ(events, std::vector<std::string>{"close"});
+  Settle(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"close", "reward"}));
+  ad->Destroy();
+}
+
 TEST(SimulatedAdSettingsParseTest, BadTextsAreRefusedWithTheAcceptedSettings) {
   for (const char* text : {"fill=some", "nofill=abc", "nofill=", "fail=", "fail=bad code", "fail=x@0", "latency=-1",
-                           "length=1e9", "verified=maybe", "volume=3", "fill", "order=close", "close=no"}) {
+                           "length=1e9", "verified=maybe", "volume=3", "fill", "order=close", "close=no",
+                           "invalid-after=-1", "reward-after-close=soon", "order=reward-first,reward-after-close=8"}) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(ombrix::SimulatedAdSettings::Parse(text, &error));

@@ -40,6 +40,12 @@ public final class SimulatedAdControl {
     public static void setReportClose(boolean report) { lib().setReportClose(report); }
     /** How long an interstitial shows before its close control is offered (default 2000 ms). */
     public static void setInterstitialCloseDelayMillis(long millis) { lib().setInterstitialCloseDelay(millis); }
+    /** A shown advert stays valid (isAdValid) this long into its show, time in the background not
+     *  counted, then reports itself invalid while it still plays (default 0: invalid once shown). */
+    public static void setInvalidAfterMillis(long millis) { lib().setInvalidAfter(millis); }
+    /** With setCloseBeforeReward: the held reward comes this long after the close, as a reward verified
+     *  on a server does (default 0: right after it). */
+    public static void setRewardAfterCloseMillis(long millis) { lib().setRewardAfterClose(millis); }
 
     /** The player presses the close control of the full-screen advert on screen; false when it is not
      *  on screen or its close control is not offered yet. */

@@ -55,6 +55,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         // Set when shown; guarded by the library.
         long shownAt;
         long durationMillis;
+        long validMillis;  // how long into its show isAdValid still answers true
         int baseline = 1;
         int offset;
         boolean rewarded;
@@ -92,6 +93,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     private boolean closeBeforeReward;
     private boolean reportClose;
     private long interstitialCloseDelayMillis;
+    private long invalidAfterMillis;      // a shown advert stays valid this long into its show
+    private long rewardAfterCloseMillis;  // the close-first order's reward comes this long after the close
     // Full-screen adverts on screen, the topmost last (a second one shown over a first covers it).
     private final List<SimAd> onScreen = new ArrayList<>();
     private String sdkVersion;
@@ -147,6 +150,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         closeBeforeReward = false;
         reportClose = true;
         interstitialCloseDelayMillis = 2000;
+        invalidAfterMillis = 0;
+        rewardAfterCloseMillis = 0;
         onScreen.clear();
         screenChanged();
         sdkVersion = DEFAULT_VERSION;
@@ -173,6 +178,8 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     synchronized void setCloseBeforeReward(boolean value) { closeBeforeReward = value; }
     synchronized void setReportClose(boolean value) { reportClose = value; }
     synchronized void setInterstitialCloseDelay(long millis) { interstitialCloseDelayMillis = Math.max(0, millis); }
+    synchronized void setInvalidAfter(long millis) { invalidAfterMillis = Math.max(0, millis); }
+    synchronized void setRewardAfterClose(long millis) { rewardAfterCloseMillis = Math.max(0, millis); }
     synchronized void setSdkVersion(String version) { sdkVersion = version; }
     synchronized void setSlot(long spaceId, SlotOutcome outcome) { slots.put(spaceId, outcome); }
     synchronized void setDefaultSlot(SlotOutcome outcome) { defaultSlot = outcome; }
@@ -342,6 +349,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         ad.state = AdState.SHOWN;
         ad.shownAt = playClockLocked();
         ad.durationMillis = adDurationMillis;
+        ad.validMillis = invalidAfterMillis;
         if (options != null) {
             ad.baseline = options.optInt("banner_baseline", 1);
             ad.offset = options.optInt("banner_offset", 0);
@@ -400,14 +408,19 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     private void sendClosing(SimAd ad, boolean skipped) {
         boolean close;
         boolean owed;
+        long rewardDelay;
         synchronized (this) {
             close = reportClose;
             owed = ad.rewardOwed;
             ad.rewardOwed = false;
+            rewardDelay = rewardAfterCloseMillis;
         }
         if (skipped) sendEvent(ad, "skip", null);
         if (close) sendEvent(ad, "close", null);
-        if (owed) sendEvent(ad, "reward", rewardData(ad));
+        if (!owed) return;
+        // A reward verified on a server comes whenever the server answers, the app in front or not.
+        if (rewardDelay > 0) scheduleEvent(ad, "reward", rewardDelay, rewardData(ad));
+        else sendEvent(ad, "reward", rewardData(ad));
     }
 
     private boolean endedLocked(SimAd ad, long now) {
@@ -554,6 +567,9 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     public synchronized boolean isAdValid(String handleId) {
         enter("isAdValid");
         SimAd ad = handleId == null ? null : ads.get(handleId);
-        return ad != null && ad.state == AdState.READY;
+        if (ad == null) return false;
+        // A shown advert is valid only while its show is younger than validMillis (0 by default: never).
+        return ad.state == AdState.READY
+                || (ad.state == AdState.SHOWN && !ad.closed && playClockLocked() - ad.shownAt < ad.validMillis);
     }
 }
