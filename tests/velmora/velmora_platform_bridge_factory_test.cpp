@@ -49,7 +49,7 @@ TEST_F(UnavailableBridgeTest, PlatformBridgeWithoutItsRuntimeFailsInitCleanlyThr
   std::vector<VelmoraError> failures;
   bool succeeded = false;
   VelmoraAdSdk::Init(
-      VelmoraAdConfig::Builder().WithMediaId(1).Build(), [&](const VelmoraInitResult&) { succeeded = true; },
+      VelmoraAdConfig::Builder().WithMediaId(1).WithMediaKey("k").Build(), [&](const VelmoraInitResult&) { succeeded = true; },
       [&](const VelmoraError& e) { failures.push_back(e); });
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_FALSE(succeeded);

@@ -22,6 +22,7 @@ TEST(AndroidVelmoraBridgeStartup, InitialisationWaitsForAStartingJvmFrameByFrame
   auto bridge = std::make_shared<AndroidVelmoraBridge>();
   VelmoraPlatformInitOptions options;
   options.AppId = "5001";
+  options.MediaKey = "k";
   std::optional<VelmoraError> error;
   bool succeeded = false;
   bridge->Initialize(&options, [&](const auto&) { succeeded = true; }, [&](const auto& e) { error = e; });

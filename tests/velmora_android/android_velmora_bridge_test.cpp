@@ -74,10 +74,12 @@ class AndroidVelmoraBridgeTest : public AndroidTest {
 // ---- Initialize ----
 
 TEST_F(AndroidVelmoraBridgeTest, InitializePassesElevenArgumentsWithNullStringsAsEmpty) {
-  VelmoraPlatformInitOptions options;  // every string null
+  VelmoraPlatformInitOptions options;  // every string null but the key, which the native library needs
+  options.MediaId = 1;
+  options.MediaKey = "k";
   options.EnableLog = true;
   bridge_->Initialize(&options, nullptr, nullptr);
-  EXPECT_EQ(SimControl::LastInitArguments(), R"(["","","",true,"","","","",false,"",""])");
+  EXPECT_EQ(SimControl::LastInitArguments(), R"(["1","","",true,"","k","","",false,"",""])");
 
   options = ValidOptions();
   options.Channel = "store2";
@@ -120,18 +122,24 @@ TEST_F(AndroidVelmoraBridgeTest, InitializeReportsEachOutcomeOnTheMainThread) {
   struct Case {
     const char* name;
     bool nullOptions;
-    bool emptyKey;
+    void (*change)(VelmoraPlatformInitOptions&);
     const char* code;  // null: success
     const char* message;
   } cases[] = {
-      {"success", false, false, nullptr, "android_bridge"},
-      {"library refuses", false, true, "android_init_failed", "Bridge returned false"},
-      {"no options", true, false, "android_invalid_options", "Initialization options cannot be null"},
+      {"success", false, [](auto&) {}, nullptr, "android_bridge"},
+      {"no app id", false, [](auto& o) { o.MediaId = 0; }, "invalid_config",
+       "VelmoraAdConfig.MediaId must be greater than zero, or AppId set"},
+      {"app id as text", false, [](auto& o) { o.MediaId = 0; o.AppId = "legacy"; }, nullptr, "android_bridge"},
+      {"empty key", false, [](auto& o) { o.MediaKey = ""; }, "invalid_config", "VelmoraAdConfig.MediaKey cannot be empty"},
+      {"no key", false, [](auto& o) { o.MediaKey.reset(); }, "invalid_config", "VelmoraAdConfig.MediaKey cannot be empty"},
+      {"library refuses", false, [](auto& o) { o.DataJson = "{not json"; }, "android_init_failed",
+       "Bridge returned false"},
+      {"no options", true, [](auto&) {}, "android_invalid_options", "Initialization options cannot be null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VelmoraPlatformInitOptions options = ValidOptions();
-    if (c.emptyKey) options.MediaKey = "";
+    c.change(options);
     std::optional<VelmoraInitResult> result;
     std::optional<VelmoraError> error;
     bridge_->Initialize(
@@ -418,7 +426,7 @@ TEST_F(AndroidVelmoraBridgeTest, AJavaExceptionInAnyCallIsCaughtLoggedAndReporte
   } cases[] = {
       {"initialize",
        [](AndroidVelmoraBridge& b) {
-         VelmoraPlatformInitOptions options;
+         VelmoraPlatformInitOptions options = ValidOptions();
          std::string code;
          b.Initialize(&options, nullptr, [&](const std::optional<VelmoraError>& e) { code = e->Code() + "|" + e->Message(); });
          return code;

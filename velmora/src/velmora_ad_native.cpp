@@ -4,6 +4,7 @@
 
 #include "velmora/velmora_ad_manager.h"
 #include "velmora/velmora_argument_error.h"
+#include "velmora/velmora_error_codes.h"
 #include "velmora/velmora_platform_bridge.h"
 #include "velmora_ad_activity.h"
 #include "velmora_layer_access.h"
@@ -26,8 +27,8 @@ std::shared_ptr<IVelmoraPlatformBridge> CheckedBridge(std::shared_ptr<IVelmoraPl
   return bridge;
 }
 
-void Report(const VelmoraErrorCallback& onFailure, const char* code, std::string message) {
-  if (onFailure) onFailure(VelmoraError(code, std::move(message)));
+void Report(const VelmoraErrorCallback& onFailure, std::string_view code, std::string message) {
+  if (onFailure) onFailure(VelmoraError(std::string(code), std::move(message)));
 }
 
 }  // namespace
@@ -39,18 +40,18 @@ VelmoraAdNative::VelmoraAdNative(std::shared_ptr<IVelmoraPlatformBridge> bridge)
 bool VelmoraAdNative::ValidateRequest(const std::shared_ptr<const VelmoraAdRequest>& request,
                                       const VelmoraErrorCallback& onFailure) {
   if (!request) {
-    Report(onFailure, "invalid_request", "VelmoraAdRequest cannot be null");
+    Report(onFailure, error_codes::kInvalidRequest, "VelmoraAdRequest cannot be null");
     return false;
   }
   if (request->SpaceId() <= 0) {
-    Report(onFailure, "invalid_space_id", "VelmoraAdRequest.SpaceId must be greater than zero");
+    Report(onFailure, error_codes::kInvalidSpaceId, "VelmoraAdRequest.SpaceId must be greater than zero");
     return false;
   }
   return true;
 }
 
 void VelmoraAdNative::NotifyNotSupported(const char* feature, const VelmoraErrorCallback& onFailure) {
-  Report(onFailure, "not_supported", std::string("Velmora Ombrix bridge does not yet support ") + feature + " ads.");
+  Report(onFailure, error_codes::kNotSupported, std::string("Velmora Ombrix bridge does not yet support ") + feature + " ads.");
 }
 
 template <class Ad, class BridgeLoad>

@@ -4,6 +4,7 @@
 
 #include "ombrix/core/log.h"
 #include "velmora/velmora_ad_manager.h"
+#include "velmora/velmora_error_codes.h"
 #include "velmora_ad_activity.h"
 #include "velmora_ad_sdk_state.h"
 #include "velmora_layer_access.h"
@@ -16,7 +17,7 @@ namespace {
 
 // How the inspection shows a successful answer: its outcome and message.
 std::string InitAnswerText(const std::optional<VelmoraInitResult>& result) {
-  if (!result) return "success (bridge_returned_null)";
+  if (!result) return "success (" + std::string(init_messages::kBridgeReturnedNull) + ")";
   return std::string(result->Success() ? "success" : "unsuccessful") + " (" + result->Message().value_or("") + ")";
 }
 
@@ -42,7 +43,7 @@ void VelmoraAdSdk::InitializeInternal(std::shared_ptr<const VelmoraAdConfig> con
   }
   if (!config) {
     VelmoraAdManager::Clear();
-    VelmoraError error("invalid_config", "VelmoraAdConfig cannot be null");
+    VelmoraError error(std::string(error_codes::kInvalidConfig), "VelmoraAdConfig cannot be null");
     Log::Error(error.ToString());
     DispatchToMainThread([onFailure = std::move(onFailure), error] {
       if (onFailure) onFailure(error);
@@ -56,13 +57,15 @@ void VelmoraAdSdk::InitializeInternal(std::shared_ptr<const VelmoraAdConfig> con
     DispatchToMainThread([onSuccess, result] {
       Internal::SetInitialized(result && result->Success());
       ad_activity::InitAnswered(InitAnswerText(result));
-      if (onSuccess) onSuccess(result ? *result : VelmoraInitResult::Ok("bridge_returned_null"));
+      if (onSuccess) {
+        onSuccess(result ? *result : VelmoraInitResult::Ok(std::string(init_messages::kBridgeReturnedNull)));
+      }
     });
   };
   auto failureHandler = [onFailure = std::move(onFailure)](const std::optional<VelmoraError>& error) {
     DispatchToMainThread([onFailure, error] {
       Internal::SetInitialized(false);
-      VelmoraError reported = error ? *error : VelmoraError("bridge_error", "Initialization failed");
+      VelmoraError reported = error ? *error : VelmoraError(std::string(error_codes::kBridgeError), "Initialization failed");
       ad_activity::InitAnswered(reported.ToString());
       if (onFailure) onFailure(reported);
     });

@@ -4,14 +4,16 @@
 
 #include "ombrix/core/log.h"
 #include "velmora/velmora_ad_sdk.h"
+#include "velmora/velmora_error_codes.h"
 
 namespace velmora {
 namespace {
 
 using ombrix::Log;
 
-void ReportFailure(VelmoraErrorCallback onFailure, const char* code, std::string message) {
-  VelmoraAdSdk::DispatchToMainThread([onFailure = std::move(onFailure), error = VelmoraError(code, std::move(message))] {
+void ReportFailure(VelmoraErrorCallback onFailure, std::string_view code, std::string message) {
+  VelmoraAdSdk::DispatchToMainThread([onFailure = std::move(onFailure),
+                                      error = VelmoraError(std::string(code), std::move(message))] {
     if (onFailure) onFailure(error);
   });
 }
@@ -24,10 +26,10 @@ void VelmoraUnavailablePlatformBridge::Initialize(const VelmoraPlatformInitOptio
                                                   InitFailureHandler onFailure) {
   std::optional<VelmoraError> error;
   if (!options) {
-    error.emplace("android_invalid_options", "Initialization options cannot be null");
+    error.emplace(std::string(error_codes::kAndroidInvalidOptions), "Initialization options cannot be null");
   } else {
     Log::Exception(std::string_view(kReason));
-    error.emplace("android_exception", kReason);
+    error.emplace(std::string(error_codes::kAndroidException), kReason);
   }
   VelmoraAdSdk::DispatchToMainThread([onFailure = std::move(onFailure), error] {
     if (onFailure) onFailure(error);
@@ -36,9 +38,9 @@ void VelmoraUnavailablePlatformBridge::Initialize(const VelmoraPlatformInitOptio
 
 void VelmoraUnavailablePlatformBridge::FailLoad(const std::shared_ptr<const VelmoraAdRequest>& request,
                                                 VelmoraErrorCallback onFailure) {
-  if (!request) return ReportFailure(std::move(onFailure), "invalid_request", "Request cannot be null");
+  if (!request) return ReportFailure(std::move(onFailure), error_codes::kInvalidRequest, "Request cannot be null");
   Warn("LoadAd");
-  ReportFailure(std::move(onFailure), "android_exception", kReason);
+  ReportFailure(std::move(onFailure), error_codes::kAndroidException, kReason);
 }
 
 bool VelmoraUnavailablePlatformBridge::FailShow() {

@@ -7,6 +7,7 @@
 
 #include "ombrix/core/engine.h"
 #include "velmora/velmora_ad_sdk.h"
+#include "velmora/velmora_error_codes.h"
 #include "velmora/velmora_platform_bridge_factory.h"
 #include "velmora_layer_access.h"
 
@@ -143,7 +144,8 @@ void VelmoraFakePlatformBridge::Initialize(const VelmoraPlatformInitOptions* opt
     if (options) initCalls_.push_back(*options);
     if (!options) {
       outcome = [onFailure] {
-        if (onFailure) onFailure(VelmoraError("android_invalid_options", "Initialization options cannot be null"));
+        if (!onFailure) return;
+        onFailure(VelmoraError(std::string(error_codes::kAndroidInvalidOptions), "Initialization options cannot be null"));
       };
     } else if (initSucceeds_) {
       outcome = [onSuccess, result = initResult_] {
@@ -168,8 +170,8 @@ void VelmoraFakePlatformBridge::Load(VelmoraAdType type, std::shared_ptr<const V
                                    : "fake-ad-" + std::to_string(++handleCounter_);
     loadCalls_.push_back({type, request, request ? id : std::string()});
     if (!request || id.empty()) {
-      VelmoraError error = request ? VelmoraError("invalid_handle", "Bridge returned null handle")
-                                   : VelmoraError("invalid_request", "Request cannot be null");
+      VelmoraError error = request ? VelmoraError(std::string(error_codes::kInvalidHandle), "Bridge returned null handle")
+                                   : VelmoraError(std::string(error_codes::kInvalidRequest), "Request cannot be null");
       outcome = [onFailure, error] {
         if (onFailure) onFailure(error);
       };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "velmora/velmora_error.h"
 #include "velmora/velmora_export.h"
 
 namespace velmora {
@@ -31,6 +32,9 @@ struct VELMORA_API VelmoraPlatformInitOptions final {
   /// The media id in decimal when positive; otherwise AppId when not null (empty stays empty);
   /// otherwise "".
   std::string GetAppIdString() const;
+  /// The fields every native library needs to initialise are the app id (GetAppIdString) and MediaKey:
+  /// "invalid_config" naming the first one that is empty, or none when both are set.
+  std::optional<VelmoraError> MissingRequiredField() const;
   /// "VelmoraPlatformInitOptions(MediaId=…, …)"; the media key shows only as "***" or "<null>".
   std::string ToString() const;
 };

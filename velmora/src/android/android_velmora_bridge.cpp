@@ -7,6 +7,7 @@
 #include "ombrix/core/synchronization_context.h"
 #include "ombrix/java/java_virtual_machine.h"
 #include "velmora/velmora_ad_sdk.h"
+#include "velmora/velmora_error_codes.h"
 #include "velmora_bridge_payload.h"
 
 namespace velmora {
@@ -39,15 +40,15 @@ const char* LoadMethodName(VelmoraAdType adType) {
 
 std::string OrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
 
-void ReportFailure(const VelmoraErrorCallback& onFailure, std::string code, std::string message) {
-  VelmoraAdSdk::DispatchToMainThread([onFailure, code = std::move(code), message = std::move(message)] {
+void ReportFailure(const VelmoraErrorCallback& onFailure, std::string_view code, std::string message) {
+  VelmoraAdSdk::DispatchToMainThread([onFailure, code = std::string(code), message = std::move(message)] {
     if (onFailure) onFailure(VelmoraError(code, message));
   });
 }
 
-void ReportInitFailure(const IVelmoraPlatformBridge::InitFailureHandler& onFailure, std::string code,
+void ReportInitFailure(const IVelmoraPlatformBridge::InitFailureHandler& onFailure, std::string_view code,
                        std::string message) {
-  VelmoraAdSdk::DispatchToMainThread([onFailure, code = std::move(code), message = std::move(message)] {
+  VelmoraAdSdk::DispatchToMainThread([onFailure, code = std::string(code), message = std::move(message)] {
     if (onFailure) onFailure(VelmoraError(code, message));
   });
 }
@@ -84,7 +85,12 @@ JavaMethod AndroidVelmoraBridge::BridgeMethod(const char* name, const char* sign
 void AndroidVelmoraBridge::Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler onSuccess,
                                       InitFailureHandler onFailure) {
   if (!options) {
-    ReportInitFailure(onFailure, "android_invalid_options", "Initialization options cannot be null");
+    ReportInitFailure(onFailure, error_codes::kAndroidInvalidOptions, "Initialization options cannot be null");
+    return;
+  }
+  // The native library only answers false without these: say which one is missing instead.
+  if (auto missing = options->MissingRequiredField()) {
+    ReportInitFailure(onFailure, missing->Code(), missing->Message());
     return;
   }
   InitializeOnceJavaIsThere(*options, std::move(onSuccess), std::move(onFailure));
@@ -115,14 +121,14 @@ void AndroidVelmoraBridge::InitializeInJava(const VelmoraPlatformInitOptions& o,
         OrEmpty(o.MediaVersion), OrEmpty(o.AggregationChannel));
     if (initialized) {
       VelmoraAdSdk::DispatchToMainThread([onSuccess] {
-        if (onSuccess) onSuccess(VelmoraInitResult::Ok("android_bridge"));
+        if (onSuccess) onSuccess(VelmoraInitResult::Ok(std::string(init_messages::kAndroidBridge)));
       });
     } else {
-      ReportInitFailure(onFailure, "android_init_failed", "Bridge returned false");
+      ReportInitFailure(onFailure, error_codes::kAndroidInitFailed, "Bridge returned false");
     }
   } catch (const std::exception& failure) {
     Log::Exception(failure);
-    ReportInitFailure(onFailure, "android_exception", failure.what());
+    ReportInitFailure(onFailure, error_codes::kAndroidException, failure.what());
   }
 }
 
@@ -151,7 +157,7 @@ void AndroidVelmoraBridge::LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> 
 void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<const VelmoraAdRequest> request,
                                           LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
   if (!request) {
-    ReportFailure(onFailure, "invalid_request", "Request cannot be null");
+    ReportFailure(onFailure, error_codes::kInvalidRequest, "Request cannot be null");
     return;
   }
   try {
@@ -160,7 +166,7 @@ void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<
     JavaLocalRef<jobject> json = BuildJsonObject(payload);
     const char* method = LoadMethodName(adType);
     if (!method) {
-      ReportFailure(onFailure, "unsupported_type", "Unsupported ad type: " + ToString(adType));
+      ReportFailure(onFailure, error_codes::kUnsupportedType, "Unsupported ad type: " + ToString(adType));
       return;  // the JSON object is released on the way out
     }
     std::optional<std::string> handleId;
@@ -171,7 +177,7 @@ void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<
     }
     json.Reset();
     if (!handleId || handleId->empty()) {
-      ReportFailure(onFailure, "invalid_handle", "Bridge returned null handle");
+      ReportFailure(onFailure, error_codes::kInvalidHandle, "Bridge returned null handle");
       return;
     }
     VelmoraPlatformAdHandlePtr handle = VelmoraPlatformAdHandle::FromNative(handleId);
@@ -183,7 +189,7 @@ void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<
     loadCallbacks[*handleId] = listener;
   } catch (const std::exception& failure) {
     Log::Warning(std::string("[Velmora][Android] LoadAd failed: ") + ombrix::QuoteForLog(failure.what()));
-    ReportFailure(onFailure, "android_exception", failure.what());
+    ReportFailure(onFailure, error_codes::kAndroidException, failure.what());
   }
 }
 
@@ -318,7 +324,7 @@ void AndroidVelmoraBridge::AndroidLoadCallback::onSuccess() {
 void AndroidVelmoraBridge::AndroidLoadCallback::onError(const std::optional<std::string>& code,
                                                        const std::optional<std::string>& message) {
   if (auto bridge = owner.lock()) bridge->RemoveLoadCallback(handleId());
-  std::string errorCode = code && !code->empty() ? *code : "android_error";
+  std::string errorCode = code && !code->empty() ? *code : std::string(error_codes::kAndroidError);
   VelmoraAdSdk::DispatchToMainThread([failure = failure, errorCode = std::move(errorCode), text = OrEmpty(message)] {
     if (failure) failure(VelmoraError(errorCode, text));
   });
