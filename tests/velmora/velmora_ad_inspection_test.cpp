@@ -1,5 +1,6 @@
-// The layer's inspection: an advert through loading, ready, showing and destroyed with its events and
-// their times, failed loads, the bounded histories, the initialisation states and the masked key.
+// The layer's inspection: an advert through loading, ready, showing, closed and destroyed with its events
+// and their times, adverts let go as they were, failed loads, the bounded histories, the initialisation
+// states and the masked key.
 #include <gmock/gmock.h>
 
 #include "ombrix/core/time.h"
@@ -56,8 +57,8 @@ TEST_F(VelmoraAdInspectionTest, AdvertsAreInTheOrderTheirLoadsWereAsked) {
   EXPECT_EQ(held.size(), 2u);
 }
 
-// An advert its owner let go stays, with its events, among the newest few that ended.
-TEST_F(VelmoraAdInspectionTest, EndedAdvertsKeepTheirEventsAndOnlyTheNewestAreKept) {
+// An advert its owner let go stays as it was, with its events, among the newest few let go.
+TEST_F(VelmoraAdInspectionTest, ReleasedAdvertsKeepTheirStateAndEventsAndOnlyTheNewestAreKept) {
   std::vector<std::string> ids;
   for (std::int64_t slot = 1; slot <= 6; ++slot) {
     std::shared_ptr<VelmoraRewardVideoAd> ad;
@@ -71,7 +72,9 @@ TEST_F(VelmoraAdInspectionTest, EndedAdvertsKeepTheirEventsAndOnlyTheNewestAreKe
   ASSERT_EQ(ads.size(), VelmoraAdLayerInspection::kMaxEndedAds);
   for (std::size_t i = 0; i < ads.size(); ++i) {
     EXPECT_EQ(ads[i].SlotId, std::to_string(6 - ads.size() + 1 + i));
-    EXPECT_EQ(ads[i].State, VelmoraAdInspectionState::Ended);
+    EXPECT_EQ(ads[i].State, VelmoraAdInspectionState::Showing);  // let go on screen, never destroyed
+    EXPECT_TRUE(ads[i].Released);
+    EXPECT_TRUE(ads[i].Shown);
     EXPECT_EQ(ads[i].HandleId, ids[6 - ads.size() + i]);
     ASSERT_EQ(ads[i].Events.size(), 1u);
     EXPECT_EQ(ads[i].Events[0].Name, "show");
@@ -115,7 +118,7 @@ TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWit
   Frames(4);
 
   auto shown = InspectVelmoraAdLayer().Ads[0];
-  EXPECT_EQ(shown.State, VelmoraAdInspectionState::Showing);  // a close changes no state
+  EXPECT_EQ(shown.State, VelmoraAdInspectionState::Closed);
   EXPECT_THAT(EventNames(shown), ElementsAre("show", "reward", "close"));
   EXPECT_DOUBLE_EQ(shown.Events[0].Time, shownAt);
   EXPECT_GT(shown.Events[1].Time, shown.Events[0].Time);
@@ -133,8 +136,41 @@ TEST_F(VelmoraAdInspectionTest, AdvertGoesThroughLoadingReadyShowingDestroyedWit
   EXPECT_TRUE(gone.expired());  // the record never keeps an advert alive
   auto ended = InspectVelmoraAdLayer();
   ASSERT_EQ(ended.Ads.size(), 1u);
-  EXPECT_EQ(ended.Ads[0].State, VelmoraAdInspectionState::Ended);
+  EXPECT_EQ(ended.Ads[0].State, VelmoraAdInspectionState::Destroyed);
+  EXPECT_TRUE(ended.Ads[0].Released);
+  EXPECT_TRUE(ended.Ads[0].Shown);
   EXPECT_EQ(ended.Ads[0].Events.size(), 3u);
+}
+
+// A shown advert whose close never comes has left the screen once the library reports it uncovered; one
+// that never showed is let go as it was, ready or destroyed (destroyed just before it was let go too).
+TEST_F(VelmoraAdInspectionTest, EachAdvertKeepsItsTrueStateOnScreenAndAfterItIsLetGo) {
+  std::vector<std::shared_ptr<VelmoraRewardVideoAd>> held;
+  for (std::int64_t slot : {1, 2, 3}) {
+    loader->LoadRewardVideoAd(Request(slot), [&](std::shared_ptr<VelmoraRewardVideoAd> loaded) { held.push_back(loaded); });
+  }
+  ASSERT_EQ(held.size(), 3u);
+  ASSERT_TRUE(held[2]->Show());
+  VelmoraFakePlatformBridge::SendEvent(held[2]->HandleId(), "show");
+  Frames(1);
+  EXPECT_EQ(InspectVelmoraAdLayer().Ads[2].State, VelmoraAdInspectionState::Showing);
+  VelmoraFakePlatformBridge::SendEvent(held[2]->HandleId(), "uncovered");
+  Frames(1);
+  EXPECT_EQ(InspectVelmoraAdLayer().Ads[2].State, VelmoraAdInspectionState::Closed);
+
+  held[0]->Destroy();
+  held[0].reset();  // destroyed and let go in one go, unseen in between
+  held[1].reset();  // let go unshown and undestroyed
+  const auto ads = InspectVelmoraAdLayer().Ads;
+  ASSERT_EQ(ads.size(), 3u);
+  EXPECT_EQ(ads[0].State, VelmoraAdInspectionState::Destroyed);
+  EXPECT_EQ(ads[1].State, VelmoraAdInspectionState::Ready);
+  for (const auto& ad : {ads[0], ads[1]}) {
+    EXPECT_TRUE(ad.Released);
+    EXPECT_FALSE(ad.Shown);
+  }
+  EXPECT_FALSE(ads[2].Released);
+  EXPECT_TRUE(ads[2].Shown);
 }
 
 TEST_F(VelmoraAdInspectionTest, EachKindIsNamedAndAnAdvertWhoseIdWasTakenCountsAsDestroyed) {

@@ -91,7 +91,7 @@ std::string ConfigLine(const VelmoraAdLayerInspection& inspection) {
 }
 
 std::string EventLines(const velmora::VelmoraAdInspectionEntry& ad) {
-  if (ad.Events.empty()) return ad.State == velmora::VelmoraAdInspectionState::Loading ? "" : "  no events yet";
+  if (ad.Events.empty()) return ad.Shown ? "  no events yet" : "  never shown";
   std::string lines;
   if (ad.EarlierEventsDropped) lines = fmt::format("  … {} earlier events\n", ad.EarlierEventsDropped);
   for (const auto& event : ad.Events) {
@@ -210,13 +210,13 @@ void AdInspector::Refresh() {
   rows.push_back({fmt::format("Adverts ({})", inspection.Ads.size()), RowStyle::Heading});
   if (inspection.Ads.empty()) rows.push_back({"No advert is loading or loaded.", RowStyle::Muted});
   // In the order they were made, so that a row stays in its place however the loads' answers were timed;
-  // an advert that ended stays a while, greyed, with its last events.
+  // an advert its owner let go stays a while, greyed, as it was then, with its last events.
   for (const auto& ad : inspection.Ads) {
     const bool loading = ad.State == velmora::VelmoraAdInspectionState::Loading;
-    const bool ended = ad.State == velmora::VelmoraAdInspectionState::Ended;
-    rows.push_back({fmt::format("{} · slot {} · {} · {} {}", velmora::ToString(ad.Kind), ad.SlotId,
-                                velmora::ToString(ad.State), loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
-                    ended ? RowStyle::Muted : RowStyle::Body});
+    rows.push_back({fmt::format("{} · slot {} · {}{} · {} {}", velmora::ToString(ad.Kind), ad.SlotId,
+                                velmora::ToString(ad.State), ad.Released ? " · let go" : "",
+                                loading ? "asked at" : "loaded at", Seconds(ad.LoadTime)),
+                    ad.Released ? RowStyle::Muted : RowStyle::Body});
     if (!loading) rows.push_back({"  id " + ad.HandleId + "\n" + EventLines(ad), RowStyle::Muted});
   }
 

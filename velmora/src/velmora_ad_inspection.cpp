@@ -40,6 +40,14 @@ struct AdRecord {
   double loadedAt;
   std::deque<VelmoraAdInspectionEvent> events;
   std::size_t dropped = 0;
+  // What was last seen of the advert while it lived, kept for the time after it is gone.
+  VelmoraAdInspectionState state = VelmoraAdInspectionState::Ready;
+  bool shown = false;
+  bool leftScreen = false;  // its close came, or the library reported it uncovered
+
+  VelmoraAdInspectionEntry Entry(bool released) const {
+    return {kind, slotId, state, handleId, loadedAt, {events.begin(), events.end()}, dropped, shown, released};
+  }
 };
 
 struct Activity {
@@ -52,14 +60,14 @@ struct Activity {
   int initRequestsUnanswered = 0;
   std::string lastInitAnswer;
 
-  // Moves adverts that nobody holds any more to the ended ones, of which the newest few are kept, so the
-  // record never outgrows the live objects and a finished advert can still be looked at.
+  // Moves adverts that nobody holds any more to the released ones, of which the newest few are kept, so
+  // the record never outgrows the live objects and a finished advert can still be looked at as it was.
+  // One destroyed just before it was let go is no longer in the router's table.
   void PruneReclaimed() {
     for (auto& record : ads) {
       if (!record.ad.expired()) continue;
-      ended.push_back({record.loadId,
-                       {record.kind, record.slotId, VelmoraAdInspectionState::Ended, record.handleId, record.loadedAt,
-                        {record.events.begin(), record.events.end()}, record.dropped}});
+      if (!VelmoraAdEventRouter::HasEntry(record.handleId)) record.state = VelmoraAdInspectionState::Destroyed;
+      ended.push_back({record.loadId, record.Entry(true)});
       if (ended.size() > Inspection::kMaxEndedAds) ended.pop_front();
     }
     std::erase_if(ads, [](const AdRecord& record) { return record.ad.expired(); });
@@ -92,9 +100,21 @@ std::string EventDetails(const VelmoraNativeEvent& event) {
                      data.RewardName());
 }
 
-VelmoraAdInspectionState StateOf(const VelmoraAd& ad) {
-  if (!VelmoraAdEventRouter::Routes(ad.HandleId(), &ad)) return VelmoraAdInspectionState::Destroyed;
-  return ad.IsLoaded() ? VelmoraAdInspectionState::Ready : VelmoraAdInspectionState::Showing;
+// Reads the live advert's state into its record.
+void Observe(AdRecord& record, const VelmoraAd& ad) {
+  if (!VelmoraAdEventRouter::Routes(ad.HandleId(), &ad)) {
+    record.state = VelmoraAdInspectionState::Destroyed;
+  } else if (ad.IsLoaded()) {
+    record.state = VelmoraAdInspectionState::Ready;
+  } else {
+    record.shown = true;
+    record.state = record.leftScreen ? VelmoraAdInspectionState::Closed : VelmoraAdInspectionState::Showing;
+  }
+}
+
+// The events that tell that a shown advert has left the screen.
+bool LeavesScreen(const std::string& eventName) {
+  return eventName == VelmoraNativeEventNames::Close || eventName == "uncovered";
 }
 
 VelmoraAdInitState InitStateNow(int unanswered, bool configured) {
@@ -158,6 +178,9 @@ void EventDelivered(const VelmoraAd& ad, const VelmoraNativeEvent& event) {
   for (auto& record : state.ads) {
     if (record.address != &ad) continue;
     record.events.push_back({event.EventName, Now(), EventDetails(event)});
+    if (event.EventName == VelmoraNativeEventNames::Show) record.shown = true;
+    if (LeavesScreen(event.EventName)) record.leftScreen = true;
+    Observe(record, ad);
     if (record.events.size() > Inspection::kMaxEventsPerAd) {
       record.events.pop_front();
       ++record.dropped;
@@ -197,8 +220,8 @@ std::string_view ToString(VelmoraAdInspectionState state) {
     case VelmoraAdInspectionState::Loading: return "loading";
     case VelmoraAdInspectionState::Ready: return "ready";
     case VelmoraAdInspectionState::Showing: return "showing";
+    case VelmoraAdInspectionState::Closed: return "closed";
     case VelmoraAdInspectionState::Destroyed: return "destroyed";
-    case VelmoraAdInspectionState::Ended: return "ended";
   }
   return "unknown";
 }
@@ -228,12 +251,11 @@ VelmoraAdLayerInspection InspectVelmoraAdLayer() {
   for (const auto& load : state.pending)
     ads.push_back({load.id,
                    {load.kind, std::to_string(load.spaceId), VelmoraAdInspectionState::Loading, {}, load.askedAt, {}, 0}});
-  for (const auto& record : state.ads) {
+  for (auto& record : state.ads) {
     auto ad = record.ad.lock();
     if (!ad) continue;
-    ads.push_back({record.loadId,
-                   {record.kind, ad->SlotId(), StateOf(*ad), ad->HandleId(), record.loadedAt,
-                    {record.events.begin(), record.events.end()}, record.dropped}});
+    Observe(record, *ad);
+    ads.push_back({record.loadId, record.Entry(false)});
   }
   ads.insert(ads.end(), state.ended.begin(), state.ended.end());
   std::sort(ads.begin(), ads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

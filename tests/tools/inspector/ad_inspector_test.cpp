@@ -1,6 +1,6 @@
 // The advert inspector: F2 (through a script's key press) opens and closes it over every other canvas,
-// it lists the layer's adverts in the order they were made and follows their state live (an ended one
-// stays, with its events), a long list scrolls, and its action buttons show what they did.
+// it lists the layer's adverts in the order they were made and follows their true state live (one let go
+// stays as it was, with its events), a long list scrolls, and its action buttons show what they did.
 #include "tools/inspector/ad_inspector.h"
 
 #include <gmock/gmock.h>
@@ -101,8 +101,9 @@ std::vector<std::string> AdvertRows(const AdInspector& inspector) {
   return rows;
 }
 
-// The advert ends while the panel is closed: opened later, the panel still shows it where it was made.
-TEST_F(AdInspectorTest, AdvertsStayInTheOrderTheyWereMadeAndAnEndedOneKeepsItsEvents) {
+// The advert ends while the panel is closed: opened later, the panel still shows it where it was made, as
+// it was when the game let it go; one let go unshown says that it never showed.
+TEST_F(AdInspectorTest, AdvertsStayInTheOrderTheyWereMadeAndOneLetGoKeepsItsStateAndEvents) {
   auto* inspector = AdInspector::Install();
   std::vector<std::shared_ptr<velmora::VelmoraRewardVideoAd>> held;
   for (std::int64_t slot : {120, 9, 31}) held.push_back(LoadReward(slot));
@@ -111,12 +112,19 @@ TEST_F(AdInspectorTest, AdvertsStayInTheOrderTheyWereMadeAndAnEndedOneKeepsItsEv
   VelmoraFakePlatformBridge::SendEvent(id, "show");
   VelmoraFakePlatformBridge::SendEvent(id, "close");
   RunScript("wait 0.1\n");
+  RunScript("key F2\n");
+  EXPECT_THAT(AdvertRows(*inspector), Contains("RewardVideo · slot 9 · closed")) << "a closed advert is not showing";
+  RunScript("key F2\n");
   held[1]->Destroy();
   held[1].reset();
+  const std::string unshown = held[2]->HandleId();
+  held[2].reset();
   RunScript("wait 0.1\nkey F2\n");
-  EXPECT_THAT(AdvertRows(*inspector), ::testing::ElementsAre("RewardVideo · slot 120 · ready", "RewardVideo · slot 9 · ended",
-                                                             "RewardVideo · slot 31 · ready"));
+  EXPECT_THAT(AdvertRows(*inspector),
+              ::testing::ElementsAre("RewardVideo · slot 120 · ready", "RewardVideo · slot 9 · destroyed · let go",
+                                     "RewardVideo · slot 31 · ready · let go"));
   EXPECT_THAT(inspector->RowTexts(), Contains("  id " + id + "\n  0.02 s  show\n  0.02 s  close"));
+  EXPECT_THAT(inspector->RowTexts(), Contains("  id " + unshown + "\n  never shown"));
 }
 
 TEST_F(AdInspectorTest, ALongListScrollsToItsLastRow) {

@@ -14,16 +14,16 @@
 namespace velmora {
 
 /// Where an advert stands. An advert object exists from its successful load on; "Loading" is a load the
-/// bridge has not answered yet.
+/// bridge has not answered yet. An advert its owner let go keeps the state it had then (`Released`).
 enum class VelmoraAdInspectionState {
   Loading,    // asked of the bridge, no answer yet
   Ready,      // loaded and not yet shown (`IsLoaded`)
-  Showing,    // a show was accepted; stays so after its "close" event, which the event list shows
-  Destroyed,  // `Destroy` was called; the object is still held by its owner
-  Ended,      // its owner let it go: what it was, with its last events (the newest kMaxEndedAds are kept)
+  Showing,    // a show was accepted and the advert has not left the screen
+  Closed,     // shown, then left the screen: its "close" came, or the library reported it "uncovered"
+  Destroyed,  // `Destroy` was called
 };
 
-/// "loading", "ready", "showing", "destroyed" or "ended".
+/// "loading", "ready", "showing", "closed" or "destroyed".
 VELMORA_API std::string_view ToString(VelmoraAdInspectionState state);
 
 /// Where the layer's initialisation stands.
@@ -54,6 +54,8 @@ struct VelmoraAdInspectionEntry {
   double LoadTime = 0;   // seconds as Time above: when the load was asked while loading, else when it succeeded
   std::vector<VelmoraAdInspectionEvent> Events;  // oldest first; the newest kMaxEventsPerAd are kept
   std::size_t EarlierEventsDropped = 0;          // events older than those kept
+  bool Shown = false;     // a show of it was accepted (false: it never showed)
+  bool Released = false;  // its owner let it go (the newest kMaxEndedAds of those are kept)
 };
 
 /// A load the bridge answered with a failure.
@@ -70,7 +72,7 @@ struct VelmoraAdLayerInspection {
   /// Events kept per advert, and failed loads kept in all (the newest).
   static constexpr std::size_t kMaxEventsPerAd = 32;
   static constexpr std::size_t kMaxLoadFailures = 8;
-  /// Adverts that ended, kept in all (the newest).
+  /// Adverts their owners let go, kept in all (the newest).
   static constexpr std::size_t kMaxEndedAds = 4;
 
   VelmoraAdInitState InitState = VelmoraAdInitState::NotInitialized;
@@ -80,7 +82,7 @@ struct VelmoraAdLayerInspection {
   /// configuration's text forms write it; the media key only as the init options' text form masks it
   /// ("***", or "<null>" when there is none). Empty when no configuration is applied.
   std::vector<std::pair<std::string, std::string>> Config;
-  /// Loads in flight, live advert objects and the newest ended ones, in the order their loads were asked.
+  /// Loads in flight, live advert objects and the newest released ones, in the order their loads were asked.
   std::vector<VelmoraAdInspectionEntry> Ads;
   /// The newest failed loads, oldest first.
   std::vector<VelmoraAdLoadFailureInspection> RecentLoadFailures;
