@@ -228,6 +228,7 @@ void SimulatedAdOverlay::Update() {
 void SimulatedAdOverlay::ShowFullScreen(const json* state) {
   const json* full = state && state->contains("fullScreen") ? &(*state)["fullScreen"] : nullptr;
   if (!full || !full->is_object()) {
+    ReportCover(false);
     full_handle_.clear();
     ShowLayers(false);
     uncover_ = covered_;
@@ -242,8 +243,13 @@ void SimulatedAdOverlay::ShowFullScreen(const json* state) {
   const std::int64_t secondsLeft = (duration - elapsed + 999) / 1000;
 
   const std::string handle = Field<std::string>(*full, "handle", "");
-  if (handle != full_handle_) shown_at_ = Time::unscaledTimeAsDouble();
-  full_handle_ = handle;
+  if (handle != full_handle_) {
+    shown_at_ = Time::unscaledTimeAsDouble();
+    ReportCover(false);
+    full_handle_ = handle;
+    full_kind_ = kind;
+    ReportCover(true);
+  }
   ShowLayers(true);
   uncover_ = false;
   Cover(true);
@@ -258,6 +264,18 @@ void SimulatedAdOverlay::ShowFullScreen(const json* state) {
   close_->gameObject()->SetActive(closable);
   // Leaving a splash or an unfinished reward video early skips it.
   close_text_->set_text(kind == "splash" || (kind == "reward_video" && !rewarded) ? "跳过" : "关闭");
+}
+
+// As a phone's advert Activity tells by pausing and resuming the app's, the drawn advert tells the layer
+// that it covers the app and that it has left: the library sends it as one of the advert's events, the
+// path a real library's wrapper forwards its own through.
+void SimulatedAdOverlay::ReportCover(bool covering) {
+  if (full_handle_.empty()) return;
+  try {
+    SimulatedAdLibrary::EmitEvent(full_handle_, full_kind_, covering ? "covering" : "uncovered");
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("Simulated adverts: cannot report the advert's place on screen: ") + failure.what());
+  }
 }
 
 void SimulatedAdOverlay::ShowLayers(bool shown) {

@@ -6,7 +6,9 @@
 // action is a click, and no press counts in the first half second of an advert. While a full-screen
 // advert shows, the app beneath is covered as on a phone: game time stands still, no input reaches it
 // and its sounds pause; the back key (Escape) is the advert's close once its close is offered; while the
-// app is in the background the advert pauses. Main thread; needs the library's JVM.
+// app is in the background the advert pauses. The advertising layer hears from the library's events that
+// the advert covers the app ("covering") and that it has left the screen ("uncovered"), whether or not
+// its close is reported. Main thread; needs the library's JVM.
 #pragma once
 #include <map>
 #include <string>
@@ -57,6 +59,8 @@ class VELMORA_API SimulatedAdOverlay : public Component {
   // What the library reports on screen (its parsed state; null when it could not be read).
   void ShowFullScreen(const nlohmann::json* state);
   void Cover(bool covered);
+  // Sends the full-screen advert's "covering" or "uncovered" through the library (none: nothing).
+  void ReportCover(bool covering);
   void SyncBanners(const nlohmann::json* state);
   Banner MakeBanner(const std::string& handle, int index);
 
@@ -73,6 +77,7 @@ class VELMORA_API SimulatedAdOverlay : public Component {
   Image* picture_ = nullptr;
   Button* close_ = nullptr;
   std::string full_handle_;
+  std::string full_kind_;
   double shown_at_ = 0;  // unscaled time the full-screen advert appeared
   std::map<std::string, Banner> banners_;
   std::string last_state_;

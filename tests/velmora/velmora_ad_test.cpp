@@ -2,6 +2,7 @@
 // of native events to events then listener calls, and the reward arguments.
 #include <gmock/gmock.h>
 
+#include "ombrix/core/application.h"
 #include "velmora/velmora.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_layer_fixture.h"
@@ -240,6 +241,45 @@ TEST_F(VelmoraAdTest, AtMostOneRewardPerShowAndOnlyAfterIt) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "listener reward"), c.rewards);
     EXPECT_EQ(Lines(LogLevel::Warning), c.warnings);
     ad->Destroy();
+  }
+}
+
+// Where a full-screen advert stands: the library's own "covering"/"uncovered" events, else the app's life
+// cycle after an accepted show (a phone pauses the app under the advert's Activity). Once the library
+// reports, the life cycle no longer speaks for it: a desktop window minimised and restored under a shown
+// advert is not the advert leaving.
+TEST_F(VelmoraAdTest, TheCoverStateFollowsTheLibraryElseTheAppsLifeCycle) {
+  struct Case {
+    const char* name;
+    bool banner;
+    std::vector<std::string> steps;  // show, refused (a show the bridge refuses), pause, resume, covering, uncovered
+    std::vector<std::string> raised;
+    bool coveringAtEnd;
+  } cases[] = {
+      {"the life cycle after a show", false, {"show", "pause", "resume", "pause", "resume"}, {"Covering", "Uncovered"}, false},
+      {"the life cycle without a show", false, {"pause", "resume"}, {}, false},
+      {"a refused show", false, {"refused", "pause", "resume"}, {}, false},
+      {"the library's report", false, {"show", "covering", "pause", "resume"}, {"Covering"}, true},
+      {"the library's leaving", false, {"show", "pause", "uncovered", "resume"}, {"Covering", "Uncovered"}, false},
+      {"a banner", true, {"show", "pause", "resume"}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartFreshEngine();
+    std::shared_ptr<VelmoraAd> ad;
+    if (c.banner) ad = Make<VelmoraBannerAd>();
+    else ad = Make<VelmoraRewardVideoAd>();
+    std::vector<std::string> raised;
+    ad->Covering.Add([&] { raised.push_back("Covering"); });
+    ad->Uncovered.Add([&] { raised.push_back("Uncovered"); });
+    for (const std::string& step : c.steps) {
+      fake->SetShowResult(step != "refused");
+      if (step == "show" || step == "refused") ad->Show();
+      else if (step == "pause" || step == "resume") ombrix::Application::SetInBackground(step == "pause");
+      else VelmoraLayerAccess::HandleNativeEvent(*ad, Event(step.c_str()));
+    }
+    EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(ad->IsCovering(), c.coveringAtEnd);
   }
 }
 

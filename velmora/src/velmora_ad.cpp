@@ -5,6 +5,7 @@
 #include "ombrix/core/log.h"
 #include "velmora/velmora_argument_error.h"
 #include "velmora/velmora_platform_bridge.h"
+#include "velmora_ad_cover_watch.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_native_event.h"
 
@@ -39,8 +40,13 @@ bool VelmoraAd::IsValid() const { return bridge_->IsAdValid(platformHandle_); }
 bool VelmoraAd::Show() {
   if (!isLoaded_) ombrix::Log::Warning("[Velmora] Attempted to show ad before load success. Slot=" + SlotId());
   bool result = ShowInternal(nullptr);
-  if (result) isLoaded_ = false;
-  return result;
+  if (!result) return false;
+  isLoaded_ = false;
+  cover_ = CoverState::Unknown;
+  coverReported_ = false;
+  // A banner shows through its own Show: every advert here takes the whole screen.
+  ad_cover_watch::Shown(HandleId());
+  return true;
 }
 
 void VelmoraAd::Destroy() {
@@ -55,6 +61,22 @@ void VelmoraAd::HandleNativeEvent(const VelmoraNativeEvent& nativeEvent) {
   else if (name == VelmoraNativeEventNames::Click) OnClicked();
   else if (name == VelmoraNativeEventNames::Close) OnClosed();
   else if (name == VelmoraNativeEventNames::Skip) OnSkipped();
+  else if (name == VelmoraNativeEventNames::Covering || name == VelmoraNativeEventNames::Uncovered) {
+    coverReported_ = true;
+    SetCover(name == VelmoraNativeEventNames::Covering);
+  }
+}
+
+void VelmoraAd::InferCover(bool covering) {
+  if (!coverReported_) SetCover(covering);
+}
+
+void VelmoraAd::SetCover(bool covering) {
+  const CoverState next = covering ? CoverState::Covering : CoverState::Uncovered;
+  if (cover_ == next) return;
+  cover_ = next;
+  if (covering) Covering.Raise();
+  else Uncovered.Raise();
 }
 
 }  // namespace velmora

@@ -126,6 +126,11 @@ void VelmoraAdEventRouter::HandleNativeEvent(std::string_view payload) {
   });
 }
 
+std::shared_ptr<VelmoraAd> VelmoraAdEventRouter::Find(const std::string& handleId) {
+  auto entry = Ads().find(handleId);
+  return entry == Ads().end() ? nullptr : entry->second.lock();
+}
+
 bool VelmoraAdEventRouter::Routes(const std::string& handleId, const VelmoraAd* ad) {
   auto entry = Ads().find(handleId);
   return entry != Ads().end() && entry->second.lock().get() == ad;

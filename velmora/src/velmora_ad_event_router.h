@@ -28,6 +28,8 @@ class VelmoraAdEventRouter final {
   // warning; every other miss is silent.
   static void HandleNativeEvent(std::string_view payload);
 
+  // The live advert registered under `handleId`, or null.
+  static std::shared_ptr<VelmoraAd> Find(const std::string& handleId);
   // Whether events for `handleId` reach `ad` (false once it is destroyed or another advert took the id).
   static bool Routes(const std::string& handleId, const VelmoraAd* ad);
 

@@ -25,6 +25,7 @@ struct VelmoraLayerAccess final {
 
   static void HandleNativeEvent(VelmoraAd& ad, const VelmoraNativeEvent& nativeEvent) { ad.HandleNativeEvent(nativeEvent); }
   static void MarkLoaded(VelmoraAd& ad) { ad.MarkLoaded(); }
+  static void InferCover(VelmoraAd& ad, bool covering) { ad.InferCover(covering); }
   static std::shared_ptr<IVelmoraPlatformBridge> GetBridge() { return VelmoraAdSdk::GetBridge(); }
   static const std::optional<std::string>& LegacyAppId(const VelmoraAdConfig& config) { return config.LegacyAppId(); }
   static VelmoraPlatformInitOptions ToPlatformOptions(const VelmoraAdConfig& config) { return config.ToPlatformOptions(); }

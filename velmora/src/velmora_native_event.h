@@ -52,6 +52,9 @@ struct VelmoraNativeEventNames final {
   static constexpr const char* Close = "close";
   static constexpr const char* Reward = "reward";
   static constexpr const char* Skip = "skip";
+  // A full-screen advert began or stopped covering the app (VelmoraAd::Covering, Uncovered).
+  static constexpr const char* Covering = "covering";
+  static constexpr const char* Uncovered = "uncovered";
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 
 #include "velmora/velmora_ad_manager.h"
 #include "velmora_ad_activity.h"
+#include "velmora_ad_cover_watch.h"
 #include "velmora_ad_event_router.h"
 #include "velmora_ad_sdk_state.h"
 
@@ -36,6 +37,7 @@ void ResetLayerState() {
   VelmoraAdManagerInternal::Clear();
   VelmoraAdEventRouter::ResetForTesting();
   ad_activity::Reset();
+  ad_cover_watch::Reset();
 }
 
 void CaptureMainThread() { VelmoraAdSdk::Internal::CaptureMainSynchronizationContext(); }

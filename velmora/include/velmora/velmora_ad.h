@@ -1,5 +1,6 @@
 // The base of every loaded advert: its slot, load state, the bridge calls to show and destroy it, and the
-// events raised when the native side reports it shown, clicked, closed or skipped.
+// events raised when the native side reports it shown, clicked, closed or skipped, or a full-screen advert
+// covering the app and leaving it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,19 @@ class VELMORA_API VelmoraAd {
   VelmoraEvent<> Closed;
   VelmoraEvent<> Skipped;
 
+  /// Raised when a full-screen advert starts covering the app and when it stops covering it (it has left
+  /// the screen, whether or not its close was reported), once per change. The native "covering" and
+  /// "uncovered" events report it: a library's wrapper forwards them when its library tells, and the
+  /// simulated library sends them as its advert appears and leaves. Where the library tells nothing the
+  /// layer reads the app's life cycle as a phone has it (a full-screen advert is an Activity over the
+  /// app's): after an accepted Show(), the app's going to the background is the advert covering it and its
+  /// coming back the advert gone (ombrix::Application's background state, which the app's Activity
+  /// forwards through ombrix::PostAppLifecycleEvent). Being reported invalid says nothing of the screen.
+  VelmoraEvent<> Covering;
+  VelmoraEvent<> Uncovered;
+  /// Covering the app since its last Covering event, and not uncovered since.
+  bool IsCovering() const { return cover_ == CoverState::Covering; }
+
   /// The slot id of the request that loaded the advert, in decimal.
   std::string SlotId() const;
   /// Loaded and not yet shown or destroyed. Events do not change it.
@@ -41,7 +55,7 @@ class VELMORA_API VelmoraAd {
   /// Asks the bridge, on every call, whether the advert can still be shown.
   bool IsValid() const;
 
-  /// Shows the advert; true when the bridge accepted. Not loaded: logs the warning
+  /// Shows the advert; true when the bridge accepted (its cover state then starts afresh). Not loaded: logs the warning
   /// "[Velmora] Attempted to show ad before load success. Slot=<slot>" and tries all the same.
   virtual bool Show();
   /// Stops event delivery to this object and asks the bridge to destroy the advert. May be repeated.
@@ -80,13 +94,20 @@ class VELMORA_API VelmoraAd {
  private:
   friend struct VelmoraLayerAccess;  // the layer's own operations; defined only inside the layer
 
+  enum class CoverState { Unknown, Covering, Uncovered };
+
   // Marks the advert loaded. Called by the loader right after creation.
   void MarkLoaded() { isLoaded_ = true; }
+  // What the app's life cycle suggests (the layer's cover watch); ignored once the library reported itself.
+  void InferCover(bool covering);
+  void SetCover(bool covering);
 
   const VelmoraPlatformAdHandlePtr platformHandle_;
   const std::shared_ptr<IVelmoraPlatformBridge> bridge_;
   const std::int64_t spaceId_;
   bool isLoaded_ = false;
+  CoverState cover_ = CoverState::Unknown;
+  bool coverReported_ = false;  // the library sends "covering"/"uncovered" itself
 };
 
 }  // namespace velmora
