@@ -124,7 +124,11 @@ void AdManager::LoadRewardAd(std::int32_t type) {
   }
   const std::size_t index = *IndexOf(type);
   if (IsShowingAd(type)) {
-    ombrix::Log::Info(FormatText("激励广告type:{0}正在播放，播放结束后再加载", type));
+    // Logged where the load waits, once a show: the show's end makes the request.
+    if (!std::exchange(_deferredLoadLogged, true))
+      ombrix::Log::Info(FormatText(IsConfirmingReward() ? "激励广告type:{0}正在确认奖励，确认后再加载"
+                                                        : "激励广告type:{0}正在播放，播放结束后再加载",
+                                   type));
     return;
   }
   CleanRewardAd(type);
@@ -164,20 +168,37 @@ void AdManager::BindRewardEvent(const std::shared_ptr<VelmoraRewardVideoAd>& ad,
   // The manager destroys its adverts (which stops their events) when it goes; the weak hold covers an
   // event already being delivered then.
   std::weak_ptr<AdManager*> alive = _alive;
-  ad->RewardVerified.Add([alive, type](const velmora::VelmoraRewardVerificationEventArgs& args) {
-    if (auto self = alive.lock()) (*self)->OnRewardVerified(type, args.IsVerified());
+  const AdIdentity identity = ad.get();
+  ad->RewardVerified.Add([alive, type, identity](const velmora::VelmoraRewardVerificationEventArgs& args) {
+    if (auto self = alive.lock()) (*self)->OnRewardVerified(type, identity, args.IsVerified());
   });
   ad->Shown.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 展示", type)); });
-  ad->Closed.Add([alive, type] {
+  ad->Closed.Add([alive, type, identity] {
     ombrix::Log::Info(FormatText("激励广告{0} 关闭", type));
-    if (auto self = alive.lock()) (*self)->OnClosed(type);
+    if (auto self = alive.lock()) (*self)->OnLeftScreen(type, identity);
+  });
+  // Gone from the screen without its close (a library that never reports it, or reports it late).
+  ad->Uncovered.Add([alive, type, identity] {
+    auto self = alive.lock();
+    if (!self || !(*self)->IsShownAd(type, identity) || (*self)->IsConfirmingReward()) return;
+    ombrix::Log::Info(FormatText("激励广告{0} 已离开屏幕", type));
+    (*self)->OnLeftScreen(type, identity);
   });
   ad->Clicked.Add([type] { ombrix::Log::Info(FormatText("激励广告{0} 点击", type)); });
 }
 
-void AdManager::OnRewardVerified(std::int32_t type, bool verified) {
+bool AdManager::IsShownAd(std::int32_t type, AdIdentity ad) const {
+  return IsShowingAd(type) && HeldAd(type).get() == ad;
+}
+
+void AdManager::OnRewardVerified(std::int32_t type, AdIdentity ad, bool verified) {
   ombrix::Log::Info(FormatText("激励广告{0} 奖励回调，验证:{1}", type, verified));
-  if (!IsShowingAd(type)) {
+  const auto index = IndexOf(type);
+  if (index && ad && _endedShows[*index].ad.get() == ad) {
+    OnLateReward(type, verified);
+    return;
+  }
+  if (!IsShownAd(type, ad)) {
     // Not an advert this manager showed: the spent advert is only replaced.
     LoadRewardAd(type);
     return;
@@ -185,48 +206,75 @@ void AdManager::OnRewardVerified(std::int32_t type, bool verified) {
   _rewardEventThisShow = true;
   // Taken out before it runs, so that an action which shows another advert keeps that one's action.
   auto reward = std::exchange(_currentRewardCallback, nullptr);
-  // Closed already: the show ends with this reward. Still on screen: its close replaces it.
-  if (_phase == ShowPhase::AwaitingReward) EndShow();
-  else LoadRewardAd(type);
+  // Gone already: the show ends with this reward. Still on screen: its leaving ends it.
+  if (_phase == ShowPhase::AwaitingReward) EndShow(false);
   if (!verified) Notify(MSG_NOT_VERIFIED);
   else if (reward) reward();
 }
 
-void AdManager::OnClosed(std::int32_t type) {
-  if (!IsShowingAd(type) || _phase != ShowPhase::OnScreen) return;
+void AdManager::OnLateReward(std::int32_t type, bool verified) {
+  EndedShow ended = std::exchange(_endedShows[*IndexOf(type)], EndedShow{});
+  // Its one reward has come (the layer passes no second): the spent advert can go.
+  ended.ad->Destroy();
+  if (!verified) return;  // the player was told already that nothing is paid
+  ombrix::Log::Info(FormatText("激励广告type:{0}的奖励在展示结束后到达，照常发放", type));
+  Notify(MSG_LATE_REWARD);
+  if (ended.onReward) ended.onReward();
+}
+
+void AdManager::OnLeftScreen(std::int32_t type, AdIdentity ad) {
+  if (!IsShownAd(type, ad) || _phase != ShowPhase::OnScreen) return;
   if (_rewardEventThisShow) {
-    EndShow();
+    EndShow(false);
     return;
   }
   // The reward may still be on its way: the advert is kept until the grace ends.
   _phase = ShowPhase::AwaitingReward;
-  _phaseSince = ombrix::Time::unscaledTimeAsDouble();
+  _phaseSeconds = 0;
 }
 
-void AdManager::EndShow() {
+void AdManager::EndShow(bool awaitLateReward) {
   const std::int32_t type = std::exchange(_showingType, 0);
   _phase = ShowPhase::None;
-  _currentRewardCallback = nullptr;
-  // A fresh advert of the kind for the next try; the spent one is destroyed.
+  auto onReward = std::exchange(_currentRewardCallback, nullptr);
+  if (awaitLateReward) {
+    const std::size_t index = *IndexOf(type);
+    DropEndedShow(type);
+    _endedShows[index] = EndedShow{std::exchange(_rewardAds[index], nullptr), std::move(onReward)};
+  }
+  // A fresh advert of the kind for the next try; a spent one not kept is destroyed.
   LoadRewardAd(type);
 }
 
-bool AdManager::ShowStoppedReporting() const {
-  if (ombrix::Time::unscaledTimeAsDouble() - _phaseSince >= showTimeoutSeconds) return true;
+void AdManager::DropEndedShow(std::int32_t type) {
+  const auto index = IndexOf(type);
+  if (!index) return;
+  EndedShow ended = std::exchange(_endedShows[*index], EndedShow{});
+  if (ended.ad) ended.ad->Destroy();
+}
+
+bool AdManager::AwaitsLateReward(std::int32_t type) const {
+  const auto index = IndexOf(type);
+  return index && _endedShows[*index].ad != nullptr;
+}
+
+bool AdManager::CountsTowardsTimeOut() const {
   const auto ad = HeldAd(_showingType);
-  return _watchValidity && (!ad || !ad->IsValid());
+  return !(ad && ad->IsCovering());
 }
 
 void AdManager::Update() {
-  if (_phase == ShowPhase::OnScreen && ShowStoppedReporting()) {
+  if (_phase == ShowPhase::None || ombrix::Application::isInBackground()) return;
+  // Only foreground time counts: an advert paused behind the app, or covering it, is still there.
+  if (_phase == ShowPhase::OnScreen && !CountsTowardsTimeOut()) return;
+  _phaseSeconds += ombrix::Time::unscaledDeltaTime();
+  if (_phase == ShowPhase::OnScreen && _phaseSeconds >= showTimeoutSeconds) {
     ombrix::Log::Warning(FormatText("激励广告type:{0}已不在展示却未报告关闭，按关闭处理", _showingType));
-    OnClosed(_showingType);
-  }
-  if (_phase == ShowPhase::AwaitingReward &&
-      ombrix::Time::unscaledTimeAsDouble() - _phaseSince >= rewardGraceSeconds) {
-    // Closed before its end: nothing is paid.
+    OnLeftScreen(_showingType, HeldAd(_showingType).get());
+  } else if (_phase == ShowPhase::AwaitingReward && _phaseSeconds >= rewardGraceSeconds) {
+    // Gone before its end, as far as is known now: nothing is paid unless the reward still comes.
     Notify(MSG_CLOSED_EARLY);
-    EndShow();
+    EndShow(true);
   }
 }
 
@@ -237,8 +285,13 @@ void AdManager::Notify(const std::string& message) const {
 
 bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) {
   if (IsShowingAd()) {
-    ombrix::Log::Warning(FormatText("广告type:{0}未展示：广告type:{1}正在播放", type, _showingType));
-    Notify(MSG_ANOTHER_SHOWING);
+    if (IsConfirmingReward()) {
+      ombrix::Log::Warning(FormatText("广告type:{0}未展示：广告type:{1}的奖励正在确认", type, _showingType));
+      Notify(MSG_CONFIRMING);
+    } else {
+      ombrix::Log::Warning(FormatText("广告type:{0}未展示：广告type:{1}正在播放", type, _showingType));
+      Notify(MSG_ANOTHER_SHOWING);
+    }
     return false;
   }
   const auto index = IndexOf(type);
@@ -254,13 +307,14 @@ bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) 
     Notify(MSG_UNAVAILABLE);
     return false;
   }
+  // The kind's next show has started: a late reward of its last one no longer pays.
+  DropEndedShow(type);
   _currentRewardCallback = std::move(onReward);
   _showingType = type;
   _phase = ShowPhase::OnScreen;
-  _phaseSince = ombrix::Time::unscaledTimeAsDouble();
+  _phaseSeconds = 0;
   _rewardEventThisShow = false;
-  // A library that keeps a shown advert valid while it is up tells by its validity when it went.
-  _watchValidity = ad->IsValid();
+  _deferredLoadLogged = false;
   return true;
 }
 
@@ -282,6 +336,7 @@ void AdManager::OnDestroy() {
   CleanRewardAd(TYPE_PRAY);
   CleanRewardAd(TYPE_DOUBLE_EXP);
   CleanRewardAd(TYPE_REVIVE);
+  for (std::int32_t type : {TYPE_PRAY, TYPE_DOUBLE_EXP, TYPE_REVIVE}) DropEndedShow(type);
   _alive.reset();
   if (instance_ == this) instance_ = nullptr;
 }

@@ -39,8 +39,9 @@ OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
       CloseButtonOf(card, "OfflineCloseButton"),
       MakeButton("OfflineClaimButton", card.card, "领取", {0.5f, 0}, {-200, 120}, {320, 120},
                  [manager] { manager->ClaimNormal(); }, kMuted),
-      MakeButton("OfflineDoubleButton", card.card, "双倍领取", {0.5f, 0}, {200, 120}, {360, 120},
+      MakeButton("OfflineDoubleButton", card.card, OffLinePopup::DOUBLE_CAPTION, {0.5f, 0}, {200, 120}, {360, 120},
                  [manager] { manager->OnClick_DoubleOfflineExp(); }, kWarm)};
+  popup->btnDouble = popup->claimButtons.back();
   manager->offlinePanel = card.root;
   return popup;
 }
@@ -55,7 +56,7 @@ QiyuanPanel* BuildQiyuanPanel(GameObject* canvas) {
   panel->txtBuffTime = Label("QiyuanBuffTime", card.card, "", 44, kCentre, {0, -70}, {820, 70}, kWarm);
   // At 0 left (or while an advert shows) the button turns grey; a press still reaches OnClickPray, which
   // tells why.
-  panel->btnPray = MakeButton("QiyuanPrayButton", card.card, "看广告祈愿", {0.5f, 0}, {0, 120}, {420, 120},
+  panel->btnPray = MakeButton("QiyuanPrayButton", card.card, QiyuanPanel::PRAY_CAPTION, {0.5f, 0}, {0, 120}, {420, 120},
                               [panel] { panel->OnClickPray(); }, kWarm);
   panel->btnPray->onRefusedClick.AddListener([panel] { panel->OnClickPray(); });
   return panel;

@@ -9,7 +9,7 @@ const char* PrivacyPopup::StatusText(StartupState state) {
     case StartupState::Initialising: return "正在连接游戏平台…";
     case StartupState::CheckingCompliance: return "正在进行实名认证与防沉迷校验…";
     case StartupState::EnteringGame: return "校验通过，正在进入游戏…";
-    case StartupState::Stuck: return "暂时无法进入游戏，请稍后重新启动";
+    case StartupState::Stuck: return "暂时无法进入游戏，请稍后点击重试";
     case StartupState::Quitting: return "正在退出游戏…";
   }
   return "";

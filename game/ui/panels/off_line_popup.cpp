@@ -5,6 +5,7 @@
 #include "game/format/text_format.h"
 #include "game/managers/ad_manager.h"
 #include "game/managers/off_line_manager.h"
+#include "ombrix/core/game_object.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
@@ -24,6 +25,9 @@ void OffLinePopup::Update() {
   if (txtDoubleExp) txtDoubleExp->set_text(FormatText("观看广告可领取双倍：{0}", SaturatingAdd(pending, pending)));
   const auto* ads = AdManager::Instance();
   for (auto* button : claimButtons) button->set_interactable(!(ads && ads->IsShowingAd()));
+  if (btnDouble)
+    if (auto* caption = btnDouble->gameObject()->GetComponentInChildren<ombrix::Text>())
+      caption->set_text(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : DOUBLE_CAPTION);
 }
 
 }  // namespace dreamweave

@@ -21,6 +21,10 @@ class OffLinePopup : public ombrix::Component {
   ombrix::Text* txtDoubleExp = nullptr;
   // Not pressable while an advert is on screen: the doubling advert's reward is still due then.
   std::vector<ombrix::Button*> claimButtons;
+  // The doubling advert's control (one of claimButtons): its caption says so while the advert's reward
+  // is being confirmed.
+  ombrix::Button* btnDouble = nullptr;
+  static constexpr const char* DOUBLE_CAPTION = "双倍领取";
 
  protected:
   // While shown: the amounts follow the manager's pending experience, the claims the advert on screen.

@@ -79,10 +79,13 @@ void QiyuanPanel::Update() {
     txtRemainCount->set_text(
         FormatText("今日剩余契约次数：{0}/10", static_cast<std::int64_t>(GameManager::PRAY_AD_DAILY_LIMIT) -
                                                        record.prayAdTodayCount));
-  // No second advert while one is on screen.
+  // No second advert while one is on screen or its reward is being confirmed, and the caption says which.
   const auto* ads = AdManager::Instance();
-  if (btnPray)
+  if (btnPray) {
     btnPray->set_interactable(record.prayAdTodayCount < GameManager::PRAY_AD_DAILY_LIMIT && !(ads && ads->IsShowingAd()));
+    if (auto* caption = btnPray->gameObject()->GetComponentInChildren<ombrix::Text>())
+      caption->set_text(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : PRAY_CAPTION);
+  }
   if (txtBuffTime)
     txtBuffTime->set_text(record.prayBuffRemainTime > 0 ? "契约buff剩余：" + SecondToHMS(record.prayBuffRemainTime)
                                                         : std::string("当前无祈愿buff"));

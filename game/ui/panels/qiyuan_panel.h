@@ -16,10 +16,13 @@ namespace dreamweave {
 class QiyuanPanel : public ombrix::Component {
  public:
   static constexpr float BUFF_SECONDS_PER_AD = 3600.0f;
+  static constexpr const char* PRAY_CAPTION = "看广告祈愿";
 
   ombrix::Text* txtRemainCount = nullptr;
   ombrix::Text* txtBuffTime = nullptr;
-  ombrix::Button* btnPray = nullptr;  // optional: disabled once today's adverts are used up or while an advert shows
+  // Optional: disabled once today's adverts are used up or while an advert shows; its caption (the
+  // button's text) says so while the advert's reward is being confirmed.
+  ombrix::Button* btnPray = nullptr;
 
   // Requests a fresh pray advert, shows the panel and runs the day check.
   void OpenPanel_OnClick();

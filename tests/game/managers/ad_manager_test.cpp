@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "ombrix/core/app_lifecycle.h"
 #include "reward_world.h"
 
 namespace dreamweave::testing {
@@ -82,9 +83,8 @@ TEST_F(AdManagerTest, AnUnverifiedRewardPaysNothingAndTheCloseReplacesTheAdvert)
   EXPECT_THAT(told, ElementsAre(AdManager::MSG_NOT_VERIFIED));
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(first));
   EXPECT_EQ(LoadsOf(1), 2);
-  // The advert on screen is left to end; its close reloads the kind.
-  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 展示", "激励广告1 奖励回调，验证:False",
-                                     "激励广告type:1正在播放，播放结束后再加载", "激励广告1 关闭",
+  // The advert on screen is left to end; its close reloads the kind (no line about a deferred load).
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告1 展示", "激励广告1 奖励回调，验证:False", "激励广告1 关闭",
                                      "激励广告type:1 加载成功"));
 
   // A verified reward of an advert this manager did not show runs nothing and only reloads.
@@ -93,15 +93,19 @@ TEST_F(AdManagerTest, AnUnverifiedRewardPaysNothingAndTheCloseReplacesTheAdvert)
   EXPECT_EQ(LoadsOf(1), 3);
 }
 
-// Native libraries report the reward and the close in either order, or lose the close: every order
-// pays a verified reward exactly once, says "closed early" only when no reward came within the grace,
-// and leaves the kind with a fresh advert and no advert blocking the next show.
+// Native libraries report the reward and the close in either order, late, or not at all, and a phone
+// pauses the game under every advert: every order pays a verified reward exactly once, says "closed
+// early" only when no reward came within the grace (and that a late one arrived), never counts time
+// behind the app, and leaves the kind with a fresh advert and no advert blocking the next show.
 struct EventOrder {
   const char* name;
-  std::vector<std::string> steps;  // reward, unverified, close, invalid (the bridge drops the advert), wait:S
+  // reward, unverified, close, uncovered (the layer: the advert left the screen), invalid (the bridge
+  // reports the advert invalid), pause and resume (the game's Activity, as a phone reports it),
+  // wait:S (S seconds pass), away:S (the app in the background for S seconds)
+  std::vector<std::string> steps;
   int paid;
   std::vector<std::string> told;
-  bool warned;  // the show ended without its close
+  bool warned;  // the show ended by its time-out
 };
 
 void PrintTo(const EventOrder& order, std::ostream* out) { *out << order.name; }
@@ -109,13 +113,20 @@ void PrintTo(const EventOrder& order, std::ostream* out) { *out << order.name; }
 const EventOrder kEventOrders[] = {
     {"RewardThenClose", {"reward", "close"}, 1, {}, false},
     {"CloseThenRewardWithinTheGrace", {"close", "wait:2.5", "reward"}, 1, {}, false},
-    {"CloseThenRewardAfterTheGrace", {"close", "wait:3.2", "reward"}, 0, {AdManager::MSG_CLOSED_EARLY}, false},
+    {"RewardEightSecondsAfterTheClose", {"close", "wait:8", "reward"}, 1,
+     {AdManager::MSG_CLOSED_EARLY, AdManager::MSG_LATE_REWARD}, false},
     {"CloseOnly", {"close"}, 0, {AdManager::MSG_CLOSED_EARLY}, false},
     {"UnverifiedReward", {"unverified", "close"}, 0, {AdManager::MSG_NOT_VERIFIED}, false},
     {"UnverifiedRewardAfterTheClose", {"close", "wait:1", "unverified"}, 0, {AdManager::MSG_NOT_VERIFIED}, false},
     {"RewardWithoutClose", {"reward"}, 1, {}, true},
-    {"NoCloseTheAdvertTurnsInvalid", {"wait:10", "invalid", "wait:1", "reward"}, 1, {}, true},
+    {"InvalidWhilePlaying", {"invalid", "wait:30", "reward", "close"}, 1, {}, false},
     {"NoCloseAndNoReward", {}, 0, {AdManager::MSG_CLOSED_EARLY}, true},
+    {"RewardThenUncoveredWithoutClose", {"reward", "uncovered"}, 1, {}, false},
+    {"UncoveredWithoutReward", {"uncovered"}, 0, {AdManager::MSG_CLOSED_EARLY}, false},
+    {"PhoneOrder", {"pause", "reward", "close", "resume"}, 1, {}, false},
+    {"PhoneNoClose", {"pause", "wait:30", "reward", "resume"}, 1, {}, false},
+    {"PhoneAwayTenMinutesMidAdvert", {"pause", "away:600", "reward", "close", "resume"}, 1, {}, false},
+    {"BehindTheAppFor150Seconds", {"away:150", "reward", "close"}, 1, {}, false},
 };
 
 class AdManagerEventOrderTest : public AdManagerTest,
@@ -123,19 +134,26 @@ class AdManagerEventOrderTest : public AdManagerTest,
 
 TEST_P(AdManagerEventOrderTest, PaysAVerifiedRewardOnceAndFreesTheAdvertsAgain) {
   const auto& [type, order] = GetParam();
+  using velmora::testing::VelmoraFakePlatformBridge;
   BootTold();
   const std::string shown = HeldId(type);
   ASSERT_TRUE(ads->ShowRewardAd(type, countReward));
-  velmora::testing::VelmoraFakePlatformBridge::SendEvent(shown, "show");
+  VelmoraFakePlatformBridge::SendEvent(shown, "show");
   Frames(1);
   for (const std::string& step : order.steps) {
     if (step == "reward" || step == "unverified")
-      velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(shown, step == "reward", 1);
-    else if (step == "close")
-      velmora::testing::VelmoraFakePlatformBridge::SendEvent(shown, "close");
+      VelmoraFakePlatformBridge::SendRewardEvent(shown, step == "reward", 1);
+    else if (step == "close" || step == "uncovered")
+      VelmoraFakePlatformBridge::SendEvent(shown, step);
     else if (step == "invalid")
       velmora.fake->SetAdValid(false);
-    else
+    else if (step == "pause" || step == "resume")
+      ombrix::PostAppLifecycleEvent(step == "pause" ? ombrix::AppLifecycleEvent::Pause : ombrix::AppLifecycleEvent::Resume);
+    else if (step.rfind("away:", 0) == 0) {
+      ombrix::Application::SetInBackground(true);
+      engine->RunSeconds(std::stod(step.substr(5)));
+      ombrix::Application::SetInBackground(false);
+    } else
       engine->RunSeconds(std::stod(step.substr(5)));
     Frames(1);
     // The advert stays until the show's outcome is known, so that a late reward still reaches it.
@@ -149,13 +167,15 @@ TEST_P(AdManagerEventOrderTest, PaysAVerifiedRewardOnceAndFreesTheAdvertsAgain) 
   EXPECT_EQ(told, order.told);
   EXPECT_FALSE(ads->IsShowingAd());
   EXPECT_FALSE(ads->HasRewardCallback());
-  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(shown));
   EXPECT_NE(HeldId(type), "");
   EXPECT_NE(HeldId(type), shown);
   const auto warning = FormatText("激励广告type:{0}已不在展示却未报告关闭，按关闭处理", type);
   EXPECT_EQ(Logged(TakeLog(), warning), order.warned);
-  // The next advert of any kind shows.
-  EXPECT_TRUE(ads->ShowRewardAd(type % 3 + 1, countReward));
+  // An unpaid show keeps its advert for a late reward; the kind's next show lets it go.
+  EXPECT_EQ(ads->AwaitsLateReward(type), told == std::vector<std::string>{AdManager::MSG_CLOSED_EARLY});
+  EXPECT_TRUE(ads->ShowRewardAd(type, countReward));
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(shown));
+  EXPECT_FALSE(ads->AwaitsLateReward(type));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, AdManagerEventOrderTest,
@@ -166,6 +186,51 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, AdManagerEventOrderTest,
                            return std::string(std::get<1>(info.param).name) + "_Kind" +
                                   std::to_string(std::get<0>(info.param));
                          });
+
+// A late reward pays only the show it belongs to: once the kind's next show has started, the old
+// advert is gone, and the new show's own reward pays its own action.
+TEST_F(AdManagerTest, ALateRewardPaysUntilTheKindsNextShowStarts) {
+  BootTold();
+  int first = 0, second = 0;
+  const std::string old = HeldId(1);
+  ASSERT_TRUE(ads->ShowRewardAd(1, [&] { ++first; }));
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(old, "show");
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(old, "close");
+  engine->RunSeconds(ads->rewardGraceSeconds + 0.1);
+  ASSERT_TRUE(ads->AwaitsLateReward(1));
+  // Another kind's show leaves kind 1's late reward due.
+  ASSERT_TRUE(ads->ShowRewardAd(2, countReward));
+  Reward(2, true);
+  EXPECT_TRUE(ads->AwaitsLateReward(1));
+  const std::string fresh = HeldId(1);
+  ASSERT_TRUE(ads->ShowRewardAd(1, [&] { ++second; }));
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(old));
+  velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(old, true, 1);  // too late: destroyed
+  Reward(1, true);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
+}
+
+// While a gone advert's reward is being confirmed nothing plays: the player is told so, not "playing",
+// and a reload asked meanwhile is logged once, where it waits.
+TEST_F(AdManagerTest, DuringTheGraceTheMessagesSayTheRewardIsBeingConfirmed) {
+  BootTold();
+  const std::string id = HeldId(1);
+  ASSERT_TRUE(ads->ShowRewardAd(1, countReward));
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "show");
+  Frames(1);
+  TakeLog();
+  for (int i = 0; i < 2; ++i) ads->LoadRewardAd(1);
+  EXPECT_THAT(TakeLog(), ElementsAre("激励广告type:1正在播放，播放结束后再加载"));
+  EXPECT_FALSE(ads->ShowRewardAd(2, countReward));
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "close");
+  Frames(1);
+  EXPECT_TRUE(ads->IsConfirmingReward());
+  EXPECT_FALSE(ads->ShowRewardAd(2, countReward));
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_ANOTHER_SHOWING, AdManager::MSG_CONFIRMING));
+}
 
 // One remembered action serves every kind, so a second show while an advert is on screen would hand the
 // first advert's reward to the second action: it is refused, and the player told.
@@ -198,7 +263,8 @@ TEST_F(AdManagerTest, AnAdvertClosedBeforeItsEndPaysNothingSaysSoAfterTheGraceAn
   EXPECT_THAT(TakeLog(), ElementsAre("激励广告type:3 加载成功"));
   EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
   EXPECT_FALSE(ads->HasRewardCallback());
-  EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(id));
+  EXPECT_TRUE(ads->AwaitsLateReward(3));  // kept, undestroyed, for a reward that may still come
+  EXPECT_THAT(velmora.fake->DestroyedHandles(), Not(Contains(id)));
   EXPECT_NE(HeldId(3), "");  // a fresh advert for the next try
   EXPECT_EQ(rewards, 0);
 }

@@ -1,6 +1,8 @@
 // The game's rewarded adverts end to end through the Android bridge, the JVM (-Xcheck:jni) and the
 // simulated advertising library, as the desktop program runs them: the doubled offline claim and a pray
-// advert paid only when the library verifies its reward. The library's clock follows the engine's frames.
+// advert paid only when the library verifies its reward, the phone's life cycle around an advert, and
+// libraries that report the close late, never, or the advert invalid while it plays. The library's
+// clock follows the engine's frames.
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -11,8 +13,10 @@
 #include "game/managers/off_line_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/scenes/game_scene.h"
+#include "game/ui/panels/qiyuan_panel.h"
 #include "game/settings/deployment_settings.h"
 #include "game_test_support.h"
+#include "ombrix/core/app_lifecycle.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/resources.h"
@@ -115,6 +119,64 @@ TEST_F(RewardAdvertsJvmTest, TheDoubledOfflineClaimAndAVerifiedPrayAdvertPayThro
   engine.RunFrames(1);
 }
 
+// On a phone the advert is an Activity over the game's: the game is paused as it appears and resumed as it
+// goes, and a player who leaves in the middle comes back to the advert (its own Activity pauses; the game
+// hears nothing). The library here tells nothing of the screen, as most do: the layer reads the game's
+// life cycle. Shown, paused, reward, (closed), resumed pays once; the resume frees the next advert even
+// without a close, and ten minutes away mid-advert count towards no time-out.
+TEST_F(RewardAdvertsJvmTest, ThePhonesOrderPaysOnceAndTheResumeEndsTheShow) {
+  SaveData r;
+  r.attackValue = 25;
+  r.healthValue = 10;
+  r.lv = 1;
+  r.enemyLevel = 5;
+  r.enemyHp = r.enemyMaxHp = 1'000'000;
+  r.saveVersion = 1;
+  r.lastOfflineTimeStamp = ombrix::WallClock::UnixSeconds();
+  r.prayAdLastDate = 20261222;
+  WriteText(data.path() / "SaveData.json", SerializeSaveData(SaveDataWrapper{r}));
+  ombrix::Engine& engine = TestEngine();
+  const int stage = SimControl::FollowEngineClock(engine);
+  ASSERT_TRUE(ombrix::SceneManager::LoadScene(kGameSceneName));
+  engine.RunFrames(10);
+  auto* ads = AdManager::Instance();
+  ASSERT_TRUE(ads);
+  if (auto* offline = OffLineManager::Instance()) offline->ClaimNormal();
+  struct Case {
+    const char* name;
+    bool reportClose;
+    double awaySeconds;
+  } cases[] = {{"closed", true, 0}, {"never closed", false, 0}, {"ten minutes away mid-advert", true, 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimControl::SetReportClose(c.reportClose);
+    const int before = record().prayAdTodayCount;
+    log_->Clear();
+    Click("PrayButton");
+    engine.RunFrames(10);
+    Click("QiyuanPrayButton");
+    ASSERT_TRUE(ads->IsShowingAd(1));
+    ombrix::PostAppLifecycleEvent(ombrix::AppLifecycleEvent::Pause);
+    engine.RunSeconds(0.5);
+    if (c.awaySeconds > 0) {
+      SimControl::SetPaused(true);
+      engine.RunSeconds(c.awaySeconds);
+      SimControl::SetPaused(false);
+    }
+    engine.RunSeconds(2);  // the advert plays to its reward (and its close)
+    EXPECT_EQ(record().prayAdTodayCount, before + 1);
+    EXPECT_EQ(ads->IsShowingAd(), !c.reportClose) << "without a close the advert may still be up";
+    ombrix::PostAppLifecycleEvent(ombrix::AppLifecycleEvent::Resume);
+    engine.RunFrames(2);
+    EXPECT_FALSE(ads->IsShowingAd());
+    EXPECT_EQ(record().prayAdTodayCount, before + 1);
+    EXPECT_THAT(log_->Messages(), ::testing::Not(Contains("激励广告type:1已不在展示却未报告关闭，按关闭处理")));
+  }
+  engine.RemoveStage(stage);
+  ombrix::Destroy(ads->gameObject());
+  engine.RunFrames(1);
+}
+
 // The same game with its adverts on screen as the desktop program shows them (the simulated library's
 // overlay, closed by the player), driven only by presses queued as the window queues them.
 class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
@@ -174,6 +236,9 @@ class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
   // Opens the pray panel and presses its advert control.
   void Pray() {
     TapOn("OfflineClaimButton");  // the popup of the time away goes first
+    PrayAgain();
+  }
+  void PrayAgain() {
     TapOn("PrayButton");
     TestEngine().RunFrames(10);  // the panel's fresh pray advert arrives
     TapOn("QiyuanPrayButton");
@@ -240,26 +305,97 @@ TEST_F(RewardAdvertsOnScreenTest, AWatchedAdvertThatReportsItsCloseBeforeItsRewa
   EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
 }
 
-TEST_F(RewardAdvertsOnScreenTest, AnAdvertWhoseCloseIsNeverReportedFreesTheGameAfterItsTimeOut) {
+// The overlay tells the layer that the advert has left the screen: a library that never reports the
+// close frees the game at once, and its pray control offers the next advert instead of "playing".
+TEST_F(RewardAdvertsOnScreenTest, AnAdvertWhoseCloseIsNeverReportedFreesTheGameOnceItHasLeftTheScreen) {
   SimControl::SetReportClose(false);
   Boot();
   Pray();
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
   TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
-  TestEngine().RunFrames(3);
+  TestEngine().RunFrames(4);
   EXPECT_FALSE(AdvertOnScreen());
   EXPECT_EQ(ombrix::Time::timeScale(), 1.0f) << "the game's clock runs again once the advert has gone";
   EXPECT_EQ(record().prayAdTodayCount, 1);
-  auto* ads = AdManager::Instance();
-  EXPECT_TRUE(ads->IsShowingAd()) << "no close came: the advert may still be up";
-  TestEngine().RunSeconds(ads->showTimeoutSeconds);
-  EXPECT_FALSE(ads->IsShowingAd());
-  EXPECT_THAT(log_->Messages(), Contains("激励广告type:1已不在展示却未报告关闭，按关闭处理"));
+  EXPECT_FALSE(AdManager::Instance()->IsShowingAd());
+  EXPECT_THAT(log_->Messages(), Contains("激励广告1 已离开屏幕"));
+  EXPECT_THAT(log_->Messages(), ::testing::Not(Contains("激励广告type:1已不在展示却未报告关闭，按关闭处理")));
   TapOn("PrayButton");
   TestEngine().RunFrames(10);
   TapOn("QiyuanPrayButton");
   TestEngine().RunFrames(3);
   EXPECT_TRUE(AdvertOnScreen()) << "the next advert shows";
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_ANOTHER_SHOWING)));
+}
+
+// A library that reports the shown advert invalid a moment into its show: the advert is still up, and a
+// player who watches it all is paid.
+TEST_F(RewardAdvertsOnScreenTest, AnAdvertReportedInvalidWhileItPlaysStillPays) {
+  SimControl::SetAdDurationMillis(6000);
+  SimControl::SetInvalidAfterMillis(500);
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(6.2);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
+}
+
+// A player who leaves in the middle of an advert (the window minimised, the phone's home key) comes back
+// to it: the time away counts for nothing, and watching the rest pays once.
+TEST_F(RewardAdvertsOnScreenTest, TimeBehindTheAppInTheMiddleOfAnAdvertCountsForNothing) {
+  Boot();
+  for (double away : {150.0, 600.0}) {
+    SCOPED_TRACE(away);
+    const int before = record().prayAdTodayCount;
+    if (away == 150.0) Pray();
+    else PrayAgain();
+    TestEngine().RunSeconds(kAdvertSeconds / 2);
+    ombrix::Application::SetInBackground(true);
+    TestEngine().RunSeconds(away);
+    ombrix::Application::SetInBackground(false);
+    EXPECT_TRUE(AdvertOnScreen());
+    EXPECT_EQ(record().prayAdTodayCount, before);
+    TestEngine().RunSeconds(kAdvertSeconds / 2 + 0.2);
+    TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+    TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
+    EXPECT_EQ(record().prayAdTodayCount, before + 1);
+    EXPECT_FALSE(AdManager::Instance()->IsShowingAd());
+    EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
+  }
+}
+
+// A reward verified on a server comes seconds after the close: the controls say it is being confirmed
+// meanwhile, the player is told after the grace that the advert was not finished, and the late reward
+// still pays, once, with a word that it arrived.
+TEST_F(RewardAdvertsOnScreenTest, ARewardEightSecondsAfterTheCloseStillPaysAndSaysItArrived) {
+  SimControl::SetCloseBeforeReward(true);
+  SimControl::SetRewardAfterCloseMillis(8000);
+  Boot();
+  Pray();
+  TestEngine().RunSeconds(kAdvertSeconds + 0.2);
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TestEngine().RunFrames(3);
+  TapOn("PrayButton");
+  TestEngine().RunFrames(2);
+  auto* label = ombrix::GameObject::Find("QiyuanPrayButtonLabel");
+  ASSERT_TRUE(label);
+  auto* caption = label->GetComponent<ombrix::Text>();
+  EXPECT_EQ(caption->text(), AdManager::LABEL_CONFIRMING);
+  ASSERT_TRUE(ombrix::GameObject::Find("QiyuanPrayButton")->GetComponent<ombrix::Button>()->Press());
+  TestEngine().RunFrames(2);
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CONFIRMING));
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_ANOTHER_SHOWING)));
+  TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds);
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY));
+  EXPECT_EQ(record().prayAdTodayCount, 0);
+  TapOn("PrayButton");  // the press above closed the panel
+  EXPECT_EQ(caption->text(), QiyuanPanel::PRAY_CAPTION);
+  TestEngine().RunSeconds(6);
+  EXPECT_EQ(record().prayAdTodayCount, 1);
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_LATE_REWARD));
+  EXPECT_GT(record().prayBuffRemainTime, 3590.0f);
 }
 
 TEST_F(RewardAdvertsOnScreenTest, TheBackKeyClosesTheInspectorOverTheAdvertBeforeItSkipsTheAdvert) {

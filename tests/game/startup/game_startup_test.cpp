@@ -138,7 +138,7 @@ TEST_F(GameStartupTest, AFailedInitialisationLogsTwoErrorsAndLeavesThePlayerInTh
     EXPECT_EQ(sink->Messages(ombrix::LogLevel::Error), c.errors);
     EXPECT_EQ(engine->activeSceneName(), kStartSceneName);
     EXPECT_FALSE(ombrix::Application::isQuitRequested());
-    EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后点击重试");
     // Consent again does nothing (the retry button is the way on); declining still quits.
     ombrix::GameObject::Find("GameStartup")->GetComponent<GameStartup>()->OnPrivacyAccept();
     engine->RunSeconds(1);
@@ -169,13 +169,13 @@ TEST_F(GameStartupTest, AStuckStartUpOffersARetryThatRunsTheFailedStepAgain) {
     ASSERT_TRUE(engine->Start(kStartSceneName));
     EXPECT_EQ(ombrix::GameObject::Find(kStartupRetryButton), nullptr);  // hidden until needed
     AcceptAndSettle();
-    ASSERT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    ASSERT_EQ(Status(), "暂时无法进入游戏，请稍后点击重试");
     EXPECT_EQ(ombrix::GameObject::Find(kPrivacyAcceptButton), nullptr);
     // Still failing: stuck again, the retry still offered.
     ASSERT_TRUE(Click(kStartupRetryButton));
-    EXPECT_NE(Status(), "暂时无法进入游戏，请稍后重新启动");
+    EXPECT_NE(Status(), "暂时无法进入游戏，请稍后点击重试");
     engine->RunSeconds(1);
-    EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+    EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后点击重试");
     c.heal();
     ASSERT_TRUE(Click(kStartupRetryButton));
     engine->RunSeconds(1);
@@ -256,7 +256,7 @@ TEST_F(GameStartupTest, ComplianceOutcomes) {
     EXPECT_EQ(ombrix::Application::isQuitRequested(), c.quits);
     EXPECT_EQ(InGameScene(), c.entersGame);
     if (!c.quits && !c.entersGame) {
-      EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后重新启动");
+      EXPECT_EQ(Status(), "暂时无法进入游戏，请稍后点击重试");
     }
     TakeLog();
   }
