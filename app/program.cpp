@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/scenes.h"
@@ -80,6 +81,20 @@ std::unique_ptr<ombrix::IHostWindow> OpenWindow(const ombrix::HostOptions& optio
   return window;
 }
 
+// The files of the program's own that the run's log and recording never name: the save, its last good
+// copy and their temporary files (SaveManager's), and the simulated services' settings file.
+std::vector<ombrix::ProgramFile> ProgramFiles(const ombrix::HostOptions& options, const std::string& dataDir) {
+  std::string settingsFile = options.AppOption("--settings");
+  if (settingsFile.empty()) settingsFile = (std::filesystem::path(dataDir) / dreamweave::SimulationSettings::FILE_NAME).string();
+  const std::filesystem::path save = std::filesystem::path(dataDir) / "SaveData.json";
+  auto beside = [&save](const char* suffix) { return std::filesystem::path(save) += suffix; };
+  return {{save, "the save file"},
+          {beside(".bak"), "the save file's last good copy"},
+          {beside(".tmp"), "the save file's temporary file"},
+          {beside(".bak.tmp"), "the save file's temporary file"},
+          {settingsFile, "the settings file"}};
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) {
@@ -110,12 +125,17 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
   ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);  // for a program run from the build tree
   ombrix::Resources::SetRoot(ombrix::Resources::Locate(start.programDir));
   options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
-  auto simulation = dreamweave::SimulationSettings::Resolve(
-      *options, options->dataDir.empty() ? ombrix::DefaultDataDir() : options->dataDir, &error);
+  const std::string dataDir = options->dataDir.empty() ? ombrix::DefaultDataDir() : options->dataDir;
+  auto simulation = dreamweave::SimulationSettings::Resolve(*options, dataDir, &error);
   if (!simulation) {
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
     return ombrix::kExitUsage;
   }
+  // The data folder, its lock and the log before Java and the window: a folder in use or a log that
+  // cannot be written is told at once, and nothing slow has started.
+  int status = ombrix::kExitOk;
+  auto files = ombrix::SessionFiles::Open(*options, ProgramFiles(*options, dataDir), &status);
+  if (!files) return status;
   // A recording names what the simulated services answered, from the file or the command line, so it
   // replays without the settings file.
   options->appOptions.erase("--settings");
@@ -126,7 +146,6 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
   // first call waits for it.
   simulation->InstallAtStartup();
   if (start.startJava) start.startJava();
-  int status = ombrix::kExitOk;
   std::unique_ptr<ombrix::IHostWindow> window = OpenWindow(*options, &status);
   if (status != ombrix::kExitOk) return status;
   if (!window) {
@@ -135,7 +154,7 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
     // script meets the advertising layer at the same frames.
     ombrix::JavaVirtualMachine::WaitUntilAvailable(ombrix::JavaVirtualMachine::kInstallWait);
   }
-  status = ombrix::RunSession(*options, window.get(), start.programDir);
+  status = ombrix::RunSession(*options, window.get(), start.programDir, std::move(files));
   // The session has ended the game (last save, objects destroyed, log closed); the window and a JVM made
   // here go after it. What static destruction frees later (the advertising layer's bridge) finds no JVM
   // and lets its references go without a call.

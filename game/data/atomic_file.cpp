@@ -108,14 +108,26 @@ bool SyncFile(const std::filesystem::path& path, std::string* error) {
   return ok;
 }
 
+std::filesystem::path WrittenPathFor(const std::filesystem::path& target) {
+  std::filesystem::path path = target;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)); ++hops) {
+    const auto link = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  return path;
+}
+
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
-  auto temporary = target;
+  auto temporary = WrittenPathFor(target);
   temporary += ".tmp";
   return temporary;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, bool durable,
+bool WriteFileAtomically(const std::filesystem::path& linkOrTarget, std::string_view text, bool durable,
                          std::string* error) {
+  const auto target = WrittenPathFor(linkOrTarget);
   const auto temporary = TemporaryPathFor(target);
   if (!WriteTemporary(temporary, text, durable, error)) {
     ::unlink(temporary.c_str());

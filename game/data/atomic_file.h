@@ -10,6 +10,8 @@ namespace dreamweave {
 
 // Replaces target with text. durable syncs the data before the rename and the folder after it. False,
 // with the reason in error, when any step fails; target is then unchanged and no temporary file stays.
+// A target that is a symbolic link (a save kept in a synced folder) stays one: the file it names is
+// replaced, through a temporary file in that file's own folder, so the rename is still one step.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, bool durable,
                          std::string* error);
 
@@ -28,7 +30,10 @@ FileFailure ClassifyFileFailure(std::string_view error);
 using FileStepHook = void (*)();
 void SetFileStepHook(FileStepHook hook);
 
-// The temporary file WriteFileAtomically uses for target.
+// The file a write to target replaces: target, or what the symbolic links there lead to in the end.
+std::filesystem::path WrittenPathFor(const std::filesystem::path& target);
+
+// The temporary file WriteFileAtomically uses for target (beside the file it replaces).
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 
 }  // namespace dreamweave

@@ -1,8 +1,15 @@
-// The program's run: set-up, first scene, frame loop, exit status.
+// The program's run: set-up (data folder, its lock, the log and the recording's path), first scene,
+// frame loop, exit status. Relies on POSIX files for the set-up (the desktop hosts).
 #include "ombrix/host/host_session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -20,6 +27,7 @@
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/core/app_lifecycle.h"
 #include "ombrix/host/automation_script.h"
+#include "ombrix/host/data_folder_lock.h"
 #include "ombrix/host/named_time_zone.h"
 #include "ombrix/host/offscreen_renderer.h"
 #include "ombrix/host/session_recorder.h"
@@ -55,8 +63,8 @@ std::string DesktopDeviceId() {
   return Application::DeriveDeviceId(CurrentAppIdentity().deviceIdSalt, machine, user ? user : "");
 }
 
-// What a log path of this type is when the log cannot go there, else null.
-const char* RefusedLogTarget(fs::file_type type) {
+// What an output path of this type is when nothing of this run can be written there, else null.
+const char* RefusedOutputTarget(fs::file_type type) {
   switch (type) {
     case fs::file_type::directory: return "a folder";
     case fs::file_type::character:
@@ -67,23 +75,84 @@ const char* RefusedLogTarget(fs::file_type type) {
   }
 }
 
-// The log at `path`: a regular file (the previous run's kept beside it as PATH.previous), a new one, or
-// whatever a symbolic link names (/dev/stderr among them), written through and never renamed. A folder
-// or a device is refused, with the reason in `error`.
-std::shared_ptr<FileSink> OpenLogFile(const fs::path& path, std::string* error) {
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Whether `a` names `b`: the same file now (through links, or a hard link), or the same path once made.
+bool NamesFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec, other;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path x = fs::weakly_canonical(a, ec), y = fs::weakly_canonical(b, other);
+  return !ec && !other && x == y;
+}
+
+// The first of `owned` that `path` names, or null.
+const ProgramFile* OwnFileNamedBy(const fs::path& path, const std::vector<ProgramFile>& owned) {
+  for (const auto& file : owned)
+    if (!file.path.empty() && NamesFile(path, file.path)) return &file;
+  return nullptr;
+}
+
+// Whether an open file is this process's own standard output or error (as /dev/stderr names it).
+bool IsOwnStandardStream(int fd) {
+  struct stat file {}, stream {};
+  if (::fstat(fd, &file) != 0) return false;
+  for (int standard : {STDOUT_FILENO, STDERR_FILENO})
+    if (::fstat(standard, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino) return true;
+  return false;
+}
+
+// What a symbolic link at `path` leads to, opened for writing without waiting (a pipe nobody reads
+// would hold a plain open for ever): a regular file, or this process's stdout or stderr. Else the reason.
+bool CheckLinkedOutput(const fs::path& path, const std::string& what, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int code = errno;
+    if (code == ENXIO) *error = what + " " + Quoted(path) + " leads to a pipe or socket, not a file";
+    else if (code == EISDIR) *error = what + " " + Quoted(path) + " leads to a folder, not a file";
+    else *error = "cannot write " + what + " " + Quoted(path) + ": " + std::strerror(code);
+    return false;
+  }
+  struct stat file {};
+  const bool ok = ::fstat(fd, &file) == 0 && (S_ISREG(file.st_mode) || IsOwnStandardStream(fd));
+  ::close(fd);
+  if (!ok) {
+    std::error_code ec;
+    const char* kind = RefusedOutputTarget(fs::status(path, ec).type());
+    *error = what + " " + Quoted(path) + " leads to " + (kind ? kind : "something") + ", not a file";
+  }
+  return ok;
+}
+
+// Makes `path` ready for `what` of this run, before anything is written: a regular file there is kept
+// as PATH.previous; a symbolic link is written through and never renamed (its file kept as .previous
+// too when `keepLinked`, else added to); a folder, a device, a pipe or a socket is refused.
+bool PrepareOutputFile(const fs::path& path, const std::string& what, bool keepLinked, std::string* error) {
   std::error_code ec;
   const auto type = fs::symlink_status(path, ec).type();
-  if (const char* refused = RefusedLogTarget(type)) {
-    *error = "the log file '" + path.string() + "' is " + refused + ", not a file";
-    return nullptr;
+  if (type == fs::file_type::not_found) return true;
+  fs::path kept = path;
+  if (type == fs::file_type::symlink) {
+    if (!CheckLinkedOutput(path, what, error)) return false;
+    if (!keepLinked || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0) return true;
+    kept = fs::canonical(path, ec);
+  } else if (const char* refused = RefusedOutputTarget(type)) {
+    *error = what + " " + Quoted(path) + " is " + refused + ", not a file";
+    return false;
   }
-  if (type == fs::file_type::regular) fs::rename(path, fs::path(path) += ".previous", ec);
-  auto log = std::make_shared<FileSink>(path.string());
-  if (!log->IsOpen()) {
-    *error = "cannot write the log file '" + path.string() + "'";
-    return nullptr;
+  fs::rename(kept, fs::path(kept) += ".previous", ec);
+  if (ec) *error = "cannot keep " + what + " " + Quoted(kept) + " as .previous: " + ec.message();
+  return !ec;
+}
+
+// Refuses an output path that is one of `owned`, else prepares it.
+bool CheckOutputPath(const fs::path& path, const std::string& what, const char* option,
+                     const std::vector<ProgramFile>& owned, bool keepLinked, std::string* error) {
+  if (const ProgramFile* own = OwnFileNamedBy(path, owned)) {
+    *error = what + " " + Quoted(path) + " is " + own->what + " " + Quoted(own->path) + "; give " + option +
+             " a file of its own";
+    return false;
   }
-  return log;
+  return PrepareOutputFile(path, what, keepLinked, error);
 }
 
 std::string KnownScenes() {
@@ -119,13 +188,9 @@ std::string RecordedTimeZone(const std::string& given) {
   return at == std::string::npos ? std::string() : known(link.substr(at + 9));
 }
 
-// Removes the sinks and clock the session installed, whichever way it ends.
+// Removes the clock the session installed, whichever way it ends.
 struct SessionGuard {
-  std::shared_ptr<FileSink> log;
-  ~SessionGuard() {
-    if (log) Log::RemoveSink(log);
-    WallClock::Reset();
-  }
+  ~SessionGuard() { WallClock::Reset(); }
 };
 
 }  // namespace
@@ -137,20 +202,59 @@ std::string DefaultDataDir() {
   return (fs::current_path() / (name + "-data")).string();
 }
 
-int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir) {
-  std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+std::unique_ptr<SessionFiles> SessionFiles::Open(const HostOptions& options,
+                                                 const std::vector<ProgramFile>& programFiles, int* status) {
+  *status = kExitSetup;
+  auto refuse = [](const std::string& message) -> std::unique_ptr<SessionFiles> {
+    Fail(kExitSetup, message);
+    return nullptr;
+  };
+  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (!fs::is_directory(dataDir, ec)) return Fail(kExitSetup, "cannot create the data folder '" + dataDir + "'");
-  Application::SetPersistentDataPath(dataDir);
+  if (!fs::is_directory(dataDir, ec)) return refuse("cannot create the data folder '" + dataDir + "'");
+  std::unique_ptr<SessionFiles> files(new SessionFiles);
+  std::string lockError;
+  bool inUse = false;
+  files->lock_ = LockDataFolder(dataDir, &lockError, &inUse);
+  if (inUse) return refuse(lockError);
 
+  const fs::path lockFile = fs::path(dataDir) / DataFolderLockName();
+  const fs::path defaultLog = fs::path(dataDir) / (CurrentAppIdentity().name + ".log");
+  const fs::path logPath = options.logFile.empty() ? defaultLog : fs::path(options.logFile);
+  std::vector<ProgramFile> owned = programFiles;
+  owned.push_back({options.script, "the script this run reads"});
+  owned.push_back({lockFile, "the data folder's lock file"});
+  owned.push_back({options.record, "the recording of this run"});
+  std::string error;
+  if (!CheckOutputPath(logPath, "the log file", "--log", owned, /*keepLinked=*/false, &error))
+    return refuse(error);
+  if (!options.record.empty()) {
+    owned.pop_back();
+    owned.push_back({logPath, "the log file of this run"});
+    owned.push_back({defaultLog, "the program's log file"});
+    if (!CheckOutputPath(options.record, "the recording", "--record", owned, /*keepLinked=*/true, &error))
+      return refuse(error);
+  }
+  files->log_ = std::make_shared<FileSink>(logPath.string());
+  if (!files->log_->IsOpen()) return refuse("cannot write the log file '" + logPath.string() + "'");
+  Log::AddSink(files->log_);
+  if (!files->lock_) Log::Warning("Host: " + lockError + "; this run goes on without the lock");
+  Application::SetPersistentDataPath(dataDir);
+  *status = kExitOk;
+  return files;
+}
+
+SessionFiles::~SessionFiles() {
+  if (log_) Log::RemoveSink(log_);
+}
+
+int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir,
+               std::unique_ptr<SessionFiles> files) {
+  int status = kExitOk;
+  const std::unique_ptr<SessionFiles> owned = files ? std::move(files) : SessionFiles::Open(options, {}, &status);
+  if (!owned) return status;
   SessionGuard guard;
-  fs::path logPath = options.logFile.empty() ? fs::path(dataDir) / (CurrentAppIdentity().name + ".log")
-                                             : fs::path(options.logFile);
-  std::string logError;
-  guard.log = OpenLogFile(logPath, &logError);
-  if (!guard.log) return Fail(kExitSetup, logError);
-  Log::AddSink(guard.log);
 
   std::optional<AutomationScript> script;
   if (!options.script.empty()) {
@@ -215,6 +319,8 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   }
   Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene +
             ", local time zone " + DescribeLocalZone(options.timeZone, zone));
+  // From here a signal ends the run the normal way, through the frame loop.
+  DeferShutdownSignals();
   engine.Start(options.scene);
 
   // --frames and --seconds end the run whether or not a script is still going.

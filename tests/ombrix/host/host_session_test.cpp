@@ -2,8 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +179,7 @@ fs::path NullDevice(const fs::path& path) {
 
 TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnythingElse) {
   const fs::path target = dir / "target.log";
+  int reader = -1;
   const struct {
     const char* name;
     std::function<fs::path()> prepare;  // makes what stands at the path, and returns it
@@ -210,6 +213,27 @@ TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnything
          return dir / "stderr";
        },
        kExitOk, ""},
+      {"symbolic link to a device",
+       [&] {
+         fs::create_symlink(NullDevice(dir / "null2"), dir / "null.log");
+         return dir / "null.log";
+       },
+       kExitSetup, "leads to a device, not a file"},
+      {"symbolic link to a pipe someone reads",
+       [&] {
+         mkfifo((dir / "read pipe").c_str(), 0644);
+         reader = ::open((dir / "read pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         fs::create_symlink(dir / "read pipe", dir / "read.log");
+         return dir / "read.log";
+       },
+       kExitSetup, "leads to a pipe or socket, not a file"},
+      {"symbolic link to a pipe nobody reads",  // a plain open would wait for a reader for ever
+       [&] {
+         mkfifo((dir / "pipe").c_str(), 0644);
+         fs::create_symlink(dir / "pipe", dir / "pipe.log");
+         return dir / "pipe.log";
+       },
+       kExitSetup, "leads to a pipe or socket, not a file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,6 +250,7 @@ TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnything
       EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);  // the same thing stands there
     }
   }
+  ::close(reader);
   EXPECT_TRUE(fs::is_directory(dir / "logs" / "kept"));
   auto linesOf = [](const fs::path& file) {
     std::ifstream in(file);
@@ -240,6 +265,43 @@ TEST_F(HostSessionTest, TheLogIsKeptOnlyFromARegularFileAndNeverReplacesAnything
   ASSERT_FALSE(throughLink.empty());
   EXPECT_EQ(throughLink.front(), "the last run");
   EXPECT_THAT(throughLink.back(), ::testing::EndsWith("[Info] Host: ran 1 frames"));
+}
+
+TEST_F(HostSessionTest, AnExistingRecordingIsKeptAsPreviousAlsoThroughALink) {
+  std::ofstream(dir / "run.rec") << "the last recording\n";
+  std::ofstream(dir / "target.rec") << "the linked recording\n";
+  fs::create_symlink("target.rec", dir / "link.rec");
+  for (const char* name : {"run.rec", "link.rec"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"--headless", "--scene", "HostCheck", "--frames", "3", "--record", (dir / name).string()}), kExitOk);
+  }
+  EXPECT_EQ(ReadFileText(dir / "run.rec.previous"), "the last recording\n");
+  EXPECT_EQ(ReadFileText(dir / "target.rec.previous"), "the linked recording\n");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.rec"));
+  for (const char* made : {"run.rec", "target.rec"}) {
+    const auto text = ReadFileText(dir / made);
+    ASSERT_TRUE(text);
+    EXPECT_THAT(*text, ::testing::HasSubstr("HostCheck")) << made;  // this run's recording
+  }
+}
+
+// A save kept in another folder (a synced one) through a link stays linked: the file there is replaced
+// whole, by a rename in its own folder.
+TEST_F(HostSessionTest, ASaveThatIsALinkIsWrittenThroughItIntoItsTargetsFolder) {
+  ASSERT_EQ(Run({"--headless", "--scene", "Game", "--seconds", "6"}), kExitOk);
+  fs::create_directories(dir / "synced");
+  fs::rename(dir / "SaveData.json", dir / "synced" / "SaveData.json");
+  fs::create_symlink(fs::path("synced") / "SaveData.json", dir / "SaveData.json");
+  struct stat before {};
+  ASSERT_EQ(stat((dir / "synced" / "SaveData.json").c_str(), &before), 0);
+
+  ASSERT_EQ(Run({"--headless", "--scene", "Game", "--seconds", "6"}), kExitOk);
+  EXPECT_TRUE(fs::is_symlink(dir / "SaveData.json"));
+  struct stat after {};
+  ASSERT_EQ(stat((dir / "synced" / "SaveData.json").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced by this run's saves
+  EXPECT_FALSE(fs::exists(dir / "SaveData.json.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "synced" / "SaveData.json.tmp"));
 }
 
 // A PNG's width and height, from its header.
