@@ -149,7 +149,8 @@ const std::vector<ExitStatusHelp>& ExitStatuses() {
       {kExitUsage, "a bad option or option value (the message names it and the accepted values)"},
       {kExitScene, "no scene of that name"},
       {kExitScript, "a script error (the message names the file and line)"},
-      {kExitSetup, "the data folder or the log file cannot be created (a log path that is a folder or a device)"},
+      {kExitSetup, "the data folder is in use by another copy or cannot be created, or the log or the recording "
+                   "cannot be made (a path that is a folder, a device, a pipe or one of the program's own files)"},
   };
   return statuses;
 }

@@ -30,7 +30,8 @@ std::vector<std::string> ProgramCommand(std::vector<std::string> options) {
 }
 
 // Waits for the child's end; a child still running after `patience` (hung) is killed and counts as false.
-bool WaitForExit(Child& child, std::chrono::seconds patience = std::chrono::seconds(30)) {
+// Generous: a run under an emulator takes many seconds to start its JVM.
+bool WaitForExit(Child& child, std::chrono::seconds patience = std::chrono::seconds(120)) {
   const auto until = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < until) {
     if (waitpid(child.pid, &child.status, WNOHANG) == child.pid) return true;
