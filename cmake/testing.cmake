@@ -25,4 +25,4 @@ endfunction()
 
 # Linked into every test executable (an object library, so that its initialiser is always kept).
 add_library(dreamweave_test_resources OBJECT ${PROJECT_SOURCE_DIR}/tests/support/source_tree_resources.cpp)
-target_link_libraries(dreamweave_test_resources PRIVATE ombrix_core dreamweave_options dreamweave_source_tree)
+target_link_libraries(dreamweave_test_resources PRIVATE Ombrix::core dreamweave_options dreamweave_source_tree)
