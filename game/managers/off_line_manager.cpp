@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/format/checked_math.h"
 #include "game/format/strict_float.h"
@@ -96,6 +97,8 @@ void OffLineManager::ClaimNormal() {
     ombrix::Log::Info("双倍领取的广告正在播放，不能单倍领取");
     return;
   }
+  if (auto* ads = AdManager::Instance(); ads && ads->AwaitsLateReward(AdManager::TYPE_DOUBLE_EXP))
+    _unpaidDoubleHalf = _pendingOfflineExp;
   Claim(_pendingOfflineExp, "离线领取，一共升了 {0} 级，当前等级:{1}", "离线收益");
 }
 
@@ -106,6 +109,7 @@ void OffLineManager::OnClick_DoubleOfflineExp() {
   }
   auto* ads = AdManager::Instance();
   if (!ads) return;
+  _unpaidDoubleHalf = 0;  // a new doubling show: the last one's late reward no longer pays
   // The popup stays up while the advert plays: the verified reward's claim hides it, and an advert that
   // cannot be shown or ends unrewarded leaves the offer there to claim once or try again. The manager's
   // own object stays active, because its tick keeps the stamp current.
@@ -115,7 +119,11 @@ void OffLineManager::OnClick_DoubleOfflineExp() {
 }
 
 void OffLineManager::ClaimAdDouble() {
-  if (_pendingOfflineExp <= 0) return;
+  if (_pendingOfflineExp <= 0) {
+    if (const std::int64_t half = std::exchange(_unpaidDoubleHalf, 0); half > 0)
+      Claim(half, "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "双倍离线收益补发");
+    return;
+  }
   Claim(SaturatingAdd(_pendingOfflineExp, _pendingOfflineExp), "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "双倍离线收益");
 }
 

@@ -39,7 +39,7 @@ class OffLineManager : public ombrix::Component {
   void ClaimNormal();
   // Shows the doubling advert; its verified reward claims twice the pending experience.
   void OnClick_DoubleOfflineExp();
-  // The doubling advert's reward action.
+  // The doubling advert's reward action. A late reward after a single claim pays the other half.
   void ClaimAdDouble();
   // Writes the current time as the stamp.
   void SaveOfflineStamp();
@@ -61,6 +61,9 @@ class OffLineManager : public ombrix::Component {
   static std::int64_t GetUnixTimeStamp();
 
   std::int64_t _pendingOfflineExp = 0;
+  // What a single claim took while the doubling advert's late reward could still come: that reward
+  // pays the same again.
+  std::int64_t _unpaidDoubleHalf = 0;
   std::int64_t _offlineSeconds = 0;
   float _saveTimer = 0;
   bool isInit = false;

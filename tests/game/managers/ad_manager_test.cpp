@@ -1,6 +1,7 @@
 // The reward advert manager against the fake native side: the configuration and the three preloads, the
 // reward action run only on a verified reward, the reloads, the refusals and the advert lifetimes.
 #include "game/managers/ad_manager.h"
+#include "game/managers/config_manager.h"
 
 #include <gmock/gmock.h>
 
@@ -211,6 +212,31 @@ TEST_F(AdManagerTest, ALateRewardPaysUntilTheKindsNextShowStarts) {
   EXPECT_EQ(second, 1);
   EXPECT_EQ(rewards, 1);
   EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
+}
+
+// The doubling advert's reward comes after the player, told it was not finished, took the single claim:
+// the late reward pays the other half, so the watched advert still doubles the claim.
+TEST_F(AdManagerTest, ALateDoublingRewardAfterASingleClaimPaysTheOtherHalf) {
+  savedRecord = PlayedRecord(Now() - 7200, 5);  // 112 experience waiting
+  BootTold();
+  ASSERT_EQ(offline->PendingOfflineExp(), 112);
+  const auto doubled = ConfigManager::Instance()->AddPlayerExp(1, 0, 224);
+  const std::string id = HeldId(2);
+  offline->OnClick_DoubleOfflineExp();
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "show");
+  velmora::testing::VelmoraFakePlatformBridge::SendEvent(id, "close");
+  engine->RunSeconds(ads->rewardGraceSeconds + 0.1);
+  offline->ClaimNormal();
+  EXPECT_EQ(offline->PendingOfflineExp(), 0);
+  velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(id, true, 1);
+  Frames(1);
+  EXPECT_EQ(record().lv, doubled.newLevel);
+  EXPECT_EQ(record().exp, doubled.newExp);
+  EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY, AdManager::MSG_LATE_REWARD));
+  // Paid once: a second reward event of the advert pays nothing more.
+  velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(id, true, 1);
+  Frames(1);
+  EXPECT_EQ(record().exp, doubled.newExp);
 }
 
 // While a gone advert's reward is being confirmed nothing plays: the player is told so, not "playing",
