@@ -58,6 +58,8 @@ ombrix::AppIdentity ProgramIdentity() {
   identity.deviceIdSalt = "dreamweave-device:";
   identity.audio = dreamweave::kBattleSoundFormat;
   identity.options = dreamweave::SimulationSettings::Options();
+  // A recording replays from the save it started with and its last good copy (read when the save is not).
+  identity.recordedFiles = {"SaveData.json", "SaveData.json.bak"};
   identity.examples = {
       "dreamweave --headless --scene Game --seconds 10 --data-dir /tmp/dw",
       "dreamweave --headless --script run.txt --platform minor-out-of-time --ads fill=none,latency=0.2",

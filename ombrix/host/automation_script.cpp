@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -24,45 +25,70 @@
 namespace ombrix {
 namespace {
 
-std::optional<double> ParseSeconds(const std::string& text) {
-  double value = 0;
+// Positions and wheel steps: anything a screen holds, and points off it (which the run refuses with the
+// screen's size), yet far inside a float's range.
+constexpr double kMaxPixel = 1e7;
+// The largest screen a "resize" may ask for, each side.
+constexpr int kMaxScreenSide = 16384;
+// Frames one "step" may run: a whole run at the shortest step.
+constexpr std::int64_t kMaxStepFrames = std::int64_t(kMaxRunSeconds / kMinFrameStep);
+
+// Reads the whole text as a number of type T; none for anything else (an overflow among them).
+template <class T>
+std::optional<T> ReadWhole(std::string_view text) {
+  T value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
-    return std::nullopt;
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-// A screen coordinate; negative ones parse so that the run can say they are off the screen.
-std::optional<float> ParseCoordinate(const std::string& text) {
-  float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+// A number from low to high, as the run will use it.
+std::optional<double> ReadBounded(std::string_view text, double low, double high) {
+  auto value = ReadWhole<double>(text);
+  if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+// Reads every argument as a number within ±bound into numbers; false when one is not.
+bool ReadNumbers(ScriptCommand& c, double bound) {
+  for (const auto& a : c.args) {
+    auto value = ReadBounded(a, -bound, bound);
+    if (!value) return false;
+    c.numbers.push_back(*value);
+  }
+  return true;
 }
 
 // A recorded pixel, counted from the top-left corner, as the engine counts it (from the bottom-left).
 // In double, so that a position the recorder wrote comes back to the very same float.
-Vector2 FromPixel(const std::string& x, const std::string& y) {
-  return {float(*ParseNumber(x)), float(double(Screen::height()) - *ParseNumber(y))};
+Vector2 FromPixel(double x, double y) { return {float(x), float(double(Screen::height()) - y)}; }
+
+bool ReadSize(ScriptCommand& c) {
+  const std::string& text = c.args[0];
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto w = ReadWhole<int>(std::string_view(text).substr(0, x));
+  auto h = ReadWhole<int>(std::string_view(text).substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) return false;
+  c.numbers = {double(*w), double(*h)};
+  return true;
 }
 
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-  const auto x = text.find('x');
-  int w = 0, h = 0;
-  if (x == std::string::npos) return std::nullopt;
-  auto [wEnd, wEc] = std::from_chars(text.data(), text.data() + x, w);
-  auto [hEnd, hEc] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-  if (wEc != std::errc{} || hEc != std::errc{} || wEnd != text.data() + x || hEnd != text.data() + text.size() ||
-      w < 1 || h < 1)
-    return std::nullopt;
-  return std::pair{w, h};
+// A frame step as --dt takes it, or 0, which holds the clock still (a recording's first frame).
+bool IsFrameStep(double dt) { return dt == 0 || (dt >= kMinFrameStep && dt <= kMaxFrameStep); }
+
+// "step DT [N]": the step and the frame count, which together stay within the longest run.
+bool ReadStep(ScriptCommand& c) {
+  if (c.args.empty() || c.args.size() > 2) return false;
+  auto dt = ReadWhole<double>(c.args[0]);
+  auto frames = c.args.size() == 2 ? ReadWhole<std::int64_t>(c.args[1]) : std::optional<std::int64_t>(1);
+  if (!dt || !IsFrameStep(*dt) || !frames || *frames < 0 || *frames > kMaxStepFrames ||
+      *dt * double(*frames) > kMaxRunSeconds)
+    return false;
+  c.numbers = {*dt, double(*frames)};
+  return true;
 }
 
 const ScriptKey* FindScriptKey(const std::string& name) {
@@ -84,10 +110,10 @@ std::vector<std::string> RecordedOptions() {
   return names;
 }
 
-bool AllNumbers(const std::vector<std::string>& args) {
-  for (const auto& a : args)
-    if (!ParseNumber(a)) return false;
-  return true;
+// The data folder's files a recording may carry.
+bool IsRecordedFile(const std::string& name) {
+  const auto& names = CurrentAppIdentity().recordedFiles;
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::string Trim(const std::string& s) {
@@ -99,12 +125,14 @@ std::string Trim(const std::string& s) {
 // Everything a clock step can move: the whole span of years a wall clock holds.
 constexpr double kMaxClockStepSeconds = (MAX_WALL_CLOCK_YEAR + 1 - MIN_WALL_CLOCK_YEAR) * 366.0 * 86400.0;
 
-std::optional<std::string> ValidateClock(const std::string& a) {
+std::optional<std::string> ValidateClock(ScriptCommand& c) {
+  const std::string& a = c.args[0];
   if (a[0] == '+') {
-    auto seconds = ParseSeconds(a.substr(1));
-    if (!seconds || *seconds > kMaxClockStepSeconds)
+    auto seconds = ReadBounded(std::string_view(a).substr(1), 0, kMaxClockStepSeconds);
+    if (!seconds)
       return "clock +SECONDS needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxClockStepSeconds)) +
              ", not '" + QuoteForLog(a) + "'";
+    c.numbers = {*seconds};
     return std::nullopt;
   }
   if (!ParseIso8601(a))
@@ -114,22 +142,23 @@ std::optional<std::string> ValidateClock(const std::string& a) {
 }
 
 // Sets the clock (ISO-8601) or moves it (+SECONDS); an error text or none.
-std::optional<std::string> MoveClock(ManualWallClock& clock, const std::string& a) {
+std::optional<std::string> MoveClock(ManualWallClock& clock, const ScriptCommand& c) {
+  const std::string& a = c.args[0];
   if (a[0] != '+') clock.Set(*ParseIso8601(a));
-  else if (!clock.Advance(std::chrono::duration<double>(*ParseSeconds(a.substr(1)))))
+  else if (!clock.Advance(std::chrono::duration<double>(c.numbers[0])))
     return "clock " + a + " would move the wall clock past the years " + std::to_string(MIN_WALL_CLOCK_YEAR) + " to " +
            std::to_string(MAX_WALL_CLOCK_YEAR);
   return std::nullopt;
 }
 
 // Checks one command's arguments; an error text or none.
-std::optional<std::string> Validate(const ScriptCommand& c) {
+std::optional<std::string> Validate(ScriptCommand& c) {
   auto count = c.args.size();
   if (c.verb == "wait") {
-    if (auto seconds = count == 1 ? ParseSeconds(c.args[0]) : std::nullopt; !seconds || *seconds > kMaxRunSeconds)
+    if (count != 1 || !ReadNumbers(c, kMaxRunSeconds) || c.numbers[0] < 0)
       return "wait needs a number of seconds from 0 to " + std::to_string(std::int64_t(kMaxRunSeconds)) + " (wait 2.5)";
   } else if (c.verb == "tap") {
-    if (count != 0 && (count != 2 || !ParseCoordinate(c.args[0]) || !ParseCoordinate(c.args[1])))
+    if (count != 0 && (count != 2 || !ReadNumbers(c, kMaxPixel)))
       return "tap takes no position or an X and a Y (tap 540 960)";
   } else if (c.verb == "click") {
     if (count != 1) return "click needs one object name (click PrayButton)";
@@ -137,7 +166,7 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
     if (count != 2) return "type needs an object name and a text (type GiftCodeInput QUILLMOSS7)";
   } else if (c.verb == "clock") {
     if (count != 1) return "clock needs +SECONDS or an ISO-8601 time";
-    return ValidateClock(c.args[0]);
+    return ValidateClock(c);
   } else if (c.verb == "screenshot") {
     if (count != 1) return "screenshot needs a file name";
   } else if (c.verb == "key") {
@@ -146,33 +175,68 @@ std::optional<std::string> Validate(const ScriptCommand& c) {
   } else if (c.verb == "debug") {
     if (count != 1 || !AutomationTargets::HasDebugCommand(c.args[0]))
       return "debug needs one debugging control (accepted: " + AutomationTargets::DebugCommandNames() + ")";
-  } else if (c.verb == "quit" || c.verb == "background" || c.verb == "foreground") {
+  } else if (c.verb == "quit" || c.verb == "background" || c.verb == "foreground" || c.verb == "recording" ||
+             c.verb == "end") {
     if (count != 0) return c.verb + " takes no arguments";
   } else if (c.verb == "option") {
     const auto names = RecordedOptions();
     const bool known = count == 2 && std::find(names.begin(), names.end(), c.args[0]) != names.end();
     if (!known) return "option needs one of " + fmt::format("{}", fmt::join(names, ", ")) + " and its value";
     if (!UnescapeScriptText(c.args[1])) return "option's value takes \\\\ and \\xNN escapes only (option --ads fill\\x20none)";
+  } else if (c.verb == "datafile") {
+    if (count < 1 || !IsRecordedFile(c.args[0]))
+      return "datafile needs one of the data folder's files a recording carries (" +
+             fmt::format("{}", fmt::join(CurrentAppIdentity().recordedFiles, ", ")) + ") and its text";
+    if (count == 2 && !UnescapeScriptText(c.args[1])) return "datafile's text takes \\\\ and \\xNN escapes only";
   } else if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
-    if (count != 2 || !AllNumbers(c.args)) return c.verb + " needs an X and a Y (" + c.verb + " 540 960)";
+    if (count != 2 || !ReadNumbers(c, kMaxPixel)) return c.verb + " needs an X and a Y (" + c.verb + " 540 960)";
   } else if (c.verb == "scroll") {
-    if (count != 4 || !AllNumbers(c.args)) return "scroll needs X Y and the steps DX DY (scroll 540 960 0 -1)";
+    if (count != 4 || !ReadNumbers(c, kMaxPixel)) return "scroll needs X Y and the steps DX DY (scroll 540 960 0 -1)";
   } else if (c.verb == "keydown") {
     if (count != 1 || !FindScriptKey(c.args[0])) return "keydown needs one key name (accepted: " + ScriptKeyNames() + ")";
   } else if (c.verb == "text") {
     if (count != 1 || !UnescapeScriptText(c.args[0]))
       return "text needs the typed text, with \\\\ and \\xNN escapes only (text gift\\x20code)";
   } else if (c.verb == "resize") {
-    if (count != 1 || !ParseSize(c.args[0])) return "resize needs WIDTHxHEIGHT (resize 540x960)";
+    if (count != 1 || !ReadSize(c))
+      return "resize needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxScreenSide) + " (resize 540x960)";
   } else if (c.verb == "step") {
-    const auto dt = count >= 1 ? ParseSeconds(c.args[0]) : std::nullopt;
-    std::int64_t frames = 0;
-    const bool framesOk = count == 1 || (count == 2 && std::from_chars(c.args[1].data(), c.args[1].data() + c.args[1].size(), frames).ptr ==
-                                                           c.args[1].data() + c.args[1].size() && frames >= 0);
-    if (!dt || !framesOk) return "step needs a frame time in seconds and a frame count (step 0.0167 3)";
+    if (!ReadStep(c))
+      return "step needs a frame time of 0 or 0.000001 to 1 seconds (as --dt) and a frame count, at most " +
+             std::to_string(std::int64_t(kMaxRunSeconds)) + " seconds in all (step 0.0167 3)";
   } else {
     return "unknown command '" + QuoteForLog(c.verb) + "'";
   }
+  return std::nullopt;
+}
+
+// Puts one recorded file in dataDir (none: takes it away), keeping a different one there as
+// NAME.before-replay; written beside and renamed, so that no half-written save is ever in place.
+std::optional<std::string> PlaceDataFile(const std::filesystem::path& dataDir, const std::string& name,
+                                         const std::optional<std::string>& text) {
+  namespace fs = std::filesystem;
+  const fs::path target = dataDir / name;
+  std::error_code ec;
+  const bool present = fs::exists(fs::symlink_status(target, ec));
+  if (present && text && ReadFileText(target) == *text) return std::nullopt;
+  if (present) {
+    fs::path aside = target;
+    aside += ".before-replay";
+    fs::rename(target, aside, ec);
+    if (ec) return ec.message();
+    Log::Info("Host: the data folder's " + name + " is kept as " + aside.filename().string() +
+              ": the replay starts from the recorded one");
+  }
+  if (!text) return std::nullopt;
+  fs::path temporary = target;
+  temporary += ".replay-tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text->data(), std::streamsize(text->size()));
+    if (!out.flush()) return "cannot write " + temporary.filename().string();
+  }
+  fs::rename(temporary, target, ec);
+  if (ec) return ec.message();
   return std::nullopt;
 }
 
@@ -195,14 +259,14 @@ std::optional<AutomationScript> AutomationScript::Parse(const std::string& text,
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::string line = Trim(raw);
     if (line.empty()) continue;
-    ScriptCommand command{number, {}, {}};
+    ScriptCommand command{number, {}, {}, {}};
     std::istringstream words(line);
     words >> command.verb;
     if (command.verb == "text") {
       std::string rest;
       std::getline(words, rest);
       if (!Trim(rest).empty()) command.args.push_back(Trim(rest));
-    } else if (command.verb == "type" || command.verb == "option") {
+    } else if (command.verb == "type" || command.verb == "option" || command.verb == "datafile") {
       std::string name;
       words >> name;
       std::string rest;
@@ -213,21 +277,37 @@ std::optional<AutomationScript> AutomationScript::Parse(const std::string& text,
       for (std::string word; words >> word;) command.args.push_back(word);
     }
     auto why = Validate(command);
-    if (!why && command.verb == "option" && !script.commands_.empty() && script.commands_.back().verb != "option")
-      why = "option lines come before every other command";
+    if (!why) why = script.CheckPlace(command);
     if (why) {
       if (error) *error = sourceName + ":" + std::to_string(number) + ": " + *why;
       return std::nullopt;
     }
+    script.recording_ |= command.verb == "recording";
+    script.ended_ |= command.verb == "end";
     script.commands_.push_back(std::move(command));
   }
   return script;
 }
 
+// Where a line may stand: the header lines (recording, option, datafile) come first, end comes last.
+std::optional<std::string> AutomationScript::CheckPlace(const ScriptCommand& command) const {
+  if (ended_) return "end is the last line of a recording";
+  const std::string previous = commands_.empty() ? std::string() : commands_.back().verb;
+  if (command.verb == "recording" && !commands_.empty()) return "recording is the first line of a recording";
+  if (command.verb == "end" && !recording_) return "end closes a recording (one whose first line is recording)";
+  if (command.verb == "option" && !previous.empty() && previous != "option" && previous != "recording")
+    return "option lines come before every other command";
+  if (command.verb == "datafile" && !previous.empty() && previous != "option" && previous != "recording" &&
+      previous != "datafile")
+    return "datafile lines come after the options and before every other command";
+  return std::nullopt;
+}
+
 std::optional<AutomationScript> AutomationScript::Load(const std::string& path, std::string* error) {
-  auto text = ReadFileText(path);
+  std::string why;
+  auto text = ReadFileText(path, kMaxTextFileBytes, &why);
   if (!text) {
-    if (error) *error = path + ": cannot read the script";
+    if (error) *error = path + ": cannot read the script: " + why;
     return std::nullopt;
   }
   return Parse(*text, path, error);
@@ -255,7 +335,7 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     if (Application::isQuitRequested()) return true;
     if (c.verb == "wait") {
       // As Engine::RunSeconds: the run's unscaled time, which moves on while game time is paused.
-      const double end = Time::unscaledTimeAsDouble() + *ParseSeconds(c.args[0]) - 1e-9;
+      const double end = Time::unscaledTimeAsDouble() + c.numbers[0] - 1e-9;
       // A script's "step 0" holds the clock still (a recording's first frame): a wait would never end.
       if (scriptStep == 0.0 && Time::unscaledTimeAsDouble() < end)
         return fail(c, "wait cannot end while the frame step is 0");
@@ -264,7 +344,7 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
     } else if (c.verb == "tap") {
       // Script positions read like a screenshot (top-left origin); the engine counts from the bottom.
       Vector2 from_top{Screen::width() / 2.0f, Screen::height() / 2.0f};
-      if (c.args.size() == 2) from_top = {*ParseCoordinate(c.args[0]), *ParseCoordinate(c.args[1])};
+      if (c.args.size() == 2) from_top = {float(c.numbers[0]), float(c.numbers[1])};
       if (from_top.x < 0 || from_top.y < 0 || from_top.x >= float(Screen::width()) ||
           from_top.y >= float(Screen::height()))
         return fail(c, "tap " + c.args[0] + " " + c.args[1] + " is off the " + std::to_string(Screen::width()) +
@@ -282,7 +362,7 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
       if (auto why = AutomationTargets::Type(c.args[0], c.args[1])) return fail(c, *why);
       done(c);
     } else if (c.verb == "clock") {
-      if (auto why = MoveClock(clock, c.args[0])) return fail(c, *why);
+      if (auto why = MoveClock(clock, c)) return fail(c, *why);
       done(c);
     } else if (c.verb == "screenshot") {
       if (auto why = AutomationTargets::Screenshot(c.args[0])) return fail(c, *why);
@@ -298,17 +378,17 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
       Application::SetInBackground(c.verb == "background");
       done(c);
     } else if (c.verb == "quit") {
+      done(c);
       Application::Quit();
-      return true;
+      return WarnIfCutShort();
     } else if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
-      const Vector2 at = FromPixel(c.args[0], c.args[1]);
+      const Vector2 at = FromPixel(c.numbers[0], c.numbers[1]);
       if (c.verb == "press") Input::QueuePointerDown(at);
       else if (c.verb == "move") Input::QueuePointerMove(at);
       else Input::QueuePointerUp(at);
       done(c);
     } else if (c.verb == "scroll") {
-      EventSystem::QueueScroll(FromPixel(c.args[0], c.args[1]),
-                               {float(*ParseNumber(c.args[2])), float(*ParseNumber(c.args[3]))});
+      EventSystem::QueueScroll(FromPixel(c.numbers[0], c.numbers[1]), {float(c.numbers[2]), float(c.numbers[3])});
       done(c);
     } else if (c.verb == "keydown") {
       const ScriptKey& key = *FindScriptKey(c.args[0]);
@@ -319,29 +399,40 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
       EventSystem::QueueText(*UnescapeScriptText(c.args[0]));
       done(c);
     } else if (c.verb == "resize") {
-      const auto [w, h] = *ParseSize(c.args[0]);
-      Screen::SetSize(w, h);
+      Screen::SetSize(int(c.numbers[0]), int(c.numbers[1]));
       done(c);
     } else if (c.verb == "step") {
       if (!hooks.setFrameStep) return fail(c, "step needs a host that sets the frame time");
-      scriptStep = *ParseSeconds(c.args[0]);
+      scriptStep = c.numbers[0];
       hooks.setFrameStep(*scriptStep);
-      const std::int64_t frames = c.args.size() == 2 ? std::stoll(c.args[1]) : 1;
+      const auto frames = std::int64_t(c.numbers[1]);
       for (std::int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i)
         if (!frame()) return true;
     }
   }
+  return WarnIfCutShort();
+}
+
+// A recording without its end line stopped being written before its session ended (the program was
+// killed, the disk filled, the file was cut): the replay stops where the file does, and says so.
+bool AutomationScript::WarnIfCutShort() const {
+  if (!isWhole())
+    Log::Warning("Automation: " + source_ + " is a recording cut short (no \"end\" line after line " +
+                 std::to_string(commands_.empty() ? 0 : commands_.back().line) +
+                 "): the replay ends where the file does, not where the session did");
   return true;
 }
 
 bool AutomationScript::ApplyLeadingClocks(ManualWallClock& clock, std::string* error) {
-  auto first = std::find_if(commands_.begin(), commands_.end(),
-                            [](const ScriptCommand& c) { return c.verb != "option" && c.verb != "clock"; });
+  // A recording's header (recording, option, datafile) comes before its clock.
+  auto first = std::find_if(commands_.begin(), commands_.end(), [](const ScriptCommand& c) {
+    return c.verb != "option" && c.verb != "clock" && c.verb != "recording" && c.verb != "datafile";
+  });
   std::vector<ScriptCommand> leading;
   for (auto it = commands_.begin(); it != first; ++it)
     if (it->verb == "clock") leading.push_back(*it);
   for (const auto& c : leading)
-    if (auto why = MoveClock(clock, c.args[0])) {
+    if (auto why = MoveClock(clock, c)) {
       if (error) *error = source_ + ":" + std::to_string(c.line) + ": " + *why;
       return false;
     }
@@ -355,6 +446,35 @@ std::vector<std::string> AutomationScript::options() const {
   for (const auto& c : commands_)
     if (c.verb == "option") words.insert(words.end(), {c.args[0], *UnescapeScriptText(c.args[1])});
   return words;
+}
+
+bool AutomationScript::CheckOptions(
+    const std::function<std::optional<std::string>(const std::vector<std::string>&)>& check, std::string* error) const {
+  for (const auto& c : commands_) {
+    if (c.verb != "option") continue;
+    if (auto why = check({c.args[0], *UnescapeScriptText(c.args[1])})) {
+      if (error) *error = source_ + ":" + std::to_string(c.line) + ": " + *why;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<AutomationScript::DataFile> AutomationScript::dataFiles() const {
+  std::vector<DataFile> files;
+  for (const auto& c : commands_)
+    if (c.verb == "datafile")
+      files.push_back({c.args[0], c.args.size() == 2 ? UnescapeScriptText(c.args[1]) : std::nullopt});
+  return files;
+}
+
+bool AutomationScript::PlaceDataFiles(const std::filesystem::path& dataDir, std::string* error) const {
+  for (const auto& file : dataFiles())
+    if (auto why = PlaceDataFile(dataDir, file.name, file.text)) {
+      if (error) *error = source_ + ": cannot put the recorded " + file.name + " in '" + dataDir.string() + "': " + *why;
+      return false;
+    }
+  return true;
 }
 
 std::string ScriptCommand::ToLine() const {
@@ -432,8 +552,14 @@ const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
       {"scroll X Y DX DY", "wheel steps DX, DY at pixel X, Y in the next frame"},
       {"keydown NAME", "a key in the next frame: F2, Escape, or Backspace and Return for the selected field"},
       {"text TEXT", "typed text for the selected field (\\\\ is a backslash, \\xNN a byte: # is \\x23)"},
-      {"resize WxH", "the screen (the window) took this size"},
-      {"step DT [N]", "run N frames (default 1; 0 only sets the step) of DT seconds each, the recorded frame time"},
+      {"resize WxH", "the screen (the window) took this size (each side 1 to 16384)"},
+      {"step DT [N]", "run N frames (default 1; 0 only sets the step) of DT seconds each, the recorded frame time: "
+                      "0 or 0.000001 to 1 (as --dt), at most 10000000 seconds in all"},
+      {"recording", "the first line of a recording: a replay of one without its end line warns that it was cut short"},
+      {"datafile NAME [TEXT]", "a file of the data folder as the recording started (the save; no TEXT: there was "
+                               "none); put in place in the replay's data folder before the first scene, a different "
+                               "file there kept as NAME.before-replay"},
+      {"end", "the last line of a recording written whole"},
   };
   return commands;
 }

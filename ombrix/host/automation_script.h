@@ -19,8 +19,13 @@
 //   scroll X Y DX DY    wheel steps at pixel X, Y;   keydown NAME   a key for the next frame
 //   text TEXT           typed text for the selected field ("\\", "\x23" and other "\xNN" escapes)
 //   resize WxH          the screen's new size;   step DT [N]   run N frames (default 1) of DT seconds each
+//   recording           the first line of a recording: it is whole only when its last line is "end"
+//   datafile NAME [TEXT] a file of the data folder as the recording started (TEXT escaped as for "text";
+//                       no TEXT: there was none); the host puts it in place before the first scene
+//   end                 the last line of a recording written whole
 // "#" starts a comment; a leading UTF-8 byte-order mark is ignored. Errors name the line ("script.txt:3: ...").
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +42,11 @@ namespace ombrix {
 // The longest span of game time a run or a wait may ask for (about 115 days): more cannot be meant, and a
 // frame clock summing steps stays exact far beyond it.
 constexpr double kMaxRunSeconds = 1e7;
+// A fixed frame step (--dt, a script's "step"): at least a microsecond, shorter than any frame a window
+// draws, yet long enough that the run's clock still moves on by it at kMaxRunSeconds (so that a wait
+// ends); at most a second, past which nothing on screen would move as a game does.
+constexpr double kMinFrameStep = 1e-6;
+constexpr double kMaxFrameStep = 1;
 
 class Engine;
 class ManualWallClock;
@@ -45,6 +55,7 @@ struct OMBRIX_API ScriptCommand {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;  // for "type": the name, then the rest of the line; for "text": the line
+  std::vector<double> numbers;    // the numeric arguments, read and bounds-checked once as the line parsed
   // The command as a script line ("click PrayButton").
   std::string ToLine() const;
 };
@@ -89,6 +100,23 @@ class OMBRIX_API AutomationScript {
 
   // The "option" lines' words, in order ("--scene", "Game", "--seed", "7").
   std::vector<std::string> options() const;
+  // Checks the "option" lines one by one as the host reads options; false with "NAME:LINE: why".
+  bool CheckOptions(const std::function<std::optional<std::string>(const std::vector<std::string>&)>& check,
+                    std::string* error) const;
+
+  // A recording ("recording" first): whether its "end" line is there, that is, it was written whole.
+  bool isRecording() const { return recording_; }
+  bool isWhole() const { return !recording_ || ended_; }
+  // The "datafile" lines: a name and the file's text, none when the recorded folder had no such file.
+  struct DataFile {
+    std::string name;
+    std::optional<std::string> text;
+  };
+  std::vector<DataFile> dataFiles() const;
+  // Puts the "datafile" files in dataDir as they were when the recording started (one recorded as absent
+  // is taken away); a different file already there is kept as NAME.before-replay. The host calls this
+  // before the first scene starts. False with the reason when a file cannot be put in place.
+  bool PlaceDataFiles(const std::filesystem::path& dataDir, std::string* error) const;
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }
 
@@ -99,8 +127,12 @@ class OMBRIX_API AutomationScript {
   static const std::vector<CommandHelp>& Commands();
 
  private:
+  std::optional<std::string> CheckPlace(const ScriptCommand& command) const;
+  bool WarnIfCutShort() const;
+
   std::string source_;
   std::vector<ScriptCommand> commands_;
+  bool recording_ = false, ended_ = false;
 };
 
 }  // namespace ombrix

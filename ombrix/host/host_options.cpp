@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ombrix/core/log_quote.h"
 #include "ombrix/host/automation_script.h"
 #include "ombrix/host/named_time_zone.h"
 
@@ -28,24 +29,33 @@ Error RunSeconds(const std::string& v, std::optional<double>& out) {
   return std::nullopt;
 }
 
-// A frame step: above 0, and at most a second, past which nothing on screen would move as a game does.
+// A frame step, within the bounds a script's "step" has too.
 Error FrameStep(const std::string& v, std::optional<double>& out) {
   double number = 0;
-  if (!ParseNumber(v, number) || !(number > 0 && number <= 1))
-    return "--dt needs a number of seconds above 0 and at most 1";
+  if (!ParseNumber(v, number) || !(number >= kMinFrameStep && number <= kMaxFrameStep))
+    return "--dt needs a number of seconds from 0.000001 to 1";
   out = number;
+  return std::nullopt;
+}
+
+// A value holding a control byte (a script's "\x00" or "\x1B" escape) names no scene, file or setting;
+// refused here, it never reaches a message or the terminal.
+Error ControlCharacter(const std::string& name, const std::string& v) {
+  for (unsigned char c : v)
+    if (c < 0x20 || c == 0x7F) return name + "'s value '" + QuoteForLog(v) + "' holds a control character";
   return std::nullopt;
 }
 
 Error Text(const std::string& name, const std::string& v, std::string& out) {
   if (v.empty()) return name + " needs a value";
+  if (Error why = ControlCharacter(name, v)) return why;
   out = v;
   return std::nullopt;
 }
 
 Error TimeZone(const std::string& v, std::string& out) {
   if (!NamedTimeZone::Find(v))
-    return "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named '" + v +
+    return "--tz needs an IANA time zone name such as Asia/Shanghai, Europe/Berlin or UTC (none named '" + QuoteForLog(v) +
            "' in " + NamedTimeZone::kZoneFolder + ")";
   out = v;
   return std::nullopt;
@@ -76,7 +86,7 @@ const OptionRow kOptions[] = {
        if (!ParseNumber(v, number) || number < 0) return "--frames needs a whole number";
        return o.frames = number, std::nullopt;
      }},
-    {"--dt", "SECONDS", "fixed frame step, above 0 and at most 1 (headless default 1/60)",
+    {"--dt", "SECONDS", "fixed frame step, 0.000001 to 1 (headless default 1/60)",
      [](HostOptions& o, const std::string& v) { return FrameStep(v, o.dt); }},
     {"--script", "FILE", "run an automation script (see Script commands); a headless run ends with it",
      [](HostOptions& o, const std::string& v) { return Text("--script", v, o.script); }},
@@ -205,6 +215,15 @@ bool AddScriptOptions(HostOptions& options, std::string* error) {
   if (options.script.empty()) return true;
   auto script = AutomationScript::Load(options.script, error);
   if (!script) return false;
+  // Each line alone first, so that a bad value names its line.
+  const bool linesGood = script->CheckOptions(
+      [](const std::vector<std::string>& words) -> Error {
+        std::string why;
+        if (ParseHostOptions(words, &why)) return std::nullopt;
+        return why;
+      },
+      error);
+  if (!linesGood) return false;
   auto named = ParseHostOptions(script->options(), error);
   if (!named) {
     if (error) *error = options.script + ": " + *error;
@@ -234,11 +253,12 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (const AppOptionSpec* own = FindAppOption(args[i])) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return fail(own->name + " needs a value");
+      if (Error why = ControlCharacter(own->name, args[i + 1])) return fail(*why);
       options.appOptions[own->name] = args[++i];
       continue;
     }
     const OptionRow* row = FindOption(args[i]);
-    if (!row) return fail("unknown option '" + args[i] + "'");
+    if (!row) return fail("unknown option '" + QuoteForLog(args[i]) + "'");
     std::string value;
     if (!row->value.empty()) {
       if (i + 1 >= args.size()) {

@@ -254,6 +254,7 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
   int status = kExitOk;
   const std::unique_ptr<SessionFiles> owned = files ? std::move(files) : SessionFiles::Open(options, {}, &status);
   if (!owned) return status;
+  const std::string dataDir = Application::persistentDataPath();
   SessionGuard guard;
 
   std::optional<AutomationScript> script;
@@ -287,6 +288,8 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     WallClock::Set(manualClock);
     std::string error;
     if (!script->ApplyLeadingClocks(*manualClock, &error)) return FailLogged(kExitScript, "Automation: " + error);
+    // A recording starts from the save it was made with, in this run's data folder.
+    if (!script->PlaceDataFiles(dataDir, &error)) return FailLogged(kExitSetup, error);
   } else if (zone) {
     WallClock::Set(std::make_shared<SystemWallClock>(local));
   }
@@ -303,7 +306,7 @@ int RunSession(const HostOptions& options, IHostWindow* window, const std::strin
     recorder = SessionRecorder::Open(options.record,
                                      {options.scene, seed, Screen::width(), Screen::height(),
                                       RecordedTimeZone(options.timeZone), options.appOptions,
-                                      std::chrono::time_point_cast<std::chrono::seconds>(WallClock::UtcNow())},
+                                      std::chrono::time_point_cast<std::chrono::seconds>(WallClock::UtcNow()), dataDir},
                                      &error);
     if (!recorder) return FailLogged(kExitSetup, error);
     clock.SetObserver([&recorder](double dt) { recorder->Frame(dt); });

@@ -10,6 +10,7 @@
 
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
 #include "ombrix/core/screen.h"
@@ -50,8 +51,28 @@ std::optional<std::string_view> KeyName(std::optional<KeyCode> app, std::optiona
 bool RunsAFrame(const std::string& verb) { return verb == "tap" || verb == "click" || verb == "key"; }
 // Frames are recorded as steps, and the options and the clock in the header.
 // A resize is written where the screen changed (NoteScreenSize), whoever changed it.
+// A replayed recording's own header and end are written afresh.
 bool LeavesNoLine(const std::string& verb) {
-  return verb == "wait" || verb == "step" || verb == "quit" || verb == "option" || verb == "resize";
+  return verb == "wait" || verb == "step" || verb == "option" || verb == "resize" || verb == "recording" ||
+         verb == "datafile" || verb == "end";
+}
+
+// "datafile NAME TEXT" for each file the recording carries, "datafile NAME" for one the folder lacks.
+std::string DataFileLines(const std::string& dataDir) {
+  std::string lines;
+  if (dataDir.empty()) return lines;
+  for (const auto& name : CurrentAppIdentity().recordedFiles) {
+    const fs::path path = fs::path(dataDir) / name;
+    std::error_code ec;
+    std::string why;
+    std::optional<std::string> text;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+      text = ReadFileText(path, kMaxTextFileBytes, &why);
+      if (!text) Log::Warning("Host: the recording carries no " + name + " (" + why + "); its replay starts without one");
+    }
+    lines += "datafile " + name + (text ? " " + EscapeScriptText(*text) : std::string()) + "\n";
+  }
+  return lines;
 }
 
 }  // namespace
@@ -70,7 +91,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
   }
   std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(file));
   std::string header = "# A recorded session. Replay: " + CurrentAppIdentity().name + " --headless --script " +
-                       fs::path(path).filename().string() + "\n";
+                       fs::path(path).filename().string() + "\nrecording\n";
   auto option = [&](const char* name, const std::string& value) {
     if (!value.empty()) header += fmt::format("option {} {}\n", name, EscapeScriptText(value));
   };
@@ -79,6 +100,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
   option("--size", fmt::format("{}x{}", run.width, run.height));
   option("--tz", run.timeZone);
   for (const auto& [name, value] : run.appOptions) option(name.c_str(), value);
+  header += DataFileLines(run.dataDir);
   header += "clock " + FormatIso8601(run.wallClock) + "\n";
   recorder->width_ = run.width;
   recorder->height_ = run.height;
@@ -106,14 +128,15 @@ SessionRecorder::SessionRecorder(std::FILE* file) : file_(file) {
       [this](bool background) { Event(background ? "background" : "foreground"); });
 }
 
-// What is pending reaches the file; input that no frame took, and a command whose frame never ran, had
-// no effect and are left out.
+// What is pending reaches the file: the last frame's commands (a screenshot, the quit) and input that no
+// frame took (its replay takes none either); a command whose frame never ran had no effect and is left
+// out. The end line says the recording is whole.
 SessionRecorder::~SessionRecorder() {
   Input::SetQueueObserver(nullptr);
   Keyboard::SetQueueObserver(nullptr);
   EventSystem::SetQueueObserver({});
   Application::RemoveBackgroundListener(backgroundListener_);
-  if (pendingFrames_ > 0) Write(StepLine(*step_, pendingFrames_));
+  Write((pendingFrames_ > 0 ? StepLine(*step_, pendingFrames_) : std::string()) + lines_ + "end\n");
   if (std::fclose(file_) != 0) WarnOnce();
 }
 

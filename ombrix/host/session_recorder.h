@@ -1,8 +1,9 @@
-// Records a session as an automation script that replays it headless: the options that shape the run
-// and the wall clock at its start, then frame by frame the window's input as events (press, move,
-// release, scroll, keydown, text, resize), a script's commands as they ran, and every frame's step.
-// Each frame's lines reach the file when the next frame starts (a run of identical steps at least once a
-// second), and the rest when the recorder goes, so the file is whole however the session ends.
+// Records a session as an automation script that replays it headless: the options that shape the run,
+// the data folder's files it started from (the save) and the wall clock at its start, then frame by frame
+// the window's input as events (press, move, release, scroll, keydown, text, resize), a script's commands
+// as they ran, and every frame's step. Each frame's lines reach the file when the next frame starts (a run
+// of identical steps at least once a second), and the rest with the closing "end" line when the recorder
+// goes: a recording without it was cut short, and its replay says so.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@ struct RecordedRun {
   std::string timeZone;  // empty: not recorded
   std::map<std::string, std::string> appOptions;  // the program's own options as given (HostOptions)
   UtcTime wallClock;
+  std::string dataDir = {};  // the folder whose AppIdentity::recordedFiles the recording carries; empty: none
 };
 
 class OMBRIX_API SessionRecorder {

@@ -1,4 +1,7 @@
 // Automation scripts: every command against a live engine, and parse errors that name the line.
+#include <filesystem>
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/host/automation_script.h"
+#include "tests/support/unique_temp_path.h"
 
 namespace ombrix {
 namespace {
@@ -45,6 +49,18 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
     EXPECT_FALSE(AutomationScript::Parse(c.text, "s.txt", &error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// A script that cannot be read says why: a 2 MB line is past the size a script may have.
+TEST(AutomationScriptParseTest, AScriptThatCannotBeReadSaysWhy) {
+  const std::filesystem::path file = dreamweave::testing::UniqueTempPath("long_line") += ".txt";
+  std::ofstream(file) << "text " << std::string(2 << 20, 'a') << "\n";
+  std::string error;
+  EXPECT_FALSE(AutomationScript::Load(file.string(), &error));
+  EXPECT_EQ(error, file.string() + ": cannot read the script: larger than 1048576 bytes (2097158)");
+  std::filesystem::remove(file);
+  EXPECT_FALSE(AutomationScript::Load(file.string(), &error));
+  EXPECT_EQ(error, file.string() + ": cannot read the script: No such file or directory");
 }
 
 TEST(AutomationScriptParseTest, LeadingByteOrderMarkIsIgnored) {

@@ -11,6 +11,7 @@
 
 #include "app/scenes.h"
 #include "ombrix/core/application.h"
+#include "ombrix/core/automation_targets.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
@@ -34,10 +35,12 @@ const bool kIdentitySet = [] {
   identity.name = "dreamweave";
   identity.options = {{"--ads", "SPEC", "the simulated advertising library"},
                       {"--platform", "SPEC", "the simulated game platform"}};
+  identity.recordedFiles = {"SaveData.json"};
   SetAppIdentity(identity);
   return true;
 }();
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -96,7 +99,7 @@ class RecordedInputTest : public ::testing::Test {
   Trip RoundTrip(const std::vector<std::function<void()>>& frames, const std::vector<double>& steps) {
     std::vector<std::string> original;
     {
-      auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {}, {}}, nullptr);
+      auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {}, {}, {}}, nullptr);
       EXPECT_TRUE(recorder);
       for (std::size_t i = 0; i < frames.size(); ++i) {
         recorder->Listen(true);
@@ -165,7 +168,7 @@ TEST_F(RecordedInputTest, EveryInputKindComesBackAtItsFrame) {
   std::vector<double> steps;
   for (const auto& c : cases) {
     frames.push_back(c.queue);
-    steps.push_back(0.1 + 0.2 * double(steps.size()));  // steps with no short decimal form
+    steps.push_back(0.1 + 0.1 * double(steps.size()));  // steps with no short decimal form
   }
   const Trip trip = RoundTrip(frames, steps);
   EXPECT_EQ(trip.replayed, trip.queued);
@@ -195,7 +198,7 @@ TEST_F(RecordedInputTest, HoverIsItsLastMoveAndQuietFramesOneLine) {
 // Minimising the window (the app in the background) pauses music and adverts, so a replay must do it too.
 TEST_F(RecordedInputTest, TheWindowGoingToTheBackgroundAndBackIsRecordedAtItsFrame) {
   {
-    auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {}, {}}, nullptr);
+    auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {}, {}, {}}, nullptr);
     ASSERT_TRUE(recorder);
     for (bool background : {true, false}) {
       recorder->Listen(true);
@@ -224,30 +227,33 @@ TEST_F(RecordedInputTest, TheWindowGoingToTheBackgroundAndBackIsRecordedAtItsFra
 TEST_F(RecordedInputTest, ScriptCommandsAreRecordedAsWritten) {
   {
     auto recorder = SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "Asia/Tokyo", {{"--ads", "fill=none"}, {"--platform", "adult"}},
-                                                          *ParseIso8601("2026-12-22T08:00:00Z")},
+                                                          *ParseIso8601("2026-12-22T08:00:00Z"), {}},
                                           nullptr);
     std::string error;
-    auto script = AutomationScript::Parse("wait 0.05\ntap 5 6\nclock +60\nkey F2\nwait 0.02\nquit\n", "s", &error);
+    auto script = AutomationScript::Parse(
+        "wait 0.05\ntap 5 6\nclock +60\nkey F2\nwait 0.02\nscreenshot last.png\nquit\n", "s", &error);
     ASSERT_TRUE(script) << error;
     auto frameClock = std::make_unique<SessionFrameClock>(std::make_unique<FixedStepClock>(0.01));
     frameClock->SetObserver([&](double dt) { recorder->Frame(dt); });
     Engine engine(std::move(frameClock));
     ManualWallClock clock;
     AutomationScript::Hooks hooks{{}, {}, [&](const ScriptCommand& c) { recorder->Command(c); }};
+    AutomationTargets::SetScreenshotHandler([](const std::string&) { return std::optional<std::string>(); });
     ASSERT_TRUE(script->Run(engine, clock, &error, hooks)) << error;
+    AutomationTargets::SetScreenshotHandler(nullptr);
   }
   EXPECT_EQ(ReadAll(path),
             "# A recorded session. Replay: dreamweave --headless --script " + path.filename().string() +
-                "\n"
+                "\nrecording\n"
                 "option --scene Game\noption --seed 7\noption --size 540x960\noption --tz Asia/Tokyo\n"
                 "option --ads fill=none\noption --platform adult\nclock 2026-12-22T08:00:00Z\n"
-                "step 0.01 5\ntap 5 6\nclock +60\nkey F2\nstep 0.01 2\n");
+                "step 0.01 5\ntap 5 6\nclock +60\nkey F2\nstep 0.01 2\nscreenshot last.png\nquit\nend\n");
 }
 
 // A value with spaces, a comment sign or a backslash comes back from the recording as it was given.
 TEST_F(RecordedInputTest, OptionValuesReplayAsGiven) {
   const std::string spec = " fill=none, latency=0.2 #slow\\";
-  SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {{"--ads", spec}}, {}}, nullptr);
+  SessionRecorder::Open(path.string(), {"Game", 7, 540, 960, "", {{"--ads", spec}}, {}, {}}, nullptr);
   std::string error;
   auto script = AutomationScript::Load(path.string(), &error);
   ASSERT_TRUE(script) << error;
@@ -255,6 +261,9 @@ TEST_F(RecordedInputTest, OptionValuesReplayAsGiven) {
 }
 
 TEST(RecordedScriptParseTest, NewCommandsCheckTheirArguments) {
+  constexpr const char* kStepError =
+      "s:1: step needs a frame time of 0 or 0.000001 to 1 seconds (as --dt) and a frame count, at most 10000000 "
+      "seconds in all (step 0.0167 3)";
   struct Case {
     const char* text;
     const char* error;
@@ -263,9 +272,21 @@ TEST(RecordedScriptParseTest, NewCommandsCheckTheirArguments) {
       {"scroll 1 2 3", "s:1: scroll needs X Y and the steps DX DY (scroll 540 960 0 -1)"},
       {"keydown Space", "s:1: keydown needs one key name (accepted: F2, Escape, Backspace, Return)"},
       {"text a\\x2", "s:1: text needs the typed text, with \\\\ and \\xNN escapes only (text gift\\x20code)"},
-      {"resize 540", "s:1: resize needs WIDTHxHEIGHT (resize 540x960)"},
-      {"step -1", "s:1: step needs a frame time in seconds and a frame count (step 0.0167 3)"},
-      {"step 0.1 x", "s:1: step needs a frame time in seconds and a frame count (step 0.0167 3)"},
+      {"resize 540", "s:1: resize needs WIDTHxHEIGHT, each from 1 to 16384 (resize 540x960)"},
+      {"resize 99999x960", "s:1: resize needs WIDTHxHEIGHT, each from 1 to 16384 (resize 540x960)"},
+      {"step -1", kStepError},
+      {"step 0.1 x", kStepError},
+      {"step 0.016 99999999999999999999", kStepError},  // past a 64-bit count: no exception, a line error
+      {"step 1e-300", kStepError},                      // a step the clock cannot add, so a wait never ends
+      {"step 1e7", kStepError},                         // longer than --dt allows
+      {"step 1 10000001", kStepError},                  // longer than the longest run in all
+      {"press 1e300 5", "s:1: press needs an X and a Y (press 540 960)"},
+      {"recording\nwait 1\nrecording", "s:3: recording is the first line of a recording"},
+      {"wait 1\nend", "s:2: end closes a recording (one whose first line is recording)"},
+      {"recording\nend\nwait 1", "s:3: end is the last line of a recording"},
+      {"datafile ../../x.txt abc", "s:1: datafile needs one of the data folder's files a recording carries "
+                                  "(SaveData.json) and its text"},
+      {"wait 1\ndatafile SaveData.json {}", "s:2: datafile lines come after the options and before every other command"},
       {"option --data-dir x", "s:1: option needs one of --scene, --seed, --size, --tz, --ads, --platform and its value"},
       {"wait 1\noption --seed 1", "s:2: option lines come before every other command"},
       {"option --ads a\\x2", "s:1: option's value takes \\\\ and \\xNN escapes only (option --ads fill\\x20none)"},
@@ -275,6 +296,26 @@ TEST(RecordedScriptParseTest, NewCommandsCheckTheirArguments) {
     EXPECT_FALSE(AutomationScript::Parse(c.text, "s", &error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// A recording's header: its options, the files it carries and its clock, which is set before the first
+// scene starts, as a handwritten script's leading clock is.
+TEST(RecordedScriptParseTest, TheHeaderCarriesTheFilesAndTheStartingClock) {
+  std::string error;
+  auto script = AutomationScript::Parse(
+      "recording\noption --seed 7\ndatafile SaveData.json {\"lv\":\\x2010}\\x0A\nclock 2027-01-01T00:00:00Z\nwait 1\nend\n",
+      "rec.txt", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_TRUE(script->isRecording() && script->isWhole());
+  ASSERT_EQ(script->dataFiles().size(), 1u);
+  EXPECT_EQ(script->dataFiles()[0].text, "{\"lv\": 10}\n");
+  ManualWallClock clock;
+  ASSERT_TRUE(script->ApplyLeadingClocks(clock, &error)) << error;
+  EXPECT_EQ(clock.UtcNow(), *ParseIso8601("2027-01-01T00:00:00Z"));
+  auto cut = AutomationScript::Parse("recording\ndatafile SaveData.json\nwait 1\n", "cut.txt", &error);
+  ASSERT_TRUE(cut) << error;
+  EXPECT_FALSE(cut->isWhole());
+  EXPECT_EQ(cut->dataFiles()[0].text, std::nullopt);  // the recorded folder had no save
 }
 
 // The options a script names fill what the command line left out; a bad one names the script.
@@ -288,9 +329,20 @@ TEST(RecordedScriptParseTest, ScriptOptionsFillWhatTheCommandLineLeftOut) {
   EXPECT_EQ(options->seed, 3u);  // the command line wins
   EXPECT_EQ(std::pair(options->width, options->height), std::pair(360, 640));
   EXPECT_EQ(options->AppOption("--ads"), "fill=none");
-  std::ofstream(file) << "option --tz Mars/Olympus\n";
-  EXPECT_FALSE(AddScriptOptions(*options, &error));
-  EXPECT_THAT(error, HasSubstr(file.string() + ": --tz needs an IANA time zone name"));
+  // A bad value names the script's line; a control byte from an escape is shown escaped, not cut at.
+  struct {
+    const char* text;
+    const char* error;
+  } bad[] = {
+      {"option --scene Game\noption --tz Mars/Olympus\n", ":2: --tz needs an IANA time zone name"},
+      {"option --scene Ga\\x00me\n", ":1: --scene's value 'Ga\\x00me' holds a control character"},
+      {"option --ads fill=none\\x1B[2J\n", ":1: --ads's value 'fill=none\\x1B[2J' holds a control character"},
+  };
+  for (const auto& c : bad) {
+    std::ofstream(file) << c.text;
+    EXPECT_FALSE(AddScriptOptions(*options, &error)) << c.text;
+    EXPECT_THAT(error, HasSubstr(file.string() + c.error));
+  }
   fs::remove(file);
 }
 
@@ -344,6 +396,42 @@ TEST_F(RecordedSessionTest, AHeadlessScriptedRunReplaysToTheSameSaveAndScreensho
   EXPECT_EQ(Save("replay"), Save("orig"));  // the replay's clock starts where the recorded one did
   for (const char* shot : {"a.png", "b.png"})
     EXPECT_EQ(ReadAll(dir / ("replay_" + std::string(shot))), ReadAll(dir / ("orig_" + std::string(shot)))) << shot;
+}
+
+// A recording carries the save it started from: replayed in another data folder (an empty one, or one
+// holding another game, which is kept aside) it plays the recorded game; one cut short says so.
+TEST_F(RecordedSessionTest, AReplayStartsFromTheRecordedSaveAndACutRecordingSaysSo) {
+  ASSERT_EQ(Run({"--headless", "--scene", "Game", "--seconds", "0.2"}, "orig"), kExitOk);
+  const std::string levelOne = Save("orig");
+  std::string levelTen = levelOne;
+  ASSERT_NE(levelTen.find("\"lv\":1,"), std::string::npos);
+  levelTen.replace(levelTen.find("\"lv\":1,"), 7, "\"lv\":10,");
+  std::ofstream(dir / "orig" / "SaveData.json") << levelTen;
+  const std::string shot = (dir / "orig_a.png").string();
+  std::ofstream(dir / "play.txt") << "wait 0.3\nscreenshot " << shot << "\nquit\n";
+  ASSERT_EQ(Run({"--headless", "--scene", "Game", "--size", "540x960", "--script", (dir / "play.txt").string(),
+                 "--record", (dir / "rec.txt").string()},
+                "orig"),
+            kExitOk);
+  const std::string recording = ReadAll(dir / "rec.txt");
+  EXPECT_THAT(recording, HasSubstr("datafile SaveData.json {\"data\":{"));
+  EXPECT_THAT(recording, HasSubstr("screenshot " + shot + "\nquit\nend\n"));  // the last frame's commands
+
+  ASSERT_EQ(Run({"--headless", "--script", ForReplay(dir / "rec.txt").string()}, "empty"), kExitOk);
+  EXPECT_THAT(Save("empty"), HasSubstr("\"lv\":10,"));
+  EXPECT_EQ(Save("empty"), Save("orig"));
+  EXPECT_EQ(ReadAll(dir / "replay_a.png"), ReadAll(shot));
+  fs::create_directories(dir / "other");
+  std::ofstream(dir / "other" / "SaveData.json") << levelOne;
+  ASSERT_EQ(Run({"--headless", "--script", ForReplay(dir / "rec.txt").string()}, "other"), kExitOk);
+  EXPECT_EQ(Save("other"), Save("orig"));
+  EXPECT_EQ(ReadAll(dir / "other" / "SaveData.json.before-replay"), levelOne);
+  EXPECT_THAT(ReadAll(dir / "empty" / "dreamweave.log"), Not(HasSubstr("cut short")));
+
+  std::ofstream(dir / "cut.txt") << recording.substr(0, recording.find("screenshot"));
+  ASSERT_EQ(Run({"--headless", "--script", (dir / "cut.txt").string()}, "cut"), kExitOk);
+  EXPECT_THAT(ReadAll(dir / "cut" / "dreamweave.log"),
+              HasSubstr((dir / "cut.txt").string() + " is a recording cut short (no \"end\" line after line "));
 }
 
 // Hands SDL events to the desktop window's own queue at chosen frames, as a player's input arrives, and
