@@ -2,18 +2,24 @@
 // stops the program at once with exit status 2.
 #include "app/simulation_settings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "simulated_ads/simulated_ad_library.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/log_quote.h"
 #include "ombrix/core/resources.h"
 
 namespace dreamweave {
 namespace {
 
 namespace fs = std::filesystem;
+
+bool HasControlByte(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
 
 // Fills the texts not given on the command line from the file. False with error set.
 bool ReadFile(const fs::path& path, bool mustExist, SimulationSettings& out, std::string* error) {
@@ -23,16 +29,22 @@ bool ReadFile(const fs::path& path, bool mustExist, SimulationSettings& out, std
     if (error) *error = path.string() + ": " + why;
     return false;
   };
-  auto text = ombrix::ReadFileText(path);
-  if (!text) return fail("cannot read the settings file");
   std::string why;
+  auto text = ombrix::ReadFileText(path, ombrix::kMaxTextFileBytes, &why);
+  if (!text) return fail("cannot read the settings file: " + why);
   auto json = ombrix::ParseJson(*text, &why);
   if (!json || !json->is_object())
-    return fail("not a JSON object (" + (why.empty() ? "wrong kind" : why) + R"(): {"ads": "fill=none", "platform": "below-age"})");
+    return fail("not a JSON object (" + (why.empty() ? "wrong kind" : ombrix::QuoteForLog(why)) +
+                R"(): {"ads": "fill=none", "platform": "below-age"})");
   for (const auto& [key, value] : json->items()) {
+    // Keys and values come from the file: quoted, so that an escaped NUL cannot cut the message and an
+    // escaped terminal sequence cannot reach the terminal.
     auto string = ombrix::AsString(value);
     if ((key != "ads" && key != "platform") || !string)
-      return fail("'" + key + R"(' is not one of the settings "ads" and "platform", each a text as after --ads and --platform)");
+      return fail("'" + ombrix::QuoteForLog(key) +
+                  R"(' is not one of the settings "ads" and "platform", each a text as after --ads and --platform)");
+    if (HasControlByte(*string))
+      return fail("'" + key + "' holds a control character ('" + ombrix::QuoteForLog(*string) + "')");
     std::string& slot = key == "ads" ? out.adsText : out.platformText;
     if (slot.empty()) slot = *string;
   }

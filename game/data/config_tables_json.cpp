@@ -1,85 +1,146 @@
-// Table rows from JSON: every row checked, so one bad value rejects the table instead of reading as a
-// wrapped or truncated number.
+// Table rows from JSON, each checked against its table's schema: exactly its keys (case-sensitive), each a
+// whole number of its field's width and at least 1, the rows in ascending order, and a row for every
+// number the game looks up. One bad row refuses the table, so that a damaged file never plays as zeros.
 #include "game/data/config_tables_json.h"
 
+#include <cctype>
+#include <cstdint>
+
 #include "ombrix/core/json_safe.h"
+#include "ombrix/core/log_quote.h"
 
 namespace dreamweave {
 namespace {
 
 using json = nlohmann::json;
 
-// One optional integer key of a row; false when present with the wrong kind or range.
-template <class Int>
-bool ReadKey(const json& row, const char* key, Int& field) {
-  auto value = row.find(key);
-  if (value == row.end()) return true;
-  std::optional<Int> read;
-  if constexpr (sizeof(Int) == 4) {
-    read = ombrix::AsInt32(*value);
-  } else {
-    read = ombrix::AsInt64(*value);
-  }
-  if (read) field = *read;
-  return read.has_value();
+// One key of a row: its name, its width and where the row keeps it.
+template <class Row>
+struct KeySpec {
+  const char* name;
+  bool wide;  // 64-bit, else 32-bit
+  std::int64_t Row::*wideField;
+  std::int32_t Row::*narrowField;
+};
+
+// A table: its list, its keys (the first is the row's number), and the numbers that must have a row.
+template <class Row>
+struct TableSpec {
+  const char* listKey;
+  std::vector<KeySpec<Row>> keys;
+  std::int32_t firstNeeded, lastNeeded;
+  const char* neededWhat;  // "每一关", for the message about a missing row
+};
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  std::string_view other(b);
+  if (a.size() != other.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(other[i])))
+      return false;
+  return true;
 }
 
-// The array under listKey, each element read by readRow; errors name the row and key.
-template <class Row, class ReadRow>
-std::optional<std::vector<Row>> ParseRows(std::string_view text, const char* listKey, ReadRow readRow,
-                                          std::string* error) {
+// Why a key that is not the table's is refused, with the key it was probably meant to be.
+template <class Row>
+std::string UnknownKey(const std::string& where, const std::string& key, const std::vector<KeySpec<Row>>& keys) {
+  std::string known;
+  for (const auto& spec : keys) {
+    if (SameIgnoringCase(key, spec.name))
+      return where + "." + ombrix::QuoteForLog(key, 64) + " 不是表中的键（应为 " + spec.name + "，键名区分大小写）";
+    known += (known.empty() ? "" : "、") + std::string(spec.name);
+  }
+  return where + "." + ombrix::QuoteForLog(key, 64) + " 不是表中的键（只有 " + known + "）";
+}
+
+// Reads one row into `row`; the reason when it breaks the schema.
+template <class Row>
+std::optional<std::string> ReadRow(const json& element, const std::string& where, const TableSpec<Row>& spec,
+                                   Row& row) {
+  if (!element.is_object()) return where + " 应为对象（现为 " + std::string(element.type_name()) + "）";
+  for (const auto& item : element.items()) {
+    bool known = false;
+    for (const auto& key : spec.keys) known |= item.key() == key.name;
+    if (!known) return UnknownKey(where, item.key(), spec.keys);
+  }
+  for (const auto& key : spec.keys) {
+    auto value = element.find(key.name);
+    if (value == element.end()) return where + " 缺少 " + key.name;
+    const std::optional<std::int64_t> number =
+        key.wide ? ombrix::AsInt64(*value)
+                 : (ombrix::AsInt32(*value) ? std::optional<std::int64_t>(*ombrix::AsInt32(*value)) : std::nullopt);
+    if (!number || *number < 1) {
+      const std::int64_t largest = key.wide ? INT64_MAX : INT32_MAX;
+      return where + "." + key.name + " 应为正整数（1 到 " + std::to_string(largest) + "，现为 " +
+             ombrix::QuoteForLog(value->dump(), 64) + "）";
+    }
+    if (key.wide) row.*key.wideField = *number;
+    else row.*key.narrowField = static_cast<std::int32_t>(*number);
+  }
+  return std::nullopt;
+}
+
+template <class Row>
+std::optional<std::vector<Row>> ParseRows(std::string_view text, const TableSpec<Row>& spec, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<Row>> {
+    *error = why;
+    return std::nullopt;
+  };
   std::string parseError;
   auto root = ombrix::ParseJson(text, &parseError);
-  if (!root) {
-    *error = "不是有效的JSON（" + parseError + "）";
-    return std::nullopt;
-  }
-  auto list = root->is_object() ? root->find(listKey) : root->end();
-  if (!root->is_object() || list == root->end() || !list->is_array()) {
-    *error = std::string("缺少数组\"") + listKey + "\"";
-    return std::nullopt;
-  }
+  if (!root) return fail("不是有效的JSON（" + parseError + "）");
+  auto list = root->is_object() ? root->find(spec.listKey) : root->end();
+  if (!root->is_object() || list == root->end() || !list->is_array())
+    return fail(std::string("缺少数组\"") + spec.listKey + "\"");
+  const KeySpec<Row>& number = spec.keys.front();
   std::vector<Row> rows;
   rows.reserve(list->size());
+  std::int32_t needed = spec.firstNeeded;  // the next number that must have a row
   for (std::size_t i = 0; i < list->size(); ++i) {
-    const json& element = (*list)[i];
+    const std::string where = std::string(spec.listKey) + "[" + std::to_string(i) + "]";
     Row row;
-    const char* badKey = element.is_object() ? readRow(element, row) : "";
-    if (badKey) {
-      *error = std::string(listKey) + "[" + std::to_string(i) + "]" + (*badKey ? std::string(".") + badKey : "") +
-               " 的类型错误或数值超出范围";
-      return std::nullopt;
-    }
+    if (auto why = ReadRow((*list)[i], where, spec, row)) return fail(*why);
+    const std::int32_t n = row.*number.narrowField;
+    // A repeat of the row before is the duplicate the loader warns about; a step back is out of order.
+    if (!rows.empty() && n < rows.back().*number.narrowField)
+      return fail(where + "." + number.name + " 应不小于上一行（行须按 " + number.name + " 从小到大排列，现为 " +
+                  std::to_string(n) + "，上一行为 " + std::to_string(rows.back().*number.narrowField) + "）");
+    if (n > needed && needed <= spec.lastNeeded) break;
+    if (n == needed) ++needed;
     rows.push_back(row);
   }
+  if (needed <= spec.lastNeeded)
+    return fail(std::string(spec.listKey) + " 缺少 " + number.name + " 为 " + std::to_string(needed) + " 的行（游戏需要 " +
+                std::to_string(spec.firstNeeded) + " 到 " + std::to_string(spec.lastNeeded) + " 的" + spec.neededWhat +
+                "）");
   return rows;
 }
 
 }  // namespace
 
 std::optional<StageHPConfig> ParseStageHPConfig(std::string_view text, std::string* error) {
-  auto rows = ParseRows<StageHPData>(
-      text, "stageList",
-      [](const json& element, StageHPData& row) -> const char* {
-        if (!ReadKey(element, "stage", row.stage)) return "stage";
-        if (!ReadKey(element, "enemyHP", row.enemyHP)) return "enemyHP";
-        if (!ReadKey(element, "enemyExp", row.enemyExp)) return "enemyExp";
-        return nullptr;
-      },
-      error);
+  // Health is looked up strictly for stages 1 to 100 (an enemy's stage reaches 100).
+  static const TableSpec<StageHPData> spec{"stageList",
+                                           {{"stage", false, nullptr, &StageHPData::stage},
+                                            {"enemyHP", true, &StageHPData::enemyHP, nullptr},
+                                            {"enemyExp", true, &StageHPData::enemyExp, nullptr}},
+                                           1,
+                                           100,
+                                           "每一关"};
+  auto rows = ParseRows(text, spec, error);
   if (!rows) return std::nullopt;
   return StageHPConfig{std::move(*rows)};
 }
 
 std::optional<PlayerLevelConfig> ParsePlayerLevelConfig(std::string_view text, std::string* error) {
-  auto rows = ParseRows<PlayerLevelData>(
-      text, "levelList",
-      [](const json& element, PlayerLevelData& row) -> const char* {
-        if (!ReadKey(element, "level", row.level)) return "level";
-        if (!ReadKey(element, "needExpToNext", row.needExpToNext)) return "needExpToNext";
-        return nullptr;
-      },
-      error);
+  // Levels 1 to 99 need a requirement; level 100 is the last.
+  static const TableSpec<PlayerLevelData> spec{"levelList",
+                                               {{"level", false, nullptr, &PlayerLevelData::level},
+                                                {"needExpToNext", true, &PlayerLevelData::needExpToNext, nullptr}},
+                                               1,
+                                               99,
+                                               "每一级"};
+  auto rows = ParseRows(text, spec, error);
   if (!rows) return std::nullopt;
   return PlayerLevelConfig{std::move(*rows)};
 }

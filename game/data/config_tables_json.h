@@ -1,5 +1,7 @@
-// Readers of the two table resources. Keys are the field names (case-sensitive); a row lacking a key
-// has 0 for it and unknown keys are ignored. Relies on ombrix/core/json_safe.h for checked numbers.
+// Readers of the two table resources. Every row has exactly its table's keys (the field names,
+// case-sensitive), each a whole number from 1 to its field's largest; rows go in ascending order of their
+// stage or level, a repeat of the row before allowed (the loader warns), and every stage from 1 to 100 and
+// every level from 1 to 99 has a row. Relies on ombrix/core/json_safe.h for checked numbers.
 #pragma once
 #include <optional>
 #include <string>
@@ -10,8 +12,9 @@
 
 namespace dreamweave {
 
-// None, with the reason in error, for text that is not JSON, has no row list, or holds a row or value
-// of the wrong kind or outside its field's range.
+// None, with the reason in error, for text that is not JSON, has no row list, or breaks the schema; a
+// schema error names the row and the key ("stageList[3].enemyHP 应为正整数（1 到 …，现为 0）"), its part
+// before "（" short enough for the start-up error page.
 std::optional<StageHPConfig> ParseStageHPConfig(std::string_view text, std::string* error);
 std::optional<PlayerLevelConfig> ParsePlayerLevelConfig(std::string_view text, std::string* error);
 

@@ -1,6 +1,8 @@
 // Table loading with duplicate checks, lookups with their messages, and levelling.
 #include "game/managers/config_manager.h"
 
+#include <filesystem>
+
 #include "game/data/config_tables_json.h"
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
@@ -13,22 +15,30 @@ namespace {
 constexpr const char* kNotLoaded = "配置表未加载完成！";
 
 // The table's text and parsed rows, or none after logging why. A table that is present but unreadable
-// is reported as such rather than as missing, so a broken build is told apart from a lost file.
-// Each problem is also added to `problems` in the player's words.
+// or wrong is reported as such rather than as missing, so a broken build is told apart from a lost file.
+// Each problem is also added to `problems` in the player's words: the file, and for a wrong row the row
+// and the key (the reason's part before its details in "（…）").
 template <class Config, class Parse>
-std::optional<Config> LoadTable(const char* resource, const char* fileName, Parse parse,
-                                std::vector<std::string>& problems) {
-  auto text = ombrix::Resources::LoadText(resource);
-  if (!text) {
+std::optional<Config> LoadTable(const char* fileName, Parse parse, std::vector<std::string>& problems) {
+  const std::filesystem::path path = ombrix::Resources::Root() / fileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     ombrix::Log::Error(std::string("ConfigManager：找不到Resources/") + fileName);
     problems.push_back(std::string(fileName) + "（缺失）");
     return std::nullopt;
   }
   std::string error;
+  auto text = ombrix::ReadFileText(path, ombrix::kMaxTextFileBytes, &error);
+  if (!text) {
+    ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 无法读取，未加载：" + error);
+    const bool tooLarge = std::filesystem::file_size(path, ec) > ombrix::kMaxTextFileBytes;
+    problems.push_back(std::string(fileName) + (tooLarge ? "（文件过大）" : "（无法读取）"));
+    return std::nullopt;
+  }
   auto config = parse(*text, &error);
   if (!config) {
     ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 格式错误，未加载：" + error);
-    problems.push_back(std::string(fileName) + "（已损坏）");
+    problems.push_back(std::string(fileName) + "（已损坏）\n" + error.substr(0, error.find("（")));
   }
   return config;
 }
@@ -52,8 +62,7 @@ void ConfigManager::OnDestroy() {
 }
 
 void ConfigManager::LoadStageHPConfig() {
-  auto config = LoadTable<StageHPConfig>("ConfigJson/StageHP", "ConfigJson/StageHP.json", ParseStageHPConfig,
-                                          _loadProblems);
+  auto config = LoadTable<StageHPConfig>("ConfigJson/StageHP.json", ParseStageHPConfig, _loadProblems);
   if (!config) return;
   _stageHpDict.emplace();
   _stageExpDict.emplace();
@@ -65,8 +74,7 @@ void ConfigManager::LoadStageHPConfig() {
 }
 
 void ConfigManager::LoadPlayerLevelConfig() {
-  auto config = LoadTable<PlayerLevelConfig>("ConfigJson/PlayerLevelExp", "ConfigJson/PlayerLevelExp.json",
-                                             ParsePlayerLevelConfig, _loadProblems);
+  auto config = LoadTable<PlayerLevelConfig>("ConfigJson/PlayerLevelExp.json", ParsePlayerLevelConfig, _loadProblems);
   if (!config) return;
   _levelExpDict.emplace();
   for (const auto& row : config->levelList) AddFirst(*_levelExpDict, row.level, row.needExpToNext, "重复等级配置：等级{0}");

@@ -32,7 +32,8 @@ class ConfigManager : public ombrix::Component {
   void LoadPlayerLevelConfig();
   // Both tables loaded. The start-up goes no further without them.
   bool IsReady() const { return _stageHpDict && _stageExpDict && _levelExpDict; }
-  // The tables that could not be loaded, each as "ConfigJson/StageHP.json（缺失）" or "…（已损坏）".
+  // The tables that could not be loaded, each as "ConfigJson/StageHP.json（缺失）", "…（文件过大）",
+  // "…（无法读取）", or "…（已损坏）" and on a second line what is wrong ("stageList[3].enemyHP 应为正整数").
   const std::vector<std::string>& loadProblems() const { return _loadProblems; }
 
   // Enemy health and kill experience of a stage, clamped to MAX_STAGE; 0 with a log line when missing.

@@ -21,8 +21,9 @@ ombrix::GameObject* BuildStartupErrorCard(ombrix::GameObject* canvas, const std:
   for (const std::string& problem : problems) tables += (tables.empty() ? "" : "\n") + problem;
   if (tables.empty()) tables = "游戏数据表";
   Label("StartupErrorBody", card, "以下游戏数据表缺失或已损坏：", 40, {0.5f, 0.5f}, {0, 220}, {840, 70}, kText);
-  Label("StartupErrorTables", card, tables, 40, {0.5f, 0.5f}, {0, 90}, {840, 160}, kWarm);
-  Label("StartupErrorAdvice", card, "存档未读取，也未改动。\n请重新安装游戏后再试。", 40, {0.5f, 0.5f}, {0, -80},
+  // Two tables of two lines each: the file, and what is wrong with it.
+  Label("StartupErrorTables", card, tables, 40, {0.5f, 0.5f}, {0, 60}, {840, 220}, kWarm);
+  Label("StartupErrorAdvice", card, "存档未读取，也未改动。\n请重新安装游戏后再试。", 40, {0.5f, 0.5f}, {0, -150},
         {840, 140}, kMuted);
   MakeButton("StartupQuitButton", card, "退出游戏", {0.5f, 0}, {0, 120}, {360, 120}, [] { ombrix::Application::Quit(); },
              kMuted);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ombrix/core/resources.h"
 #include "tests/support/unique_temp_path.h"
 
 namespace dreamweave {
@@ -49,6 +50,10 @@ TEST_F(SimulationSettingsTest, BadFilesAndValuesAreNamed) {
       {"[1]", "", "simulation.json: not a JSON object"},
       {R"({"ads": 3})", "", "simulation.json: 'ads' is not one of the settings"},
       {R"({"sound": "on"})", "", "simulation.json: 'sound' is not one of the settings"},
+      // Escapes in the file come back escaped: a NUL does not cut the message, nothing reaches the terminal.
+      {R"({"ad\u0000s": "on"})", "", "simulation.json: 'ad\\x00s' is not one of the settings \"ads\""},
+      {R"({"\u001b[2J": "on"})", "", "simulation.json: '\\x1B[2J' is not one of the settings \"ads\""},
+      {R"({"ads": "fill=none\u001b[2J"})", "", "simulation.json: 'ads' holds a control character ('fill=none\\x1B[2J')"},
       {R"({"ads": "fill=some"})", "", "simulation.json: --ads: fill needs all or none, not 'some'; accepted:"},
       {nullptr, "length=forever", "--ads: length needs seconds from 0 to 3600, not 'forever'; accepted:"},
   };
@@ -64,7 +69,10 @@ TEST_F(SimulationSettingsTest, BadFilesAndValuesAreNamed) {
   options = {};
   options.appOptions["--settings"] = (dir / "missing.json").string();
   EXPECT_FALSE(SimulationSettings::Resolve(options, dir.string(), &error));
-  EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the settings file");
+  EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the settings file: No such file or directory");
+  std::ofstream(dir / "missing.json") << "{\"ads\": \"" << std::string(ombrix::kMaxTextFileBytes, 'a') << "\"}";
+  EXPECT_FALSE(SimulationSettings::Resolve(options, dir.string(), &error));
+  EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the settings file: larger than 1048576 bytes (1048587)");
 }
 
 }  // namespace

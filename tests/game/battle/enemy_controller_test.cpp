@@ -66,18 +66,16 @@ TEST_F(EnemyControllerTest, AfterTheKillingBlowTheNextEnemyIsShownWhole) {
   EXPECT_EQ(ui->enemyTopLevel->text(), "阶段：2");
 }
 
-TEST_F(EnemyControllerTest, AStageWithoutAHealthRowTakesTheHighestRowBelowIt) {
+// The stage table has a row for every stage the enemy reaches: one with a gap is refused at the start,
+// so that the battle never meets a stage without its health.
+TEST_F(EnemyControllerTest, AStageTableWithAGapNeverReachesTheBattle) {
   std::erase_if(stages, [](const StageRow& r) { return r.stage == 7 || r.stage == 8; });
-  BootAt(6, 1);
-  enemy->Hurt(1);
-  EXPECT_EQ(record().enemyLevel, 7);
-  EXPECT_EQ(record().enemyHp, 120);  // stage 6's row
-  EXPECT_TRUE(sink->Contains("关卡7没有血量配置，使用关卡6的血量"));
-  enemy->Hurt(120);
-  EXPECT_EQ(record().enemyLevel, 8);
-  EXPECT_EQ(record().enemyHp, 120);
-  enemy->Hurt(120);
-  EXPECT_EQ(record().enemyHp, 180);  // stage 9 has its own row again
+  WriteTables();
+  auto* config = ombrix::GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
+  config->Init();
+  EXPECT_FALSE(config->IsReady());
+  EXPECT_TRUE(sink->Contains("ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：stageList 缺少 stage 为 7 "
+                             "的行（游戏需要 1 到 100 的每一关）"));
 }
 
 TEST_F(EnemyControllerTest, SeveralLevelUpsInOneKillAreOneMessageAndOneRefresh) {

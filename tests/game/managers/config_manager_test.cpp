@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <map>
+
 #include "game_test_support.h"
 
 namespace dreamweave::testing {
@@ -24,15 +28,41 @@ class ConfigManagerTest : public GameTest {
   TempFolder resources;
 };
 
-constexpr const char* kSmallStages = R"({"stageList":[
-  {"stage":1,"enemyHP":100,"enemyExp":5},
-  {"stage":2,"enemyHP":150,"enemyExp":33,"unknown":true},
-  {"stage":2,"enemyHP":999,"enemyExp":999},
-  {"stage":50,"enemyHP":5000,"enemyExp":7},
-  {"stage":51,"enemyHP":5100}]})";
-constexpr const char* kSmallLevels = R"({"levelList":[
-  {"level":1,"needExpToNext":100},{"level":2,"needExpToNext":200},{"level":1,"needExpToNext":5},
-  {"level":99,"needExpToNext":1000},{"level":3}]})";
+// Every stage from 1 to 100 (health 100 × stage, experience 5 × stage) and every level from 1 to 99
+// (need 10 × level), with some rows written as given: a row's text may hold two rows, or none.
+std::string Stages(const std::map<int, std::string>& rows = {}) {
+  std::string s = R"({"stageList":[)";
+  for (int n = 1; n <= 100; ++n) {
+    auto given = rows.find(n);
+    const std::string row = given != rows.end() ? given->second
+                                                : fmt::format(R"({{"stage":{},"enemyHP":{},"enemyExp":{}}})", n, 100 * n, 5 * n);
+    s += (n > 1 && !row.empty() ? "," : "") + row;
+  }
+  return s + "]}";
+}
+std::string Levels(const std::map<int, std::string>& rows = {}) {
+  std::string s = R"({"levelList":[)";
+  for (int n = 1; n <= 99; ++n) {
+    auto given = rows.find(n);
+    const std::string row =
+        given != rows.end() ? given->second : fmt::format(R"({{"level":{},"needExpToNext":{}}})", n, 10 * n);
+    s += (n > 1 && !row.empty() ? "," : "") + row;
+  }
+  return s + "]}";
+}
+
+// Stage 2 and level 1 listed twice; levels 3 to 98 out of reach, so that a climb stops at 3.
+const std::string kStages = Stages({{1, R"({"stage":1,"enemyHP":100,"enemyExp":5})"},
+                                    {2, R"({"stage":2,"enemyHP":150,"enemyExp":33},{"stage":2,"enemyHP":999,"enemyExp":999})"},
+                                    {50, R"({"stage":50,"enemyHP":5000,"enemyExp":7})"},
+                                    {51, R"({"stage":51,"enemyHP":5100,"enemyExp":1})"}});
+const std::string kLevels = [] {
+  std::map<int, std::string> rows{{1, R"({"level":1,"needExpToNext":100},{"level":1,"needExpToNext":5})"},
+                                  {2, R"({"level":2,"needExpToNext":200})"},
+                                  {99, R"({"level":99,"needExpToNext":1000})"}};
+  for (int n = 3; n <= 98; ++n) rows[n] = fmt::format(R"({{"level":{},"needExpToNext":9223372036854775807}})", n);
+  return Levels(rows);
+}();
 
 TEST_F(ConfigManagerTest, ShippedTablesLoadWithoutWarnings) {
   auto* config = MakeConfig();
@@ -45,20 +75,19 @@ TEST_F(ConfigManagerTest, ShippedTablesLoadWithoutWarnings) {
 }
 
 TEST_F(ConfigManagerTest, DuplicateRowsWarnAndTheFirstWins) {
-  UseTables(kSmallStages, kSmallLevels);
+  UseTables(kStages.c_str(), kLevels.c_str());
   auto* config = MakeConfig();
   EXPECT_THAT(TakeLog(), ElementsAre("重复关卡配置：关卡2", "重复关卡经验配置：关卡2", "关卡血量&经验配置加载完成",
                                      "重复等级配置：等级1", "玩家等级经验配置加载完成"));
   EXPECT_EQ(config->GetStageHP(2), 150);
   EXPECT_EQ(config->GetStageExp(2), 33);
   EXPECT_EQ(config->GetLevelUpExp(1), 100);
-  EXPECT_EQ(config->GetLevelUpExp(3), 0);  // a row without the key has 0
   EXPECT_EQ(config->FindStageHP(51), 5100);
-  EXPECT_EQ(config->GetStageExp(51), 7);  // a row without the key has 0, but 51 clamps to 50
+  EXPECT_EQ(config->GetStageExp(51), 7);  // 51 clamps to 50
 }
 
 TEST_F(ConfigManagerTest, LookupsClampToStageFiftyAndWarnOnMissingRows) {
-  UseTables(kSmallStages, kSmallLevels);
+  UseTables(kStages.c_str(), kLevels.c_str());
   auto* config = MakeConfig();
   sink->Clear();
   struct {
@@ -70,10 +99,9 @@ TEST_F(ConfigManagerTest, LookupsClampToStageFiftyAndWarnOnMissingRows) {
       {config->GetStageHP(73), 5000, ""},
       {config->GetStageHP(0), 0, "未找到关卡 0 的血量配置"},
       {config->GetStageExp(-4), 0, "未找到关卡 -4 的经验配置"},
-      {config->GetStageHP(3), 0, "未找到关卡 3 的血量配置"},
       {config->GetLevelUpExp(100), 0, ""},
       {config->GetLevelUpExp(2147483647), 0, ""},
-      {config->GetLevelUpExp(57), 0, "未找到等级 57 的升级经验配置"},
+      {config->GetLevelUpExp(0), 0, "未找到等级 0 的升级经验配置"},
   };
   auto warnings = sink->Messages(ombrix::LogLevel::Warning);
   std::size_t next = 0;
@@ -86,11 +114,11 @@ TEST_F(ConfigManagerTest, LookupsClampToStageFiftyAndWarnOnMissingRows) {
     }
   }
   EXPECT_EQ(next, warnings.size());
-  EXPECT_EQ(config->FindStageHP(73), std::nullopt);  // the strict lookup does not clamp
+  EXPECT_EQ(config->FindStageHP(101), std::nullopt);  // the strict lookup does not clamp
 }
 
 TEST_F(ConfigManagerTest, AddPlayerExpClimbsSeveralLevelsAndStopsAtOneHundred) {
-  UseTables(kSmallStages, kSmallLevels);
+  UseTables(kStages.c_str(), kLevels.c_str());
   auto* config = MakeConfig();
   using R = ConfigManager::AddExpResult;
   struct {
@@ -98,7 +126,7 @@ TEST_F(ConfigManagerTest, AddPlayerExpClimbsSeveralLevelsAndStopsAtOneHundred) {
     std::int64_t exp, add;
     R expected;
   } cases[] = {
-      {1, 0, 350, {3, 50, 2}},   // level 3's row has no requirement: the climb stops there
+      {1, 0, 350, {3, 50, 2}},   // level 3's requirement is out of reach: the climb stops there
       {1, 0, 100, {2, 0, 1}},
       {1, 0, 99, {1, 99, 0}},
       {1, 40, 60, {2, 0, 1}},
@@ -137,16 +165,10 @@ TEST_F(ConfigManagerTest, BrokenTablesAreRejectedWholeWithTheReason) {
       {"{\"stageList\":[{\"stage\":1,", "ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：不是有效的JSON"},
       {"[]", "ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：缺少数组\"stageList\""},
       {R"({"stageList":{}})", "ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：缺少数组\"stageList\""},
-      {R"({"stageList":[{"stage":1,"enemyHP":"100"}]})",
-       "ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：stageList[0].enemyHP 的类型错误或数值超出范围"},
-      {R"({"stageList":[{"stage":1},{"stage":4294967297}]})",
-       "ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：stageList[1].stage 的类型错误或数值超出范围"},
-      {R"({"stageList":[7]})",
-       "ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：stageList[0] 的类型错误或数值超出范围"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stages);
-    UseTables(c.stages, kSmallLevels);
+    UseTables(c.stages, kLevels.c_str());
     Restart();
     sink->Clear();
     auto* config = MakeConfig();
@@ -156,6 +178,70 @@ TEST_F(ConfigManagerTest, BrokenTablesAreRejectedWholeWithTheReason) {
     EXPECT_FALSE(config->IsReady());
     EXPECT_EQ(config->GetLevelUpExp(1), 100);  // the other table still loaded
   }
+}
+
+// A row that breaks its table's schema refuses the table, naming the row and the key in the log and
+// on the start-up error page; a table that is fine loads as before.
+TEST_F(ConfigManagerTest, RowsAreCheckedAgainstTheTablesSchema) {
+  const std::string kMax64 = "9223372036854775807";
+  struct {
+    std::string stages, levels;
+    const char* file;
+    std::string why;  // the log's reason; the page shows its part before "（"
+  } cases[] = {
+      {R"({"stageList": []})", Levels(), "StageHP", "stageList 缺少 stage 为 1 的行（游戏需要 1 到 100 的每一关）"},
+      {Stages({{7, R"({"stage":7,"enemyHP":0,"enemyExp":35})"}}), Levels(), "StageHP",
+       "stageList[6].enemyHP 应为正整数（1 到 " + kMax64 + "，现为 0）"},
+      {Stages({{3, R"({"stage":3,"enemyHP":300,"enemyExp":-5})"}}), Levels(), "StageHP",
+       "stageList[2].enemyExp 应为正整数（1 到 " + kMax64 + "，现为 -5）"},
+      {Stages({{1, R"({"stage":"1","enemyHP":100,"enemyExp":5})"}}), Levels(), "StageHP",
+       "stageList[0].stage 应为正整数（1 到 2147483647，现为 \"1\"）"},
+      {Stages({{2, R"({"stage":4294967298,"enemyHP":100,"enemyExp":5})"}}), Levels(), "StageHP",
+       "stageList[1].stage 应为正整数（1 到 2147483647，现为 4294967298）"},
+      {Stages({{4, "{}"}}), Levels(), "StageHP", "stageList[3] 缺少 stage"},
+      {Stages({{1, "7"}}), Levels(), "StageHP", "stageList[0] 应为对象（现为 number）"},
+      {Stages({{5, R"({"stage":5,"enemyHp":500,"enemyExp":25})"}}), Levels(), "StageHP",
+       "stageList[4].enemyHp 不是表中的键（应为 enemyHP，键名区分大小写）"},
+      {Stages({{6, R"({"stage":6,"enemyHP":600,"enemyExp":30,"boss":true})"}}), Levels(), "StageHP",
+       "stageList[5].boss 不是表中的键（只有 stage、enemyHP、enemyExp）"},
+      {Stages({{37, R"({"stage":38,"enemyHP":3800,"enemyExp":190})"}}), Levels(), "StageHP",
+       "stageList 缺少 stage 为 37 的行（游戏需要 1 到 100 的每一关）"},
+      {Stages({{10, R"({"stage":3,"enemyHP":300,"enemyExp":15})"}}), Levels(), "StageHP",
+       "stageList[9].stage 应不小于上一行（行须按 stage 从小到大排列，现为 3，上一行为 9）"},
+      {Stages({{100, ""}}), Levels(), "StageHP", "stageList 缺少 stage 为 100 的行（游戏需要 1 到 100 的每一关）"},
+      // One flipped byte in a key name, and a level the game needs left out.
+      {Stages(), Levels({{2, R"({"level":2,"needExpToNexT":20})"}}), "PlayerLevelExp",
+       "levelList[1].needExpToNexT 不是表中的键（应为 needExpToNext，键名区分大小写）"},
+      {Stages(), Levels({{99, ""}}), "PlayerLevelExp", "levelList 缺少 level 为 99 的行（游戏需要 1 到 99 的每一级）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    UseTables(c.stages.c_str(), c.levels.c_str());
+    Restart();
+    sink->Clear();
+    auto* config = MakeConfig();
+    const std::string file = std::string("ConfigJson/") + c.file + ".json";
+    EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error),
+                ElementsAre("ConfigManager：Resources/" + file + " 格式错误，未加载：" + c.why));
+    EXPECT_THAT(config->loadProblems(), ElementsAre(file + "（已损坏）\n" + c.why.substr(0, c.why.find("（"))));
+    EXPECT_FALSE(config->IsReady());
+  }
+  UseTables(Stages({{100, R"({"stage":100,"enemyHP":1,"enemyExp":1},{"stage":120,"enemyHP":9,"enemyExp":9})"}}).c_str(),
+            Levels({{99, R"({"level":99,"needExpToNext":1},{"level":100,"needExpToNext":1})"}}).c_str());
+  Restart();
+  sink->Clear();
+  EXPECT_TRUE(MakeConfig()->IsReady());  // rows past the ones the game needs are allowed
+  EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error), IsEmpty());
+}
+
+// A table too large to read is said to be too large, not missing.
+TEST_F(ConfigManagerTest, AnOversizedTableIsTooLargeNotMissing) {
+  UseTables((Stages() + std::string(ombrix::kMaxTextFileBytes, ' ')).c_str(), Levels().c_str());
+  auto* config = MakeConfig();
+  EXPECT_THAT(config->loadProblems(), ElementsAre("ConfigJson/StageHP.json（文件过大）"));
+  EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error),
+              ElementsAre(::testing::StartsWith("ConfigManager：Resources/ConfigJson/StageHP.json 无法读取，未加载：larger than "
+                                                "1048576 bytes")));
 }
 
 TEST(ConfigManagerFormat, FormatNumberUsesKAndMWithTwoDecimals) {

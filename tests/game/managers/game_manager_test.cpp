@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <limits>
+#include <map>
 
 #include "game/managers/enemy_manager.h"
 #include "game/scenes/game_scene.h"
@@ -118,12 +120,19 @@ class AddExpTest : public GameManagerTest {
   void SetUp() override {
     GameManagerTest::SetUp();
     fs::create_directories(resources.path() / "ConfigJson");
-    WriteText(resources.path() / "ConfigJson" / "StageHP.json", R"({"stageList":[
-      {"stage":1,"enemyHP":100,"enemyExp":5},{"stage":2,"enemyHP":100,"enemyExp":33},
-      {"stage":3,"enemyHP":100,"enemyExp":7},{"stage":50,"enemyHP":100,"enemyExp":350}]})");
-    WriteText(resources.path() / "ConfigJson" / "PlayerLevelExp.json",
-              R"({"levelList":[{"level":1,"needExpToNext":100},{"level":2,"needExpToNext":200},
-                               {"level":3,"needExpToNext":300}]})");
+    // Kill experience 5, 33, 7 at stages 1 to 3 and 350 at 50 (1 elsewhere); levels 1 to 3 need 100, 200
+    // and 300, and the levels after them more than anyone gains.
+    const std::map<int, std::int64_t> exp{{1, 5}, {2, 33}, {3, 7}, {50, 350}};
+    std::string stages = R"({"stageList":[)";
+    for (int n = 1; n <= 100; ++n)
+      stages += fmt::format(R"({}{{"stage":{},"enemyHP":100,"enemyExp":{}}})", n > 1 ? "," : "", n,
+                            exp.count(n) ? exp.at(n) : 1);
+    std::string levels = R"({"levelList":[)";
+    for (int n = 1; n <= 99; ++n)
+      levels += fmt::format(R"({}{{"level":{},"needExpToNext":{}}})", n > 1 ? "," : "", n,
+                            n <= 3 ? 100 * n : std::numeric_limits<std::int64_t>::max());
+    WriteText(resources.path() / "ConfigJson" / "StageHP.json", stages + "]}");
+    WriteText(resources.path() / "ConfigJson" / "PlayerLevelExp.json", levels + "]}");
     ombrix::Resources::SetRoot(resources.path());
     ASSERT_TRUE(engine->Start(kGameSceneName));
     TakeLog();
@@ -159,14 +168,14 @@ TEST_F(AddExpTest, SeveralLevelUpsLogOneLineAndWriteNothing) {
   EXPECT_EQ(Record().lv, 3);
   EXPECT_EQ(Record().exp, 50);
   EXPECT_THAT(TakeLog(), ElementsAre("升级了！当前等级：3，一共升了2级"));
-  GameManager::Instance->AddExp();  // 400: level 3 → 4; level 4 has no row, so the climb stops there
+  GameManager::Instance->AddExp();  // 400: level 3 → 4, whose requirement is out of reach
   EXPECT_EQ(Record().lv, 4);
   EXPECT_EQ(Record().exp, 100);
-  EXPECT_THAT(TakeLog(), ElementsAre("未找到等级 4 的升级经验配置", "升级了！当前等级：4，一共升了1级"));
+  EXPECT_THAT(TakeLog(), ElementsAre("升级了！当前等级：4，一共升了1级"));
   Record().enemyLevel = 1;
   GameManager::Instance->AddExp();
   EXPECT_EQ(Record().exp, 105);
-  EXPECT_THAT(TakeLog(), ElementsAre("未找到等级 4 的升级经验配置"));
+  EXPECT_THAT(TakeLog(), ::testing::IsEmpty());
   EXPECT_EQ(ReadText(SavePath()), fileBefore);
 }
 

@@ -294,7 +294,8 @@ TEST_F(FeedbackTest, AMissingOrBrokenTableStopsTheStartOnAnErrorPage) {
     const char* expected;
   } cases[] = {
       {"missing", nullptr, "ConfigJson/StageHP.json（缺失）"},
-      {"broken", "{\"stageList\":[", "ConfigJson/StageHP.json（已损坏）"},
+      {"broken", "{\"stageList\":[", "ConfigJson/StageHP.json（已损坏）\n不是有效的JSON"},
+      {"empty", "{\"stageList\": []}", "ConfigJson/StageHP.json（已损坏）\nstageList 缺少 stage 为 1 的行"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
