@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "simulated_ads/simulated_ad_overlay.h"
+#include "simulated_ads/simulated_store_page.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/time.h"
@@ -104,6 +105,7 @@ void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
     }
     if (Engine* engine = Engine::Current()) FollowEngineClock(*engine);
     SimulatedAdOverlay::Create();
+    SimulatedStorePage::Create();
   });
 }
 
@@ -160,6 +162,7 @@ bool SimulatedAdLibrary::PressClose(const std::string& handleId) {
 bool SimulatedAdLibrary::PressAdvert(const std::string& handleId) {
   return Control().CallStatic<bool>("pressAdvert", "(Ljava/lang/String;)Z", handleId);
 }
+bool SimulatedAdLibrary::CloseStorePage() { return Control().CallStatic<bool>("closeStorePage", "()Z"); }
 void SimulatedAdLibrary::SetPaused(bool paused) { Control().CallStatic<void>("setPaused", "(Z)V", paused); }
 std::string SimulatedAdLibrary::ScreenState() { return TextOf("screenState").value_or("{}"); }
 std::int64_t SimulatedAdLibrary::ScreenRevision() { return Word(HostWord::ScreenRevision).load(); }

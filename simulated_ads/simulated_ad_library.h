@@ -35,9 +35,9 @@ class VELMORA_API SimulatedAdLibrary {
   /// (SimulatedAdDesktopJvm::StartInBackground): keeps `configure` for ConfigureAtStartup, and registers
   /// a start-up hook that, before the first scene loads, configures the library when the VM is there
   /// already (else the VM's start-up does), makes its clock follow the engine's (FollowEngineClock) and
-  /// creates the SimulatedAdOverlay that draws the adverts. When there is no VM at all the log says so
-  /// and the advertising layer reports every Java call as failed. Call once in main(), before the
-  /// engine starts.
+  /// creates the SimulatedAdOverlay that draws the adverts and the SimulatedStorePage a click opens. When
+  /// there is no VM at all the log says so and the advertising layer reports every Java call as failed.
+  /// Call once in main(), before the engine starts.
   static void InstallAtStartup(std::function<void()> configure = {});
   /// Once per process, on a thread with the VM: adverts as a player meets them on a phone (about
   /// kDesktopAdDurationMillis long, closed by the player, on a manual clock), then the `configure` given
@@ -82,12 +82,16 @@ class VELMORA_API SimulatedAdLibrary {
   /// advert is not on screen or its close is not offered yet), and a tap on a shown advert ("click").
   static bool PressClose(const std::string& handleId);
   static bool PressAdvert(const std::string& handleId);
+  /// A click (PressAdvert) opens the advertised game's store page over everything (ScreenState's
+  /// "storePage"); the player comes back from it with this (false when none is open).
+  static bool CloseStorePage();
   /// The app goes to the background (true) or comes back: the full-screen adverts on screen (and any
   /// shown meanwhile) stop their countdown and events, as a phone pauses an advert's video, and go on.
   static void SetPaused(bool paused);
   /// What is on screen as JSON: {"fullScreen": {handle, kind, slot, durationMillis, elapsedMillis,
   /// rewarded, rewardVerified (whether its reward is or will be verified), closable, and a reward video's
-  /// rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}]}.
+  /// rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width, height, baseline, offset}],
+  /// and "storePage": the handle of the advert whose store page is open}.
   static std::string ScreenState();
   // Moves on whenever ScreenState changes other than by the clock; cheap enough for every frame.
   static std::int64_t ScreenRevision();

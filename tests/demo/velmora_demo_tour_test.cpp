@@ -68,7 +68,7 @@ TEST(DemoTourTest, EveryOperationAnswersInTheLogAndEveryScreenshotIsWritten) {
   EXPECT_TRUE(AnyLineHas(*sink, "] 横幅(", ") 点击回调"));
   EXPECT_TRUE(AnyLineHas(*sink, "模板信息流广告加载失败: VelmoraError(Code=not_supported"));
   EXPECT_TRUE(AnyLineHas(*sink, "自渲染信息流广告加载失败: VelmoraError(Code=not_supported"));
-  for (const char* shot : {"demo_start.png", "demo_loaded.png", "demo_banner.png", "demo_banner_bottom.png", "demo_reward_ended.png",
+  for (const char* shot : {"demo_start.png", "demo_loaded.png", "demo_store_page.png", "demo_banner.png", "demo_banner_bottom.png", "demo_reward_ended.png",
                            "demo_interstitial.png", "demo_splash.png", "demo_collapsed.png"})
     EXPECT_GT(fs::file_size(folder / shot), 0u) << shot;
   if (const char* keep = std::getenv("DEMO_TOUR_KEEP_SCREENSHOTS"))

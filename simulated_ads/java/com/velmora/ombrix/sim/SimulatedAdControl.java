@@ -50,8 +50,11 @@ public final class SimulatedAdControl {
     /** The player presses the close control of the full-screen advert on screen; false when it is not
      *  on screen or its close control is not offered yet. */
     public static boolean pressClose(String handleId) { return lib().pressClose(handleId); }
-    /** The player taps a shown advert (the full-screen card or a banner); false when it is not shown. */
+    /** The player taps a shown advert (the full-screen card or a banner): its click, and the advertised
+     *  game's store page opens over everything; false when it is not shown. */
     public static boolean pressAdvert(String handleId) { return lib().pressAdvert(handleId); }
+    /** The player comes back from the store page; false when none is open. */
+    public static boolean closeStorePage() { return lib().closeStorePage(); }
     /** The app goes to the background (true) or comes back: full-screen adverts pause and go on. */
     public static void setPaused(boolean paused) { lib().setPaused(paused); }
     /** What is on screen, as JSON (see SimulatedAdLibrary.screenState). */

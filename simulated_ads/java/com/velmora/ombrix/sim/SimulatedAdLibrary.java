@@ -95,6 +95,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
     private long interstitialCloseDelayMillis;
     private long invalidAfterMillis;      // a shown advert stays valid this long into its show
     private long rewardAfterCloseMillis;  // the close-first order's reward comes this long after the close
+    private String storePage;  // the advert whose store page a click opened over everything, or null
     // Full-screen adverts on screen, the topmost last (a second one shown over a first covers it).
     private final List<SimAd> onScreen = new ArrayList<>();
     private String sdkVersion;
@@ -152,6 +153,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         interstitialCloseDelayMillis = 2000;
         invalidAfterMillis = 0;
         rewardAfterCloseMillis = 0;
+        storePage = null;
         onScreen.clear();
         screenChanged();
         sdkVersion = DEFAULT_VERSION;
@@ -459,13 +461,24 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
         SimAd ad = handleId == null ? null : ads.get(handleId);
         if (ad == null || ad.state != AdState.SHOWN || ad.closed) return false;
         scheduleEvent(ad, "click", 0, null);
+        // As on a phone, the click opens the advertised game's page in the store, over everything.
+        storePage = handleId;
+        screenChanged();
+        return true;
+    }
+
+    /** The player comes back from the store page; false when none is open. */
+    synchronized boolean closeStorePage() {
+        if (storePage == null) return false;
+        storePage = null;
+        screenChanged();
         return true;
     }
 
     /** What is on screen, for the side that draws it (the same text while nothing changes): {"fullScreen": the topmost full-screen advert
      *  {handle, kind, slot, durationMillis, elapsedMillis, rewarded, rewardVerified, closable, and a reward video's
      *  rewardName and rewardAmount} when one shows, "banners": [{handle, slot, width,
-     *  height, baseline, offset}]}. */
+     *  height, baseline, offset}], and "storePage": the handle of the advert whose store page is open}. */
     synchronized String screenState() {
         long now = playClockLocked();
         try {
@@ -500,6 +513,7 @@ public final class SimulatedAdLibrary implements NativeAdLibrary {
                 banners.put(banner);
             }
             state.put("banners", banners);
+            if (storePage != null) state.put("storePage", storePage);
             return state.toString();
         } catch (JSONException impossible) {
             throw new IllegalStateException(impossible);

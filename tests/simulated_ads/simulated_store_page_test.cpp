@@ -1,0 +1,103 @@
+// The store page a click on a simulated advert opens, through the real pointer path: 立即下载 on a
+// full-screen advert and a tap on a banner open it over everything, the advert's close included, and 返回
+// or the back key bring the player back to where they were.
+#include "simulated_ads/simulated_store_page.h"
+
+#include <gtest/gtest.h>
+
+#include "ombrix/core/game_object.h"
+#include "ombrix/core/input.h"
+#include "ombrix/core/keyboard.h"
+#include "ombrix/core/screen.h"
+#include "ombrix/ui/event_system.h"
+#include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/ui_builders.h"
+#include "simulated_ads/simulated_ad_overlay.h"
+#include "velmora/velmora.h"
+#include "velmora_android_test_support.h"
+
+namespace velmora {
+namespace {
+
+using ombrix::GameObject;
+using testing::SimControl;
+
+class SimulatedStorePageTest : public testing::AndroidTest {
+ protected:
+  void SetUp() override {
+    AndroidTest::SetUp();
+    ombrix::Screen::SetSize(1080, 1920);
+    VelmoraAdSdk::Init(VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::string(64, 'k')).Build());
+    Settle();
+    SimControl::SetCloseAtEnd(false);
+    SimControl::SetAdDurationMillis(1000);
+    stage_ = SimControl::FollowEngineClock(testing::TestEngine());
+    GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
+    ombrix::SimulatedAdOverlay::Create();
+    page_ = ombrix::SimulatedStorePage::Create();
+    Frames(2);
+  }
+  void TearDown() override {
+    testing::TestEngine().RemoveStage(stage_);
+    AndroidTest::TearDown();
+  }
+  void Frames(int n) { testing::TestEngine().RunFrames(n); }
+  void TapOn(const std::string& name) {
+    GameObject* object = GameObject::Find(name);
+    ASSERT_TRUE(object) << name;
+    const ombrix::Rect r = ombrix::ScreenRectOf(object).value_or(ombrix::Rect{});
+    ombrix::Input::QueuePointerDown({r.x + r.width / 2, r.y + r.height / 2});
+    ombrix::Input::QueuePointerUp({r.x + r.width / 2, r.y + r.height / 2});
+    Frames(2);
+  }
+  static bool PageShown() {
+    GameObject* page = GameObject::Find(ombrix::SimulatedStorePage::kPageName);
+    return page && page->activeInHierarchy();
+  }
+
+  std::unique_ptr<VelmoraAdNative> native_ = VelmoraAdNative::Create();
+  ombrix::SimulatedStorePage* page_ = nullptr;
+  int stage_ = 0;
+};
+
+TEST_F(SimulatedStorePageTest, DownloadOpensTheStorePageOverTheAdvertUntilThePlayerComesBack) {
+  std::shared_ptr<VelmoraRewardVideoAd> ad;
+  native_->LoadRewardVideoAd(VelmoraAdRequest::Builder().WithSpaceId(30001).Build(), [&](auto a) { ad = a; });
+  Frames(4);
+  ASSERT_TRUE(ad && ad->Show());
+  testing::TestEngine().RunSeconds(0.6);  // past the guard against taps meant for the app
+  EXPECT_FALSE(PageShown());
+
+  TapOn(ombrix::SimulatedAdOverlay::kActionName);
+  EXPECT_EQ(SimControl::EventCount("click"), 1);
+  EXPECT_TRUE(PageShown());
+  EXPECT_EQ(page_->openFor(), ad->HandleId());
+  EXPECT_TRUE(log_->Contains("Simulated store page opened for the advert " + ad->HandleId()));
+  testing::TestEngine().RunSeconds(0.5);  // the advert's end: its close is offered, beneath the page
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  EXPECT_EQ(SimControl::EventCount("close"), 0) << "the store page is over the advert";
+
+  TapOn(ombrix::SimulatedStorePage::kBackButtonName);
+  EXPECT_FALSE(PageShown());
+  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  EXPECT_EQ(SimControl::EventCount("close"), 1);
+  ad->Destroy();
+}
+
+TEST_F(SimulatedStorePageTest, ABannerTapOpensItAndTheBackKeyComesBack) {
+  std::shared_ptr<VelmoraBannerAd> banner;
+  native_->LoadBannerAd(VelmoraAdRequest::Builder().WithSpaceId(30002).Build(), [&](auto a) { banner = a; });
+  Frames(4);
+  ASSERT_TRUE(banner && banner->Show());
+  Frames(2);
+  TapOn(ombrix::SimulatedAdOverlay::kBannerName);
+  EXPECT_TRUE(PageShown());
+  ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
+  Frames(3);
+  EXPECT_FALSE(PageShown());
+  EXPECT_EQ(SimControl::EventCount("click"), 1);
+  banner->Destroy();
+}
+
+}  // namespace
+}  // namespace velmora
