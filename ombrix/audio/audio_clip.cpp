@@ -1,8 +1,5 @@
-// WAV header reading and lazy decoding for the mixer.
+// WAV header reading and lazy decoding by the output's backend.
 #include "ombrix/audio/audio_clip.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstring>
@@ -104,24 +101,23 @@ AudioClip::~AudioClip() {
 }
 
 AudioClip::Decoded AudioClip::Decode(const std::string& bytes) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Decoded decoded{rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, {}};
-  if (!decoded.chunk) decoded.error = Mix_GetError();  // the error text is the decoding thread's
+  Decoded decoded;
+  decoded.sound = AudioDevice::Backend().Decode(bytes, &decoded.error);
   return decoded;
 }
 
 void AudioClip::Adopt(Decoded decoded) {
-  chunk_ = decoded.chunk;
+  chunk_ = std::move(decoded.sound);
   if (chunk_) return;
   decode_failed_ = true;
   Log::Warning("Audio: cannot decode clip '" + name_ + "' (" + decoded.error + ")");
 }
 
-Mix_Chunk* AudioClip::chunk() {
+DecodedSound* AudioClip::chunk() {
   if (decoding_.valid()) Adopt(decoding_.get());
-  if (chunk_ || decode_failed_ || !AudioDevice::IsOpen()) return chunk_;
+  if (chunk_ || decode_failed_ || !AudioDevice::IsOpen()) return chunk_.get();
   Adopt(Decode(bytes_));
-  return chunk_;
+  return chunk_.get();
 }
 
 void AudioClip::DecodeAhead() {
@@ -135,8 +131,7 @@ bool AudioClip::isDecoding() const {
 
 void AudioClip::ReleaseChunk() {
   if (decoding_.valid()) Adopt(decoding_.get());
-  if (chunk_ && AudioDevice::IsOpen()) Mix_FreeChunk(chunk_);
-  chunk_ = nullptr;
+  chunk_.reset();
   decode_failed_ = false;
 }
 

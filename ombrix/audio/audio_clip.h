@@ -1,5 +1,5 @@
-// A sound clip: the bytes of a PCM WAV file and its length, decoded for the mixer only once a device is
-// open, so a clip loads and answers its length without sound output. Main thread (a decoding begun
+// A sound clip: the bytes of a PCM WAV file and its length, decoded by the output's backend only once a
+// device is open, so a clip loads and answers its length without sound output. Main thread (a decoding begun
 // ahead runs on a thread of its own).
 #pragma once
 #include <future>
@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ombrix/audio/audio_backend.h"
 #include "ombrix/core/ombrix_export.h"
-
-struct Mix_Chunk;
 
 namespace ombrix {
 
@@ -30,9 +29,9 @@ class OMBRIX_API AudioClip {
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
 
-  // The decoded chunk, or null while no device is open or when the mixer refused the data. Waits for a
-  // decoding begun by DecodeAhead.
-  Mix_Chunk* chunk();
+  // The decoded sound (the clip owns it), or null while no device is open or when the output refused the
+  // data. Waits for a decoding begun by DecodeAhead.
+  DecodedSound* chunk();
   // Begins decoding on a thread of its own when a device is open and the chunk is not there yet, so
   // that a long clip (the music, resampled for the mixer) does not hold up the frame that starts it.
   void DecodeAhead();
@@ -49,13 +48,13 @@ class OMBRIX_API AudioClip {
   int frequency_ = 0;
   int channels_ = 0;
   struct Decoded {
-    Mix_Chunk* chunk = nullptr;
+    std::unique_ptr<DecodedSound> sound;
     std::string error;
   };
   static Decoded Decode(const std::string& bytes);
   void Adopt(Decoded decoded);
 
-  Mix_Chunk* chunk_ = nullptr;
+  std::unique_ptr<DecodedSound> chunk_;
   bool decode_failed_ = false;
   std::future<Decoded> decoding_;
 };

@@ -1,8 +1,5 @@
-// The SDL2_mixer output and the registry of clips whose decoded chunks belong to it.
+// The sound output through its backend and the registry of clips whose decoded sounds belong to it.
 #include "ombrix/audio/audio_device.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +11,7 @@
 
 namespace ombrix {
 namespace audio_detail {
-// Clips alive now, so that closing the device can drop their chunks before the mixer goes.
+// Clips alive now, so that closing the device can drop their decoded sounds before the output goes.
 std::set<AudioClip*>& LiveClips() {
   static std::set<AudioClip*> clips;
   return clips;
@@ -26,23 +23,31 @@ bool g_open = false;
 bool g_paused = false;
 int g_channels = 0;
 
-// SDL_mixer marks a paused channel with SDL's millisecond count at the pause, and a mark of 0 reads as
-// playing: a pause in the first millisecond after SDL starts its clock (a program that opens sound
-// first), or in the one where the 32-bit count wraps after 49 days, would leave the sound playing.
-void PauseMixer(int channel) {
-  while (SDL_GetTicks() == 0) SDL_Delay(1);
-  Mix_Pause(channel);
+std::unique_ptr<IAudioBackend>& InstalledBackend() {
+  static std::unique_ptr<IAudioBackend> backend;
+  return backend;
 }
 
 void ApplyPause() {
   if (!g_open) return;
-  if (AudioDevice::IsPaused()) PauseMixer(-1);
-  else Mix_Resume(-1);
+  if (AudioDevice::IsPaused()) AudioDevice::Backend().Pause(kAllAudioChannels);
+  else AudioDevice::Backend().Resume(kAllAudioChannels);
 }
 }  // namespace
 
+void AudioDevice::SetBackend(std::unique_ptr<IAudioBackend> backend) {
+  Close();
+  InstalledBackend() = std::move(backend);
+}
+
+IAudioBackend& AudioDevice::Backend() {
+  auto& backend = InstalledBackend();
+  if (!backend) backend = CreateDefaultAudioBackend();
+  return *backend;
+}
+
 void AudioDevice::HoldIfPaused(int channel) {
-  if (g_open && IsPaused()) PauseMixer(channel);
+  if (g_open && IsPaused()) Backend().Pause(channel);
 }
 
 void AudioDevice::SetPaused(bool paused) {
@@ -54,22 +59,14 @@ bool AudioDevice::IsPaused() { return g_paused || Application::isInBackground();
 
 bool AudioDevice::Open(AudioOutput output) {
   if (g_open) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + "); playing silently");
-    return false;
-  }
-  // Up to a tenth of a second a buffer (4096 frames at 44.1 kHz, 2048 at 22.05): few wake-ups of the
-  // mixer thread, a hit still heard at once.
-  int samples = 256;
-  while (samples * 2 <= output.frequency / 10) samples *= 2;
-  if (Mix_OpenAudio(output.frequency, AUDIO_S16SYS, output.channels, samples) != 0) {
-    Log::Warning(std::string("Audio: no sound output (") + Mix_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::string error;
+  if (!Backend().Open(output, &error)) {
+    Log::Warning("Audio: no sound output (" + error + "); playing silently");
     return false;
   }
   g_open = true;
   g_channels = 0;
-  Mix_AllocateChannels(0);
+  Backend().SetChannelCount(0);
   static const int backgroundListener = Application::AddBackgroundListener([](bool) { ApplyPause(); });
   static_cast<void>(backgroundListener);
   return true;
@@ -77,10 +74,9 @@ bool AudioDevice::Open(AudioOutput output) {
 
 void AudioDevice::Close() {
   if (!g_open) return;
-  Mix_HaltChannel(-1);
+  Backend().Halt(kAllAudioChannels);
   for (AudioClip* clip : audio_detail::LiveClips()) clip->ReleaseChunk();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Backend().Close();
   g_open = false;
   g_channels = 0;
 }
@@ -89,13 +85,13 @@ bool AudioDevice::IsOpen() { return g_open; }
 
 int AudioDevice::AllocateChannel() {
   if (!g_open) return -1;
-  Mix_AllocateChannels(g_channels + 1);
+  Backend().SetChannelCount(g_channels + 1);
   return g_channels++;
 }
 
 int AudioDevice::MixVolume(float volume) {
   const float clamped = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
-  return static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME));
+  return static_cast<int>(std::lround(clamped * kMaxAudioVolume));
 }
 
 }  // namespace ombrix

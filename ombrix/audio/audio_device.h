@@ -1,22 +1,22 @@
-// The sound output: one SDL2_mixer device the desktop host opens. Without it (the headless host, a
-// machine without sound, a failed open) every audio source stays valid and silent. Main thread.
+// The sound output: one device the host opens, playing through a backend (the SDL mixer on the desktop;
+// silent where the build has no sound output). Without an open device (the headless host, a machine
+// without sound, a failed open) every audio source stays valid and silent. Main thread.
 #pragma once
+#include <memory>
 #include <string>
 
+#include "ombrix/audio/audio_backend.h"
 #include "ombrix/core/ombrix_export.h"
 
 namespace ombrix {
 
-// The rate and channels the mixer mixes at. Clips are converted to it once, as they are decoded; a
-// program whose clips are all recorded at a lower rate or in mono mixes at theirs and saves the mixer
-// thread the work of mixing samples that carry nothing more.
-struct AudioOutput {
-  int frequency = 44100;
-  int channels = 2;
-};
-
 class OMBRIX_API AudioDevice {
  public:
+  // Makes a backend the output (closing the device first when open). Until one is set the device plays
+  // through CreateDefaultAudioBackend. The device owns it; null puts back the default.
+  static void SetBackend(std::unique_ptr<IAudioBackend> backend);
+  // The output in use, for the clips and sources that play through it.
+  static IAudioBackend& Backend();
   // Opens the output. False, with a warning entry, when there is no device; the game goes on without
   // sound. Opening an open device answers true.
   static bool Open(AudioOutput output = {});

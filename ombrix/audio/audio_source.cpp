@@ -1,7 +1,5 @@
-// Playback of one clip on the source's own mixer channel, or silent bookkeeping without a device.
+// Playback of one clip on the source's own channel of the output, or silent bookkeeping without a device.
 #include "ombrix/audio/audio_source.h"
-
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,25 +30,25 @@ Routine AudioSource::StartOnceDecoded() {
 }
 
 void AudioSource::StartChannel() {
-  Mix_Chunk* chunk = clip ? clip->chunk() : nullptr;
-  if (!chunk) return;
+  DecodedSound* sound = clip ? clip->chunk() : nullptr;
+  if (!sound) return;
   if (channel_ < 0) channel_ = AudioDevice::AllocateChannel();
   if (channel_ < 0) return;
   ApplyVolume();
-  if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) >= 0) AudioDevice::HoldIfPaused(channel_);
+  if (AudioDevice::Backend().Play(channel_, *sound, loop)) AudioDevice::HoldIfPaused(channel_);
 }
 
 void AudioSource::Stop() {
   playing_ = false;
   StopRoutine(std::exchange(waiting_for_clip_, {}));
-  if (AudioDevice::IsOpen() && channel_ >= 0) Mix_HaltChannel(channel_);
+  if (AudioDevice::IsOpen() && channel_ >= 0) AudioDevice::Backend().Halt(channel_);
 }
 
 bool AudioSource::isPlaying() const {
   if (!playing_ || !clip) return false;
   if (waiting_for_clip_) return true;
-  if (AudioDevice::IsOpen() && channel_ >= 0 && clip->chunk())
-    return Mix_Playing(channel_) != 0 && Mix_GetChunk(channel_) == clip->chunk();
+  if (AudioDevice::IsOpen() && channel_ >= 0)
+    if (const DecodedSound* sound = clip->chunk()) return AudioDevice::Backend().IsPlaying(channel_, *sound);
   return loop || Time::timeAsDouble() - started_at_ < clip->length();
 }
 
@@ -67,7 +65,7 @@ void AudioSource::set_mute(bool mute) {
 int AudioSource::mixVolume() const { return mute_ ? 0 : AudioDevice::MixVolume(volume_); }
 
 void AudioSource::ApplyVolume() const {
-  if (AudioDevice::IsOpen() && channel_ >= 0) Mix_Volume(channel_, mixVolume());
+  if (AudioDevice::IsOpen() && channel_ >= 0) AudioDevice::Backend().SetVolume(channel_, mixVolume());
 }
 
 void AudioSource::OnEnable() {

@@ -1,8 +1,8 @@
-// A component that plays one clip on a mixer channel of its own, at a linear volume 0..1. With
-// playOnAwake it starts when it is enabled (so enabling a music source starts the music) and it stops
-// when disabled. Without an open device it keeps the same state silently: isPlaying follows the clip's
-// length in game time. A long clip still decoding starts in a later frame instead of holding up the
-// frame that plays it. Main thread.
+// A component that plays one clip on a channel of its own of the sound output (AudioDevice), at a
+// linear volume 0..1. With playOnAwake it starts when it is enabled (so enabling a music source starts
+// the music) and it stops when disabled. Without an open device it keeps the same state silently:
+// isPlaying follows the clip's length in game time. A long clip still decoding starts in a later frame
+// instead of holding up the frame that plays it. Main thread.
 #pragma once
 #include <memory>
 
