@@ -114,7 +114,7 @@ void Observe(AdRecord& record, const VelmoraAd& ad) {
 
 // The events that tell that a shown advert has left the screen.
 bool LeavesScreen(const std::string& eventName) {
-  return eventName == VelmoraNativeEventNames::Close || eventName == "uncovered";
+  return eventName == VelmoraNativeEventNames::Close || eventName == VelmoraNativeEventNames::Uncovered;
 }
 
 VelmoraAdInitState InitStateNow(int unanswered, bool configured) {
