@@ -42,6 +42,17 @@ bool WaitForExit(Child& child, std::chrono::seconds patience = std::chrono::seco
   return false;
 }
 
+// Ends a child that a failed assertion left running.
+struct Reaper {
+  Child& child;
+  ~Reaper() {
+    if (child.pid > 0 && waitpid(child.pid, nullptr, WNOHANG) == 0) {
+      kill(child.pid, SIGKILL);
+      waitpid(child.pid, nullptr, 0);
+    }
+  }
+};
+
 class ProgramSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,6 +78,7 @@ class ProgramSetupTest : public ::testing::Test {
 TEST_F(ProgramSetupTest, ASecondCopyOnTheSameDataFolderStopsAndTouchesNothing) {
   const fs::path log = data / "dreamweave.log";
   Child first = Spawn(ProgramCommand({"--headless", "--scene", "Game", "--data-dir", data.string()}), "", dir / "first.txt");
+  Reaper reaper{first};
   ASSERT_GT(first.pid, 0);
   ASSERT_TRUE(WaitFor([&] { return ReadAll(log).find("加载成功") != std::string::npos; }, first.pid))
       << ReadAll(dir / "first.txt");
@@ -152,6 +164,7 @@ TEST_F(ProgramSetupTest, ASignalAtAnyPointOfTheStartUpEndsTheProgram) {
     SCOPED_TRACE(s.name);
     Child child = Spawn(ProgramCommand({"--headless", "--scene", "Game", "--data-dir", (dir / s.name).string()}), "",
                         output);
+    Reaper reaper{child};
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(paused); }, child.pid)) << ReadAll(output);
     kill(child.pid, s.signal);
