@@ -113,12 +113,15 @@ TEST_F(JavaFirstTest, ARewardedAdvertThroughBackgroundForegroundBackKeyAndOnDest
                            DREAMWEAVE_JAR_DIR, DREAMWEAVE_LIBRARY, log.string(),
                            // The script is done: to the background while the advert plays.
                            "await:Screenshot: ", "onPause", "await:Application: in the background",
-                           // Long enough for the advert to end were it not paused.
-                           "sleep:300", "onResume", "await:Application: back in the foreground",
+                           // Long enough for the advert to end natively were it not paused.
+                           "sleep:1000", "onResume", "await:Application: back in the foreground",
                            "await:契约广告观看完成", "onBackPressed", "await:激励广告1 关闭", "onDestroy", "--",
-                           // A small fixed step: the run goes on after the script, to a cap it never reaches.
-                           "--headless", "--script", script.string(), "--data-dir", data.string(), "--dt", "0.001",
-                           "--seconds", "3000", "--seed", "5", "--record", recording.string()});
+                           // The run goes on after the script as fast as it can, to a cap it never reaches; an
+                           // hour-long advert (about half a second of those frames natively) is still playing
+                           // when the harness, however loaded the machine, hears that the script is done.
+                           "--headless", "--script", script.string(), "--data-dir", data.string(), "--dt", "0.01",
+                           "--seconds", "100000", "--ads", "length=3600", "--seed", "5", "--record",
+                           recording.string()});
   ASSERT_EQ(RunToEnd(args), 0) << ReadAll(output);
 
   ExpectNoJniWarnings();
