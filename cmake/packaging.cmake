@@ -1,7 +1,14 @@
 # Installs Ombrix and Velmora as relocatable CMake packages: headers, libraries (static, or shared with
-# BUILD_SHARED_LIBS), the objects of Ombrix::java_onload, the jars, and package files with versions (find_package(Ombrix CONFIG) / find_package(Velmora CONFIG)). Included
-# last by the root list, once every target is defined.
+# BUILD_SHARED_LIBS), the objects of Ombrix::java_onload, the jars, and package files with versions
+# (find_package(Ombrix CONFIG) / find_package(Velmora CONFIG)), pkg-config files, the guide, README and
+# changelog; and `cpack -G DEB` makes the Debian development package of the same. Included last by the
+# root list, once every target is defined.
 include(CMakePackageConfigHelpers)
+
+# Everything installed from here on is the libraries' package (component Development); the game's own
+# files, installed before, are not part of it.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Development)
+set(DREAMWEAVE_DEV_PACKAGE libombrix-velmora-dev)
 
 set(OMBRIX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Ombrix)
 set(VELMORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Velmora)
@@ -59,3 +66,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/cmake/ombrix_find_jni.cmake ${PROJECT_SOURCE
         DESTINATION ${OMBRIX_CMAKE_DIR})
 # For consumers that build for a phone's processor on this kind of machine.
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/toolchains/aarch64-linux-gnu.cmake DESTINATION ${OMBRIX_CMAKE_DIR}/toolchains)
+
+include(${CMAKE_CURRENT_LIST_DIR}/pkg_config.cmake)
+
+# The repository has no licence file yet; the package carries whichever one it gets.
+set(_dreamweave_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${DREAMWEAVE_DEV_PACKAGE})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${_dreamweave_doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/velmora/README.md DESTINATION ${_dreamweave_doc_dir}/velmora)
+foreach(_licence LICENSE LICENSE.md COPYING)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${_licence})
+    install(FILES ${PROJECT_SOURCE_DIR}/${_licence} DESTINATION ${_dreamweave_doc_dir})
+  endif()
+endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
