@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ombrix/audio/audio_device.h"
+#include "wav_samples.h"
 #include "ombrix/audio/audio_source.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
@@ -18,19 +19,7 @@
 namespace ombrix {
 namespace {
 
-// A mono 16-bit PCM WAV of the given number of samples at 8 kHz.
-std::string Wav(std::uint32_t samples) {
-  auto le = [](std::uint32_t v, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    return s;
-  };
-  const std::uint32_t data = samples * 2;
-  std::string w = "RIFF" + le(36 + data, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
-                  le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4);
-  w.append(data, '\0');
-  return w;
-}
+using testing::Wav;
 
 // What a backend was asked, in order, and the sounds it decoded that are still alive.
 struct Calls {
