@@ -1,11 +1,10 @@
 // The outcome names and their simulated behaviour, from one table that also writes the help.
 #include "gameplatform/simulated_platform_settings.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
 #include "gameplatform/platform_sdk.h"
+#include "ombrix/core/settings_text.h"
 
 namespace gameplatform {
 namespace {
@@ -34,22 +33,13 @@ const char* kSettingsHelp =
     "latency=S           seconds of game time before each answer (default 0.4)\n"
     "playtime=S          a minor's play time for minor-in-time";
 
+constexpr double kMaxSeconds = 86400 * 7;  // a week
+
 std::string Accepted() {
   std::string names;
   for (const auto& row : kPlayers) names += std::string(names.empty() ? "" : ", ") + row.name;
   return "accepted: one of " + names + ", and init-fail=CODE, code=CODE, latency=S, playtime=S "
          "(--platform minor-in-time,playtime=60)";
-}
-
-bool ParseCode(const std::string& text, std::int32_t& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
-}
-
-bool ParseSeconds(const std::string& text, double& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out) && out >= 0 &&
-         out <= 86400 * 7;
 }
 
 std::string InitMessage(std::int32_t code) {
@@ -84,13 +74,13 @@ std::optional<SimulatedPlatformSettings> SimulatedPlatformSettings::Parse(const 
       playerSeen = true;
       settings.player = row->player;
     } else if (key == "init-fail" || key == "code") {
-      std::int32_t code = 0;
-      if (!ParseCode(value, code)) return fail(key + " needs a whole number, not '" + value + "'");
-      (key == "code" ? settings.complianceCode : settings.initFailure) = code;
+      const auto code = ombrix::ReadSettingInteger<std::int32_t>(value);
+      if (!code) return fail(key + " needs a whole number, not '" + value + "'");
+      (key == "code" ? settings.complianceCode : settings.initFailure) = *code;
     } else if (key == "latency" || key == "playtime") {
-      double seconds = 0;
-      if (!ParseSeconds(value, seconds)) return fail(key + " needs seconds from 0 to 604800, not '" + value + "'");
-      (key == "latency" ? settings.latencySeconds : settings.playTimeSeconds) = seconds;
+      const auto seconds = ombrix::ReadSettingSeconds(value, kMaxSeconds);
+      if (!seconds) return fail(key + " needs seconds from 0 to 604800, not '" + value + "'");
+      (key == "latency" ? settings.latencySeconds : settings.playTimeSeconds) = *seconds;
     } else {
       return fail("unknown setting '" + item + "'");
     }

@@ -2,10 +2,10 @@
 #include "simulated_ads/simulated_ad_settings.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "ombrix/core/settings_text.h"
 #include "simulated_ads/simulated_ad_library.h"
 
 namespace ombrix {
@@ -41,23 +41,14 @@ std::optional<bool> YesNo(const std::string& v) {
   return std::nullopt;
 }
 
-std::optional<double> Seconds(const std::string& v) {
-  double out = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  if (v.empty() || ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(out) || out < 0 || out > 3600)
-    return std::nullopt;
-  return out;
-}
-
 // "7310011+7310012": positive slot ids.
 std::optional<std::vector<std::int64_t>> Slots(const std::string& v) {
   std::vector<std::int64_t> slots;
   std::istringstream parts(v);
   for (std::string part; std::getline(parts, part, '+');) {
-    std::int64_t id = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), id);
-    if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || id <= 0) return std::nullopt;
-    slots.push_back(id);
+    const auto id = ReadSettingInteger<std::int64_t>(part);
+    if (!id || *id <= 0) return std::nullopt;
+    slots.push_back(*id);
   }
   if (slots.empty()) return std::nullopt;
   return slots;
@@ -104,7 +95,7 @@ std::optional<SimulatedAdSettings> SimulatedAdSettings::Parse(const std::string&
         s.failSlots = *slots;
       }
     } else if (key == "latency" || key == "length" || key == "invalid-after" || key == "reward-after-close") {
-      auto seconds = Seconds(value);
+      auto seconds = ReadSettingSeconds(value, 3600);
       if (!seconds) return bad("seconds from 0 to 3600");
       (key == "latency"         ? s.latencySeconds
        : key == "length"        ? s.lengthSeconds

@@ -465,18 +465,22 @@ void SaveManager::CreateNewSave() {
   if (_saveData.enemyHp == 0) Log::Error("❌ 关卡表中没有第1关的血量，新存档的敌人血量记为0");
 }
 
-SaveData SaveManager::NewGameRecord() {
-  SaveData record;
-  record.attackValue = 25;
-  record.healthValue = 10;
+void SaveManager::ResetRunValues(SaveData& record) {
   record.dieCount = 0;
   record.lv = 1;
-  record.maxExp = 100;
-  record.enemyLevel = 1;
-  record.musicVolume = 1;
-  record.saveVersion = 1;
   record.exp = 0;
   record.maxHp = 10;
+  record.attackValue = 25;
+  record.healthValue = 10;
+  record.enemyLevel = 1;
+}
+
+SaveData SaveManager::NewGameRecord() {
+  SaveData record;
+  ResetRunValues(record);
+  record.maxExp = 100;
+  record.musicVolume = 1;
+  record.saveVersion = 1;
   auto* config = ConfigManager::Instance();
   auto stageOneHp = config ? config->FindStageHP(1) : std::nullopt;
   record.enemyHp = stageOneHp.value_or(0);

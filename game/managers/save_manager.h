@@ -83,6 +83,10 @@ class SaveManager : public ombrix::Component {
   // or only in part), once; empty when all went well.
   std::string TakePlayerNotice();
 
+  // Puts a record's run back where a new game starts it (level, experience, health, attack, stage,
+  // deaths); a new game and the dream weave both start a run from these values.
+  static void ResetRunValues(SaveData& record);
+
  protected:
   void Awake() override;
   void OnDestroy() override;

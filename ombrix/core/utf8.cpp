@@ -18,6 +18,21 @@ std::optional<Utf8Character> DecodeUtf8(std::string_view text) {
   return Utf8Character{codePoint, static_cast<std::size_t>(next - begin)};
 }
 
+std::size_t Utf8CharacterLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto character = DecodeUtf8(text);
+  return character ? character->length : 1;
+}
+
+std::size_t LastUtf8CharacterLength(std::string_view text) {
+  constexpr std::size_t kLongestSequence = 4;
+  for (std::size_t n = 1; n <= std::min(text.size(), kLongestSequence); ++n) {
+    const auto character = DecodeUtf8(text.substr(text.size() - n));
+    if (character && character->length == n) return n;
+  }
+  return text.empty() ? 0 : 1;
+}
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
   constexpr char32_t kReplacement = 0xFFFD;
   if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = kReplacement;

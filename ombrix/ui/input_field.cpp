@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ombrix/core/time.h"
+#include "ombrix/core/utf8.h"
 #include "ombrix/ui/text.h"
 #include "ombrix/ui/ui_changes.h"
 
@@ -16,17 +17,11 @@ std::string LimitCharacters(const std::string& s, int limit) {
   if (limit <= 0) return s;
   std::size_t i = 0;
   for (int count = 0; i < s.size() && count < limit; ++count)
-    i += static_cast<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(s[i])));
+    i += Utf8CharacterLength(std::string_view(s).substr(i));
   return s.substr(0, std::min(i, s.size()));
 }
 
-void PopCharacter(std::string& s) {
-  while (!s.empty()) {
-    auto c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;  // stop after the lead byte
-  }
-}
+void PopCharacter(std::string& s) { s.resize(s.size() - LastUtf8CharacterLength(s)); }
 
 }  // namespace
 

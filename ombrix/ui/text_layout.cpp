@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ombrix/core/utf8.h"
+
 namespace ombrix {
 namespace {
 
@@ -36,13 +38,11 @@ std::vector<std::string_view> SplitUnits(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size()) {
     auto c = static_cast<unsigned char>(line[i]);
-    std::size_t len = static_cast<std::size_t>(Utf8SequenceLength(c));
+    std::size_t len = Utf8CharacterLength(line.substr(i));
     if (c < 0x80 && c != ' ' && c != '\t') {
       std::size_t j = i;
       while (j < line.size() && static_cast<unsigned char>(line[j]) < 0x80 && line[j] != ' ' && line[j] != '\t') ++j;
       len = j - i;
-    } else {
-      len = std::min(len, line.size() - i);
     }
     push(i, len);
     i += len;
@@ -53,7 +53,7 @@ std::vector<std::string_view> SplitUnits(std::string_view line) {
 std::vector<std::string_view> SplitCharacters(std::string_view word) {
   std::vector<std::string_view> chars;
   for (std::size_t i = 0; i < word.size();) {
-    std::size_t len = std::min<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
+    const std::size_t len = Utf8CharacterLength(word.substr(i));
     chars.push_back(word.substr(i, len));
     i += len;
   }
@@ -77,7 +77,7 @@ class LineBreaker {
     }
     if (current_.empty() && IsSpace(unit) && !out_.lines.empty() && broke_) return;
     // Only a unit of several characters can be split; one character wider than the line stays whole.
-    const std::size_t first = unit.empty() ? 0 : std::size_t(Utf8SequenceLength(static_cast<unsigned char>(unit[0])));
+    const std::size_t first = Utf8CharacterLength(unit);
     if (width_ > 0 && current_.empty() && w > width_ + 0.001f && unit.size() > first) {
       for (auto ch : SplitCharacters(unit)) Add(ch);
       return;
@@ -108,20 +108,12 @@ class LineBreaker {
 
 }  // namespace
 
-int Utf8SequenceLength(unsigned char c) {
-  if (c < 0x80) return 1;
-  if ((c & 0xE0) == 0xC0) return 2;
-  if ((c & 0xF0) == 0xE0) return 3;
-  if ((c & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 float ApproximateTextMeasurer::Width(std::string_view text, float fontSize, FontStyle) {
   float ems = 0;
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i]);
     ems += c < 0x80 ? 0.5f : 1.0f;
-    i += static_cast<std::size_t>(Utf8SequenceLength(c));
+    i += Utf8CharacterLength(text.substr(i));
   }
   return ems * fontSize;
 }

@@ -58,7 +58,4 @@ struct TextBlock {
 OMBRIX_API TextBlock LayoutText(std::string_view text, float fontSize, FontStyle style, float wrapWidth,
                                 float lineSpacing = 1);
 
-// Number of bytes of the UTF-8 sequence starting with lead byte c (1 for malformed bytes).
-OMBRIX_API int Utf8SequenceLength(unsigned char c);
-
 }  // namespace ombrix

@@ -16,6 +16,7 @@
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/ui_builders.h"
+#include "tools/inspector/debug_palette.h"
 #include "velmora/velmora_ad_inspection.h"
 
 namespace dreamweave::tools {
@@ -28,13 +29,7 @@ using velmora::VelmoraAdLayerInspection;
 
 namespace {
 
-constexpr Color kCard{0.04f, 0.06f, 0.09f, 0.97f};
-constexpr Color kListBack{0.09f, 0.11f, 0.15f, 1};
-constexpr Color kAccent{0, 0.83f, 1, 1};
-constexpr Color kText{0.92f, 0.95f, 1, 1};
-constexpr Color kMuted{0.62f, 0.68f, 0.77f, 1};
-constexpr Color kWarning{1, 0.62f, 0.35f, 1};
-constexpr Color kButton{0.21f, 0.32f, 0.45f, 1};
+using namespace debug_palette;
 constexpr float kPanelHeight = 1280;
 constexpr int kRowFontSize = 30;
 constexpr float kStatusHeight = 76;

@@ -52,16 +52,10 @@ std::int32_t DreamWeavePanel::DoDreamWeave() {
   const std::int32_t used = GetDreamWeaveUseLevel();
   SaveData& record = save->saveData();
   // A new record's run values; coins, ornaments, buff, stamps, gift and volume stay.
-  record.dieCount = 0;
-  record.lv = 1;
-  record.exp = 0;
-  record.maxHp = 10;
-  record.attackValue = 25;
-  record.healthValue = 10;
+  SaveManager::ResetRunValues(record);
   const std::int64_t stageOne = EnemyController::StageFullHp(1).value_or(record.enemyMaxHp);
   record.enemyHp = stageOne;
   record.enemyMaxHp = stageOne;
-  record.enemyLevel = 1;
   record.dreamWeaveCount = SaturatingAdd<std::int32_t>(record.dreamWeaveCount, 1);
 
   if (auto* ui = UIManager::instance) {

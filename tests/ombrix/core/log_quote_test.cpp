@@ -44,6 +44,24 @@ TEST(Utf8Test, DecodesOnlyWellFormedSequences) {
   EXPECT_EQ(out, "a中💾\uFFFD\uFFFD");
 }
 
+// The walks of text layout and of an input field's backspace: whole characters from either end, and a
+// broken byte as one character, so neither walk stops or swallows the text around it.
+TEST(Utf8Test, CharacterLengthsFromEitherEnd) {
+  struct Case {
+    std::string bytes;
+    std::size_t first, last;
+  } cases[] = {
+      {"", 0, 0},          {"ab", 1, 1},          {"中a", 3, 1},        {"a中", 1, 3},
+      {"💾中", 4, 3},      {"\x80中", 1, 3},      {"中\x80", 3, 1},     {"\xE4\xB8", 1, 1},
+      {"a\xE4\xB8", 1, 1}, {"\xFF💾", 1, 4},       {"\xE4\xB8\xAD\xAD", 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QuoteForLog(c.bytes));
+    EXPECT_EQ(Utf8CharacterLength(c.bytes), c.first);
+    EXPECT_EQ(LastUtf8CharacterLength(c.bytes), c.last);
+  }
+}
+
 TEST(QuoteForLogTest, EscapesWhatCouldBreakALineAndKeepsReadableText) {
   struct Case {
     std::string text;
