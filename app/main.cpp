@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   ombrix::InstallShutdownSignalHandlers();
   dreamweave::ProgramStart start;
   start.programDir = ExecutableDir(argv[0]);
-  start.startJava = [] { ombrix::SimulatedAdDesktopJvm::StartInBackground(); };
+  start.startJava = [] { velmora::simulated::SimulatedAdDesktopJvm::StartInBackground(); };
   start.stopJava = [] { ombrix::DestroyDesktopJavaVm(); };
   return dreamweave::RunProgram(std::vector<std::string>(argv + 1, argv + argc), start);
 }

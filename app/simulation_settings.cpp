@@ -68,7 +68,7 @@ std::optional<SimulationSettings> SimulationSettings::Resolve(const ombrix::Host
     return std::nullopt;
   };
   if (!settings.adsText.empty()) {
-    auto ads = ombrix::SimulatedAdSettings::Parse(settings.adsText, error);
+    auto ads = velmora::simulated::SimulatedAdSettings::Parse(settings.adsText, error);
     if (!ads) return refuse(options.AppOption("--ads"));
     settings.ads = *ads;
   }
@@ -92,7 +92,7 @@ const std::vector<ombrix::AppOptionSpec>& SimulationSettings::Options() {
 void SimulationSettings::InstallAtStartup() const {
   // The advertising library's settings apply where its JVM starts, maybe before the log file is open;
   // both choices are logged once the engine starts.
-  ombrix::SimulatedAdLibrary::InstallAtStartup([ads = ads] { ads.Apply(); });
+  velmora::simulated::SimulatedAdLibrary::InstallAtStartup([ads = ads] { ads.Apply(); });
   ombrix::StartupHooks::Register(ombrix::StartupPhase::BeforeSceneLoad, "dreamweave.simulated_platform",
                                  [platform = platform, adsText = adsText, platformText = platformText] {
                                    if (!adsText.empty()) ombrix::Log::Info("Simulated advertising library: " + adsText);
@@ -114,7 +114,7 @@ ombrix::HelpSection SimulationSettings::Help() {
     return out;
   };
   return {"Simulated services",
-          "  --ads SETTING,SETTING...\n" + indent(ombrix::SimulatedAdSettings::Help()) +
+          "  --ads SETTING,SETTING...\n" + indent(velmora::simulated::SimulatedAdSettings::Help()) +
               "  --platform OUTCOME[,SETTING...]\n" + indent(gameplatform::SimulatedPlatformSettings::Help()) +
               "  The same texts in a settings file for the window: --settings FILE, else simulation.json in the data\n"
               "  folder when there is one: {\"ads\": \"fill=none\", \"platform\": \"below-age\"}. The command line wins.\n"};

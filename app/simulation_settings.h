@@ -14,7 +14,7 @@ namespace dreamweave {
 
 struct SimulationSettings {
   std::string adsText, platformText;  // as given; empty: the simulations' defaults
-  ombrix::SimulatedAdSettings ads;
+  velmora::simulated::SimulatedAdSettings ads;
   gameplatform::SimulatedPlatformSettings platform;
 
   static constexpr const char* FILE_NAME = "simulation.json";

@@ -6,7 +6,9 @@
 #include "ombrix/java/java_virtual_machine.h"
 #include "simulated_ads/simulated_ad_library.h"
 
-namespace ombrix {
+namespace velmora::simulated {
+
+using namespace ombrix;  // built on the engine: its names read unqualified here
 
 bool SimulatedAdDesktopJvm::Start(Engine* engine, std::string* error) {
   if (!JavaVirtualMachine::IsAvailable() && !JavaVirtualMachine::IsInstallExpected()) {
@@ -27,4 +29,4 @@ void SimulatedAdDesktopJvm::StartInBackground() {
     Log::Error("Simulated advertising library not started: " + error);
 }
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

@@ -7,8 +7,10 @@
 #include "velmora/velmora_export.h"
 
 namespace ombrix {
-
 class Engine;
+}  // namespace ombrix
+
+namespace velmora::simulated {
 
 class VELMORA_API SimulatedAdDesktopJvm {
  public:
@@ -17,7 +19,7 @@ class VELMORA_API SimulatedAdDesktopJvm {
   /// Creates the process's JVM at once unless one exists or is starting (for tests and programs that
   /// want it before their first frame), then SimulatedAdLibrary::Start(engine). False with `error` set
   /// when no JVM could be made (a missing jar is named). Main thread.
-  static bool Start(Engine* engine, std::string* error = nullptr);
+  static bool Start(ombrix::Engine* engine, std::string* error = nullptr);
 
   /// Starts the process's JVM on a thread of its own unless one exists, so that a window's first frames
   /// need not wait for it (the advertising layer's first call does); there, before the JVM counts as
@@ -27,4 +29,4 @@ class VELMORA_API SimulatedAdDesktopJvm {
   static void StartInBackground();
 };
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

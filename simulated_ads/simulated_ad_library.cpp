@@ -13,7 +13,9 @@
 #include "ombrix/core/time.h"
 #include "ombrix/java/java_class.h"
 
-namespace ombrix {
+namespace velmora::simulated {
+
+using namespace ombrix;  // built on the engine: its names read unqualified here
 namespace {
 
 // The library's host words (HostWords.java), read and written in place every frame without a call into
@@ -208,4 +210,4 @@ std::optional<std::string> SimulatedAdLibrary::LastLoadPayload() { return TextOf
 std::optional<std::string> SimulatedAdLibrary::LastLoadHandle() { return TextOf("lastLoadHandle"); }
 std::optional<std::string> SimulatedAdLibrary::LastShowOptions() { return TextOf("lastShowOptions"); }
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

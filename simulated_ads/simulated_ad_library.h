@@ -11,8 +11,10 @@
 #include "velmora/velmora_export.h"
 
 namespace ombrix {
-
 class Engine;
+}  // namespace ombrix
+
+namespace velmora::simulated {
 
 /// Static wrappers of com.velmora.ombrix.sim.SimulatedAdControl. Any thread; need a VM (see
 /// InstallAtStartup), waiting for one that is still starting.
@@ -25,7 +27,7 @@ class VELMORA_API SimulatedAdLibrary {
   /// follow the engine's (FollowEngineClock). Needs the process's VM: one installed (JNI_OnLoad, a
   /// desktop JVM) or being started, which it waits for; creating one is SimulatedAdDesktopJvm's. False
   /// with `error` set when there is none. Call on the main thread before the advertising layer's first use.
-  static bool Start(Engine* engine, std::string* error = nullptr);
+  static bool Start(ombrix::Engine* engine, std::string* error = nullptr);
   /// The jar of the library's Java half, found at run time as ombrix::FindDesktopJar finds jars.
   static constexpr const char* kJarName = "velmora-simulated-ads.jar";
   /// Advert length in the desktop program.
@@ -48,7 +50,7 @@ class VELMORA_API SimulatedAdLibrary {
   /// (in the input stage, before behaviours update), so a headless run with a fixed step is
   /// deterministic; frames before the JVM is available pass it by. Answers the engine's stage id (for
   /// Engine::RemoveStage).
-  static int FollowEngineClock(Engine& engine);
+  static int FollowEngineClock(ombrix::Engine& engine);
 
   /// Back to defaults (every slot fills, 30 ms latency, 1500 ms adverts closing at their end, a 2 s
   /// interstitial close delay, rewards verified).
@@ -125,4 +127,4 @@ class VELMORA_API SimulatedAdLibrary {
   static std::optional<std::string> LastShowOptions();
 };
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

@@ -23,7 +23,9 @@
 #include "ombrix/ui/text.h"
 #include "ombrix/ui/ui_builders.h"
 
-namespace ombrix {
+namespace velmora::simulated {
+
+using namespace ombrix;  // built on the engine: its names read unqualified here
 namespace {
 
 using nlohmann::json;
@@ -348,4 +350,4 @@ void SimulatedAdOverlay::OnDestroy() {
     if (layer) Destroy(layer);
 }
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

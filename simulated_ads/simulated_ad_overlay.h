@@ -20,13 +20,15 @@
 #include "velmora/velmora_export.h"
 
 namespace ombrix {
-
 class Button;
 class GameObject;
 class Image;
 class Text;
+}  // namespace ombrix
 
-class VELMORA_API SimulatedAdOverlay : public Component {
+namespace velmora::simulated {
+
+class VELMORA_API SimulatedAdOverlay : public ombrix::Component {
  public:
   // Names of the controls, for scripts (`click AdCloseButton`).
   static constexpr const char* kCloseButtonName = "AdCloseButton";
@@ -48,10 +50,10 @@ class VELMORA_API SimulatedAdOverlay : public Component {
 
  private:
   struct Banner {
-    GameObject* root = nullptr;
+    ombrix::GameObject* root = nullptr;
   };
   // A root canvas of the full-screen advert (hidden until one shows).
-  static GameObject* Layer(const char* name, int sortingOrder);
+  static ombrix::GameObject* Layer(const char* name, int sortingOrder);
   void BuildFullScreen();
   void ShowLayers(bool shown);
   // A press on the full-screen advert that the player meant: one shows, and not just now.
@@ -64,18 +66,18 @@ class VELMORA_API SimulatedAdOverlay : public Component {
   void SyncBanners(const nlohmann::json* state);
   Banner MakeBanner(const std::string& handle, int index);
 
-  GameObject* banner_layer_ = nullptr;
+  ombrix::GameObject* banner_layer_ = nullptr;
   // Root objects of their own (each a canvas), which the engine may destroy before this at its end.
-  Ref<GameObject> backdrop_;
-  Ref<GameObject> screen_;
-  GameObject* full_ = nullptr;
-  Text* close_text_ = nullptr;
-  Text* kind_ = nullptr;
-  Text* countdown_ = nullptr;
-  Text* hint_ = nullptr;
-  Image* progress_ = nullptr;
-  Image* picture_ = nullptr;
-  Button* close_ = nullptr;
+  ombrix::Ref<ombrix::GameObject> backdrop_;
+  ombrix::Ref<ombrix::GameObject> screen_;
+  ombrix::GameObject* full_ = nullptr;
+  ombrix::Text* close_text_ = nullptr;
+  ombrix::Text* kind_ = nullptr;
+  ombrix::Text* countdown_ = nullptr;
+  ombrix::Text* hint_ = nullptr;
+  ombrix::Image* progress_ = nullptr;
+  ombrix::Image* picture_ = nullptr;
+  ombrix::Button* close_ = nullptr;
   std::string full_handle_;
   std::string full_kind_;
   double shown_at_ = 0;  // unscaled time the full-screen advert appeared
@@ -87,4 +89,4 @@ class VELMORA_API SimulatedAdOverlay : public Component {
   int background_listener_ = -1;
 };
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

@@ -8,7 +8,9 @@
 #include "ombrix/core/settings_text.h"
 #include "simulated_ads/simulated_ad_library.h"
 
-namespace ombrix {
+namespace velmora::simulated {
+
+using namespace ombrix;  // built on the engine: its names read unqualified here
 namespace {
 
 const char* kHelp =
@@ -146,4 +148,4 @@ void SimulatedAdSettings::Apply() const {
   if (rewardAfterCloseSeconds) SimulatedAdLibrary::SetRewardAfterCloseMillis(Millis(*rewardAfterCloseSeconds));
 }
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

@@ -9,7 +9,7 @@
 
 #include "velmora/velmora_export.h"
 
-namespace ombrix {
+namespace velmora::simulated {
 
 struct VELMORA_API SimulatedAdSettings {
   std::optional<bool> fillAll;          ///< every slot fills (true) or none does (false)
@@ -34,4 +34,4 @@ struct VELMORA_API SimulatedAdSettings {
   void Apply() const;
 };
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

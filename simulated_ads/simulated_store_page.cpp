@@ -15,7 +15,9 @@
 #include "ombrix/ui/ui_builders.h"
 #include "simulated_ads/simulated_ad_library.h"
 
-namespace ombrix {
+namespace velmora::simulated {
+
+using namespace ombrix;  // built on the engine: its names read unqualified here
 namespace {
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
@@ -98,4 +100,4 @@ void SimulatedStorePage::Update() {
   page_->SetActive(!handle.empty());
 }
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

@@ -12,11 +12,13 @@
 #include "velmora/velmora_export.h"
 
 namespace ombrix {
-
 class GameObject;
 class Text;
+}  // namespace ombrix
 
-class VELMORA_API SimulatedStorePage : public Component {
+namespace velmora::simulated {
+
+class VELMORA_API SimulatedStorePage : public ombrix::Component {
  public:
   // Names of the controls, for scripts (`click StorePageBack`).
   static constexpr const char* kPageName = "StorePage";
@@ -38,9 +40,9 @@ class VELMORA_API SimulatedStorePage : public Component {
  private:
   void Build();
 
-  GameObject* page_ = nullptr;
+  ombrix::GameObject* page_ = nullptr;
   std::string open_for_;
   std::int64_t last_revision_ = -1;
 };
 
-}  // namespace ombrix
+}  // namespace velmora::simulated

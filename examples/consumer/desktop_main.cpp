@@ -12,8 +12,8 @@
 #include "velmora/velmora.h"
 
 using namespace velmora;
-using ombrix::SimulatedAdDesktopJvm;
-using ombrix::SimulatedAdLibrary;
+using velmora::simulated::SimulatedAdDesktopJvm;
+using velmora::simulated::SimulatedAdLibrary;
 
 namespace {
 

@@ -38,7 +38,7 @@ TEST(DemoTourTest, EveryOperationAnswersInTheLogAndEveryScreenshotIsWritten) {
   auto sink = std::make_shared<ombrix::MemorySink>();
   ombrix::Log::AddSink(sink);
   VelmoraDemoBootstrap::Register();
-  ombrix::SimulatedAdLibrary::InstallAtStartup();
+  velmora::simulated::SimulatedAdLibrary::InstallAtStartup();
 
   ombrix::HostOptions options;
   options.headless = true;

@@ -46,7 +46,7 @@ class SimulatedAdOverlayTest : public testing::AndroidTest {
     ombrix::EnsureRectTransform(face)->Stretch();
     face->AddComponent<ombrix::Image>();
     face->AddComponent<ombrix::Button>()->onClick.AddListener([this] { ++appClicks_; });
-    ombrix::SimulatedAdOverlay::Create();
+    simulated::SimulatedAdOverlay::Create();
     Frames(2);
   }
   void TearDown() override {
@@ -91,7 +91,7 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   ASSERT_TRUE(ad);
   ASSERT_TRUE(ad->Show());
   Frames(2);
-  ASSERT_TRUE(GameObject::Find(ombrix::SimulatedAdOverlay::kCardName));
+  ASSERT_TRUE(GameObject::Find(simulated::SimulatedAdOverlay::kCardName));
   EXPECT_TRUE(ombrix::Application::isCovered());
   EXPECT_TRUE(ombrix::AudioDevice::IsPaused());
 
@@ -109,12 +109,12 @@ TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerCloses
   testing::TestEngine().RunSeconds(0.5);
 
   // Closed before its end: skipped, no reward, and the app is back.
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(simulated::SimulatedAdOverlay::kCloseButtonName);
   Frames(3);
   EXPECT_EQ(SimControl::EventCount("skip"), 1);
   EXPECT_EQ(SimControl::EventCount("close"), 1);
   EXPECT_EQ(SimControl::EventCount("reward"), 0);
-  EXPECT_FALSE(GameObject::Find(ombrix::SimulatedAdOverlay::kCardName));
+  EXPECT_FALSE(GameObject::Find(simulated::SimulatedAdOverlay::kCardName));
   EXPECT_FALSE(ombrix::Application::isCovered());
   EXPECT_FALSE(ombrix::AudioDevice::IsPaused());
   EXPECT_EQ(ombrix::Time::timeScale(), 1.0f);
@@ -142,17 +142,17 @@ TEST_P(SimulatedAdOverlayShapeTest, TheCardFitsTheWindowAndOnlyADeliberateTapOnI
   auto apart = [](const ombrix::Rect& a, const ombrix::Rect& b) {
     return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
   };
-  const char* parts[] = {"AdMark", "AdKind", "AdCountdown", ombrix::SimulatedAdOverlay::kCloseButtonName, "AdPicture",
-                         ombrix::SimulatedAdOverlay::kActionName, "AdHint", "AdProgress"};
+  const char* parts[] = {"AdMark", "AdKind", "AdCountdown", simulated::SimulatedAdOverlay::kCloseButtonName, "AdPicture",
+                         simulated::SimulatedAdOverlay::kActionName, "AdHint", "AdProgress"};
   for (const char* part : parts) EXPECT_TRUE(inside(OnScreen(part))) << part;
-  EXPECT_TRUE(apart(OnScreen("AdHint"), OnScreen(ombrix::SimulatedAdOverlay::kActionName)));
+  EXPECT_TRUE(apart(OnScreen("AdHint"), OnScreen(simulated::SimulatedAdOverlay::kActionName)));
   EXPECT_TRUE(apart(OnScreen("AdHint"), OnScreen("AdProgress")));
-  EXPECT_TRUE(apart(OnScreen("AdProgress"), OnScreen(ombrix::SimulatedAdOverlay::kActionName)));
-  EXPECT_TRUE(apart(OnScreen("AdPicture"), OnScreen(ombrix::SimulatedAdOverlay::kCloseButtonName)));
+  EXPECT_TRUE(apart(OnScreen("AdProgress"), OnScreen(simulated::SimulatedAdOverlay::kActionName)));
+  EXPECT_TRUE(apart(OnScreen("AdPicture"), OnScreen(simulated::SimulatedAdOverlay::kCloseButtonName)));
 
   // A tap that came with the advert (a quick second tap on the control that opened it) does nothing.
-  TapOn(ombrix::SimulatedAdOverlay::kActionName);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(simulated::SimulatedAdOverlay::kActionName);
+  TapOn(simulated::SimulatedAdOverlay::kCloseButtonName);
   testing::TestEngine().RunSeconds(0.5);
   EXPECT_EQ(SimControl::EventCount("click"), 0);
   EXPECT_EQ(SimControl::EventCount("close"), 0);
@@ -163,7 +163,7 @@ TEST_P(SimulatedAdOverlayShapeTest, TheCardFitsTheWindowAndOnlyADeliberateTapOnI
     TapAt(at);
   Frames(2);
   EXPECT_EQ(SimControl::EventCount("click"), 0);
-  TapOn(ombrix::SimulatedAdOverlay::kActionName);
+  TapOn(simulated::SimulatedAdOverlay::kActionName);
   Frames(2);
   EXPECT_EQ(SimControl::EventCount("click"), 1);
   EXPECT_EQ(appClicks_, 0);
@@ -203,9 +203,9 @@ TEST_F(SimulatedAdOverlayTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
   auto ad = Loaded<VelmoraInterstitialAd>([](VelmoraAdNative& n, auto r, auto f) { n.LoadInterstitialAd(r, f); });
   ASSERT_TRUE(ad && ad->Show());
   Frames(2);
-  EXPECT_FALSE(GameObject::Find(ombrix::SimulatedAdOverlay::kCloseButtonName));
+  EXPECT_FALSE(GameObject::Find(simulated::SimulatedAdOverlay::kCloseButtonName));
   testing::TestEngine().RunSeconds(0.6);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(simulated::SimulatedAdOverlay::kCloseButtonName);
   Frames(3);
   EXPECT_EQ(SimControl::EventCount("close"), 1);
   EXPECT_FALSE(ombrix::Application::isCovered());
@@ -238,23 +238,23 @@ TEST_F(SimulatedAdOverlayTest, ABannerTakesOnlyTheTapsOnItsStripUntilDestroyed) 
   VelmoraAdShowOptions top{VelmoraBannerAlignment::Top, 20};
   ASSERT_TRUE(ad->Show(&top));
   Frames(2);
-  GameObject* strip = GameObject::Find(ombrix::SimulatedAdOverlay::kBannerName);
+  GameObject* strip = GameObject::Find(simulated::SimulatedAdOverlay::kBannerName);
   ASSERT_TRUE(strip);
   const ombrix::Rect r = strip->GetComponent<ombrix::RectTransform>()->worldRect();
   EXPECT_FLOAT_EQ(r.y + r.height, 1920 - 20) << "at the top, 20 units down";
   EXPECT_FALSE(ombrix::Application::isCovered());
 
-  TapOn(ombrix::SimulatedAdOverlay::kBannerName);
+  TapOn(simulated::SimulatedAdOverlay::kBannerName);
   TapAt({540, 960});
   Frames(2);
   EXPECT_EQ(SimControl::EventCount("click"), 1);
   EXPECT_EQ(appClicks_, 1);
 
   testing::TestEngine().RunSeconds(3);
-  EXPECT_TRUE(GameObject::Find(ombrix::SimulatedAdOverlay::kBannerName)) << "a banner stays until destroyed";
+  EXPECT_TRUE(GameObject::Find(simulated::SimulatedAdOverlay::kBannerName)) << "a banner stays until destroyed";
   ad->Destroy();
   Frames(2);
-  EXPECT_FALSE(GameObject::Find(ombrix::SimulatedAdOverlay::kBannerName));
+  EXPECT_FALSE(GameObject::Find(simulated::SimulatedAdOverlay::kBannerName));
 }
 
 }  // namespace

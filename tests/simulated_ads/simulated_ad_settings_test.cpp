@@ -65,7 +65,7 @@ class SimulatedAdSettingsTest : public AndroidTest, public ::testing::WithParamI
 TEST_P(SimulatedAdSettingsTest, ReachesTheAdvertisingLayer) {
   const AdsCase& c = GetParam();
   std::string error;
-  auto settings = ombrix::SimulatedAdSettings::Parse(c.text, &error);
+  auto settings = simulated::SimulatedAdSettings::Parse(c.text, &error);
   ASSERT_TRUE(settings) << error;
   settings->Apply();
 
@@ -115,7 +115,7 @@ class SimulatedAdTimingTest : public SimulatedAdSettingsTest {
  protected:
   std::shared_ptr<VelmoraRewardVideoAd> LoadWith(const char* text) {
     std::string error;
-    auto settings = ombrix::SimulatedAdSettings::Parse(text, &error);
+    auto settings = simulated::SimulatedAdSettings::Parse(text, &error);
     EXPECT_TRUE(settings) << error;
     if (settings) settings->Apply();
     std::shared_ptr<VelmoraRewardVideoAd> ad;
@@ -173,7 +173,7 @@ TEST(SimulatedAdSettingsParseTest, BadTextsAreRefusedWithTheAcceptedSettings) {
                            "invalid-after=-1", "reward-after-close=soon", "order=reward-first,reward-after-close=8"}) {
     SCOPED_TRACE(text);
     std::string error;
-    EXPECT_FALSE(ombrix::SimulatedAdSettings::Parse(text, &error));
+    EXPECT_FALSE(simulated::SimulatedAdSettings::Parse(text, &error));
     EXPECT_NE(error.find("accepted: fill=all|none, nofill=SLOT+SLOT, fail=CODE[@SLOT+SLOT]"), std::string::npos)
         << error;
   }

@@ -33,8 +33,8 @@ class SimulatedStorePageTest : public testing::AndroidTest {
     SimControl::SetAdDurationMillis(1000);
     stage_ = SimControl::FollowEngineClock(testing::TestEngine());
     GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
-    ombrix::SimulatedAdOverlay::Create();
-    page_ = ombrix::SimulatedStorePage::Create();
+    simulated::SimulatedAdOverlay::Create();
+    page_ = simulated::SimulatedStorePage::Create();
     Frames(2);
   }
   void TearDown() override {
@@ -51,12 +51,12 @@ class SimulatedStorePageTest : public testing::AndroidTest {
     Frames(2);
   }
   static bool PageShown() {
-    GameObject* page = GameObject::Find(ombrix::SimulatedStorePage::kPageName);
+    GameObject* page = GameObject::Find(simulated::SimulatedStorePage::kPageName);
     return page && page->activeInHierarchy();
   }
 
   std::unique_ptr<VelmoraAdNative> native_ = VelmoraAdNative::Create();
-  ombrix::SimulatedStorePage* page_ = nullptr;
+  simulated::SimulatedStorePage* page_ = nullptr;
   int stage_ = 0;
 };
 
@@ -68,18 +68,18 @@ TEST_F(SimulatedStorePageTest, DownloadOpensTheStorePageOverTheAdvertUntilThePla
   testing::TestEngine().RunSeconds(0.6);  // past the guard against taps meant for the app
   EXPECT_FALSE(PageShown());
 
-  TapOn(ombrix::SimulatedAdOverlay::kActionName);
+  TapOn(simulated::SimulatedAdOverlay::kActionName);
   EXPECT_EQ(SimControl::EventCount("click"), 1);
   EXPECT_TRUE(PageShown());
   EXPECT_EQ(page_->openFor(), ad->HandleId());
   EXPECT_TRUE(log_->Contains("Simulated store page opened for the advert " + ad->HandleId()));
   testing::TestEngine().RunSeconds(0.5);  // the advert's end: its close is offered, beneath the page
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(simulated::SimulatedAdOverlay::kCloseButtonName);
   EXPECT_EQ(SimControl::EventCount("close"), 0) << "the store page is over the advert";
 
-  TapOn(ombrix::SimulatedStorePage::kBackButtonName);
+  TapOn(simulated::SimulatedStorePage::kBackButtonName);
   EXPECT_FALSE(PageShown());
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(simulated::SimulatedAdOverlay::kCloseButtonName);
   EXPECT_EQ(SimControl::EventCount("close"), 1);
   ad->Destroy();
 }
@@ -90,7 +90,7 @@ TEST_F(SimulatedStorePageTest, ABannerTapOpensItAndTheBackKeyComesBack) {
   Frames(4);
   ASSERT_TRUE(banner && banner->Show());
   Frames(2);
-  TapOn(ombrix::SimulatedAdOverlay::kBannerName);
+  TapOn(simulated::SimulatedAdOverlay::kBannerName);
   EXPECT_TRUE(PageShown());
   ombrix::Keyboard::QueueKeyDown(ombrix::KeyCode::Escape);
   Frames(3);

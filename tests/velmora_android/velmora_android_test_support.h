@@ -15,7 +15,7 @@
 
 namespace velmora::testing {
 
-using SimControl = ombrix::SimulatedAdLibrary;
+using SimControl = velmora::simulated::SimulatedAdLibrary;
 
 // The engine of the executable, made and started once.
 ombrix::Engine& TestEngine();

@@ -187,7 +187,7 @@ class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
     RewardAdvertsJvmTest::SetUp();
     SimControl::SetAdDurationMillis(static_cast<std::int64_t>(kAdvertSeconds * 1000));
     SimControl::SetCloseAtEnd(false);
-    ombrix::SimulatedAdOverlay::Create();
+    velmora::simulated::SimulatedAdOverlay::Create();
   }
   void TearDown() override {
     if (stage_) TestEngine().RemoveStage(stage_);
@@ -227,7 +227,7 @@ class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
     ombrix::Input::QueuePointerUp(at);
     TestEngine().RunFrames(2);
   }
-  bool AdvertOnScreen() const { return ombrix::GameObject::Find(ombrix::SimulatedAdOverlay::kCardName) != nullptr; }
+  bool AdvertOnScreen() const { return ombrix::GameObject::Find(velmora::simulated::SimulatedAdOverlay::kCardName) != nullptr; }
   // The messages on the toast, one a line.
   std::string Toast() const {
     auto* face = ombrix::GameObject::Find("ToastText");
@@ -265,7 +265,7 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardVideoClosedEarlyPaysNothingAndSaysSo) {
   Boot();
   Pray();
   TestEngine().RunSeconds(kAdvertSeconds * 0.6);  // past the first half second, in which taps do nothing
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_FALSE(AdvertOnScreen());
   // Told once the grace for a late reward is over.
@@ -281,7 +281,7 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardVideoWatchedToItsEndPaysOnce) {
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
   EXPECT_TRUE(AdvertOnScreen()) << "the player closes it";
   EXPECT_EQ(record().prayAdTodayCount, 1);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_FALSE(AdvertOnScreen());
   EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff +1小时"));
@@ -296,7 +296,7 @@ TEST_F(RewardAdvertsOnScreenTest, AWatchedAdvertThatReportsItsCloseBeforeItsRewa
   Pray();
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
   EXPECT_EQ(record().prayAdTodayCount, 0) << "the library holds the reward back for the close";
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_EQ(record().prayAdTodayCount, 1);
   EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff +1小时"));
@@ -312,7 +312,7 @@ TEST_F(RewardAdvertsOnScreenTest, AnAdvertWhoseCloseIsNeverReportedFreesTheGameO
   Boot();
   Pray();
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(4);
   EXPECT_FALSE(AdvertOnScreen());
   EXPECT_EQ(ombrix::Time::timeScale(), 1.0f) << "the game's clock runs again once the advert has gone";
@@ -336,7 +336,7 @@ TEST_F(RewardAdvertsOnScreenTest, AnAdvertReportedInvalidWhileItPlaysStillPays) 
   Boot();
   Pray();
   TestEngine().RunSeconds(6.2);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
   EXPECT_EQ(record().prayAdTodayCount, 1);
   EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
@@ -358,7 +358,7 @@ TEST_F(RewardAdvertsOnScreenTest, TimeBehindTheAppInTheMiddleOfAnAdvertCountsFor
     EXPECT_TRUE(AdvertOnScreen());
     EXPECT_EQ(record().prayAdTodayCount, before);
     TestEngine().RunSeconds(kAdvertSeconds / 2 + 0.2);
-    TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+    TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
     TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
     EXPECT_EQ(record().prayAdTodayCount, before + 1);
     EXPECT_FALSE(AdManager::Instance()->IsShowingAd());
@@ -375,7 +375,7 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardEightSecondsAfterTheCloseStillPaysAndSa
   Boot();
   Pray();
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   TapOn("PrayButton");
   TestEngine().RunFrames(2);
@@ -429,7 +429,7 @@ TEST_F(RewardAdvertsOnScreenTest, ThePrayPanelOpenedAgainDuringItsAdvertLeavesIt
   EXPECT_FALSE(ombrix::GameObject::Find("QiyuanPrayButton")->GetComponent<ombrix::Button>()->IsInteractable());
   EXPECT_TRUE(AdvertOnScreen());
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_EQ(record().prayAdTodayCount, 1);
 }
@@ -444,7 +444,7 @@ TEST_F(RewardAdvertsOnScreenTest, TheOfflineClaimDuringTheDoublingAdvertNeitherP
   EXPECT_EQ(record().exp, 0);
   EXPECT_EQ(OffLineManager::Instance()->PendingOfflineExp(), 112);
   TestEngine().RunSeconds(kAdvertSeconds + 0.2);
-  TapOn(ombrix::SimulatedAdOverlay::kCloseButtonName);
+  TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_EQ(record().lv, doubled.newLevel);
   EXPECT_EQ(record().exp, doubled.newExp);
