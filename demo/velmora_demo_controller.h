@@ -162,6 +162,11 @@ class VelmoraDemoController : public ombrix::Component {
   void CreateSplashSection(ombrix::GameObject* parent);
   void CreateFeedSection(ombrix::GameObject* parent);
   void CreateStatusOverlay();
+  void CreateStatusHeader(ombrix::GameObject* overlay);
+  void CreateStatusToggle(ombrix::GameObject* header);
+  void ListenForStatusOverlayDrag(ombrix::GameObject* overlay);
+  void CreateStatusBody(ombrix::GameObject* overlay);
+  void CreateStatusScroll(ombrix::RectTransform* viewport, ombrix::RectTransform* content);
   ombrix::RectTransform* CreateSection(ombrix::GameObject* parent, const std::string& name,
                                        ombrix::HorizontalOrVerticalLayoutGroup** layoutGroup,
                                        const std::optional<std::string>& title = std::nullopt);

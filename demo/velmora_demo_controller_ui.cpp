@@ -392,8 +392,19 @@ void VelmoraDemoController::CreateStatusOverlay() {
   AddImage(overlay, {0.07f, 0.09f, 0.12f, 0.92f})->set_raycastTarget(true);
   AddGroup<ombrix::VerticalLayoutGroup>(overlay, {18, 18, 20, 12}, 10, TextAnchor::UpperLeft);
 
-  // Header: icon, title and the collapse button. It controls its children's widths so that the title
-  // takes what the icon and the button leave.
+  CreateStatusHeader(overlay);
+  ListenForStatusOverlayDrag(overlay);
+  CreateStatusBody(overlay);
+  ombrix::Canvas::ForceUpdateCanvases();
+  ScrollLogToBottom();
+
+  statusPanelCollapsed = false;
+  statusUnreadCount = 0;
+}
+
+// Header: icon, title and the collapse button. It controls its children's widths so that the title
+// takes what the icon and the button leave.
+void VelmoraDemoController::CreateStatusHeader(GameObject* overlay) {
   GameObject* header = NewTopAnchored("Header", overlay)->gameObject();
   Element(header)->set_minHeight(56);
   Element(header)->set_flexibleHeight(0);
@@ -417,6 +428,11 @@ void VelmoraDemoController::CreateStatusOverlay() {
   Element(title)->set_flexibleWidth(1);
   Element(title)->set_minHeight(28);
 
+  CreateStatusToggle(header);
+}
+
+// The button that collapses the log to its header and opens it again.
+void VelmoraDemoController::CreateStatusToggle(GameObject* header) {
   RectTransform* toggleRect = NewTopAnchored("ToggleButton", header);
   toggleRect->set_sizeDelta({160, 52});
   Element(toggleRect->gameObject())->set_minWidth(150);
@@ -436,7 +452,10 @@ void VelmoraDemoController::CreateStatusOverlay() {
       AddLabel(toggleLabelObject, "收起日志", 26, FontStyle::Normal, kWhite, TextAnchor::MiddleCenter, 18, 26);
   ZeroLayout(toggleLabelObject);
   toggleButton->onClick.AddListener([this] { ToggleStatusPanel(); });
+}
 
+// The overlay is dragged about the screen by any part of it that no control takes.
+void VelmoraDemoController::ListenForStatusOverlayDrag(GameObject* overlay) {
   auto* trigger = overlay->GetComponent<ombrix::EventTrigger>();
   if (!trigger) trigger = overlay->AddComponent<ombrix::EventTrigger>();
   trigger->AddListener(ombrix::EventTriggerType::PointerDown,
@@ -445,7 +464,10 @@ void VelmoraDemoController::CreateStatusOverlay() {
                        [this](ombrix::PointerEventData& data) { OnStatusOverlayBeginDrag(data); });
   trigger->AddListener(ombrix::EventTriggerType::Drag,
                        [this](ombrix::PointerEventData& data) { OnStatusOverlayDrag(data); });
+}
 
+// The body: a masked viewport whose content grows with the log's text.
+void VelmoraDemoController::CreateStatusBody(GameObject* overlay) {
   statusBody = NewTopAnchored("Body", overlay)->gameObject();
   Element(statusBody)->set_flexibleHeight(1);
   Element(statusBody)->set_minHeight(210);
@@ -464,21 +486,20 @@ void VelmoraDemoController::CreateStatusOverlay() {
   GameObject* textObject = NewTopAnchored("StatusText", logContent->gameObject())->gameObject();
   statusText = AddLabel(textObject, "就绪", 26, FontStyle::Normal, kLabel, TextAnchor::UpperLeft, 0, 0);
   statusLineCount_ = 1;
+  CreateStatusScroll(viewport, logContent);
+}
 
+// The log scrolls up and down only, within its content, with the page's feel.
+void VelmoraDemoController::CreateStatusScroll(RectTransform* viewport, RectTransform* content) {
   statusScroll = statusBody->AddComponent<ombrix::ScrollRect>();
   statusScroll->set_viewport(viewport);
-  statusScroll->set_content(logContent);
+  statusScroll->set_content(content);
   statusScroll->horizontal = false;
   statusScroll->vertical = true;
   statusScroll->movementType = ombrix::ScrollRect::MovementType::Clamped;
   statusScroll->inertia = true;
   statusScroll->decelerationRate = 0.135f;
   statusScroll->scrollSensitivity = 16;
-  ombrix::Canvas::ForceUpdateCanvases();
-  ScrollLogToBottom();
-
-  statusPanelCollapsed = false;
-  statusUnreadCount = 0;
 }
 
 void VelmoraDemoController::ToggleStatusPanel() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -317,98 +318,172 @@ bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* 
   return Run(engine, clock, error, Hooks{step, {}, {}});
 }
 
-bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* error, const Hooks& hooks) const {
-  auto frame = [&] {
-    if (hooks.step) return hooks.step();
-    engine.Step();
+namespace {
+
+// What one command leaves the run to do: go on, stop quietly (a quit, or the host ended the frames),
+// stop as the script's own "quit" does, or fail with the error set.
+enum class Outcome { kNext, kStopped, kQuit, kFailed };
+
+// Performs a script's commands one at a time on the engine and clock the host lent. Main thread.
+class ScriptRunner {
+ public:
+  ScriptRunner(Engine& engine, ManualWallClock& clock, const AutomationScript::Hooks& hooks,
+               const std::string& source, std::string* error)
+      : engine_(engine), clock_(clock), hooks_(hooks), source_(source), error_(error) {}
+
+  Outcome Perform(const ScriptCommand& c) {
+    using Action = Outcome (ScriptRunner::*)(const ScriptCommand&);
+    static const std::unordered_map<std::string_view, Action> kActions = {
+        {"wait", &ScriptRunner::Wait},         {"tap", &ScriptRunner::Tap},
+        {"click", &ScriptRunner::Click},       {"type", &ScriptRunner::Type},
+        {"clock", &ScriptRunner::Clock},       {"screenshot", &ScriptRunner::Screenshot},
+        {"key", &ScriptRunner::Key},           {"debug", &ScriptRunner::Debug},
+        {"background", &ScriptRunner::Focus},  {"foreground", &ScriptRunner::Focus},
+        {"quit", &ScriptRunner::Quit},         {"press", &ScriptRunner::Pointer},
+        {"move", &ScriptRunner::Pointer},      {"release", &ScriptRunner::Pointer},
+        {"scroll", &ScriptRunner::Scroll},     {"keydown", &ScriptRunner::KeyDown},
+        {"text", &ScriptRunner::Text},         {"resize", &ScriptRunner::Resize},
+        {"step", &ScriptRunner::Step},
+    };
+    // The header lines (recording, option, datafile) and end do nothing while the script runs.
+    const auto action = kActions.find(c.verb);
+    return action == kActions.end() ? Outcome::kNext : (this->*action->second)(c);
+  }
+
+ private:
+  // A frame the host's way when it lent one, else straight to the engine.
+  bool Frame() {
+    if (hooks_.step) return hooks_.step();
+    engine_.Step();
     return true;
-  };
-  auto fail = [&](const ScriptCommand& c, const std::string& why) {
-    if (error) *error = source_ + ":" + std::to_string(c.line) + ": " + why;
-    return false;
-  };
-  std::optional<double> scriptStep;  // the frame step a "step" command set, if any
-  auto done = [&](const ScriptCommand& c) {
-    if (hooks.done) hooks.done(c);
-  };
+  }
+
+  Outcome Fail(const ScriptCommand& c, const std::string& why) {
+    if (error_) *error_ = source_ + ":" + std::to_string(c.line) + ": " + why;
+    return Outcome::kFailed;
+  }
+
+  // The command has acted: the host hears of it, then the frame that shows it runs when asked for.
+  Outcome Acted(const ScriptCommand& c, bool thenFrame = false) {
+    if (hooks_.done) hooks_.done(c);
+    return thenFrame && !Frame() ? Outcome::kStopped : Outcome::kNext;
+  }
+
+  // A command that acted unless it gave a reason why not.
+  Outcome Checked(const ScriptCommand& c, const std::optional<std::string>& why, bool thenFrame = false) {
+    return why ? Fail(c, *why) : Acted(c, thenFrame);
+  }
+
+  // Frames until the run's time passes `end` (less a rounding margin) or a quit.
+  Outcome FramesUntil(double end) {
+    while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested())
+      if (!Frame()) return Outcome::kStopped;
+    return Outcome::kNext;
+  }
+
+  Outcome Wait(const ScriptCommand& c) {
+    // As Engine::RunSeconds: the run's unscaled time, which moves on while game time is paused.
+    const double end = Time::unscaledTimeAsDouble() + c.numbers[0] - 1e-9;
+    // A script's "step 0" holds the clock still (a recording's first frame): a wait would never end.
+    if (scriptStep_ == 0.0 && Time::unscaledTimeAsDouble() < end)
+      return Fail(c, "wait cannot end while the frame step is 0");
+    return FramesUntil(end);
+  }
+
+  Outcome Tap(const ScriptCommand& c) {
+    // Script positions read like a screenshot (top-left origin); the engine counts from the bottom.
+    Vector2 from_top{Screen::width() / 2.0f, Screen::height() / 2.0f};
+    if (c.args.size() == 2) from_top = {float(c.numbers[0]), float(c.numbers[1])};
+    if (from_top.x < 0 || from_top.y < 0 || from_top.x >= float(Screen::width()) ||
+        from_top.y >= float(Screen::height()))
+      return Fail(c, "tap " + c.args[0] + " " + c.args[1] + " is off the " + std::to_string(Screen::width()) + "x" +
+                         std::to_string(Screen::height()) + " screen");
+    const Vector2 at{from_top.x, float(Screen::height()) - from_top.y};
+    Input::QueuePointerDown(at);
+    Input::QueuePointerUp(at);
+    return Acted(c, /*thenFrame=*/true);
+  }
+
+  Outcome Click(const ScriptCommand& c) { return Checked(c, AutomationTargets::Click(c.args[0]), true); }
+  Outcome Type(const ScriptCommand& c) { return Checked(c, AutomationTargets::Type(c.args[0], c.args[1])); }
+  Outcome Clock(const ScriptCommand& c) { return Checked(c, MoveClock(clock_, c)); }
+  Outcome Screenshot(const ScriptCommand& c) { return Checked(c, AutomationTargets::Screenshot(c.args[0])); }
+  Outcome Debug(const ScriptCommand& c) { return Checked(c, AutomationTargets::Debug(c.args[0])); }
+
+  Outcome Key(const ScriptCommand& c) {
+    Keyboard::QueueKeyDown(*Keyboard::FromName(c.args[0]));
+    return Acted(c, /*thenFrame=*/true);
+  }
+
+  Outcome Focus(const ScriptCommand& c) {
+    Application::SetInBackground(c.verb == "background");
+    return Acted(c);
+  }
+
+  Outcome Quit(const ScriptCommand& c) {
+    Acted(c);
+    Application::Quit();
+    return Outcome::kQuit;
+  }
+
+  Outcome Pointer(const ScriptCommand& c) {
+    const Vector2 at = FromPixel(c.numbers[0], c.numbers[1]);
+    if (c.verb == "press") Input::QueuePointerDown(at);
+    else if (c.verb == "move") Input::QueuePointerMove(at);
+    else Input::QueuePointerUp(at);
+    return Acted(c);
+  }
+
+  Outcome Scroll(const ScriptCommand& c) {
+    EventSystem::QueueScroll(FromPixel(c.numbers[0], c.numbers[1]), {float(c.numbers[2]), float(c.numbers[3])});
+    return Acted(c);
+  }
+
+  Outcome KeyDown(const ScriptCommand& c) {
+    const ScriptKey& key = *FindScriptKey(c.args[0]);
+    if (key.appKey) Keyboard::QueueKeyDown(*key.appKey);
+    else EventSystem::QueueKey(*key.fieldKey);
+    return Acted(c);
+  }
+
+  Outcome Text(const ScriptCommand& c) {
+    EventSystem::QueueText(*UnescapeScriptText(c.args[0]));
+    return Acted(c);
+  }
+
+  Outcome Resize(const ScriptCommand& c) {
+    Screen::SetSize(int(c.numbers[0]), int(c.numbers[1]));
+    return Acted(c);
+  }
+
+  Outcome Step(const ScriptCommand& c) {
+    if (!hooks_.setFrameStep) return Fail(c, "step needs a host that sets the frame time");
+    scriptStep_ = c.numbers[0];
+    hooks_.setFrameStep(*scriptStep_);
+    const auto frames = std::int64_t(c.numbers[1]);
+    for (std::int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i)
+      if (!Frame()) return Outcome::kStopped;
+    return Outcome::kNext;
+  }
+
+  Engine& engine_;
+  ManualWallClock& clock_;
+  const AutomationScript::Hooks& hooks_;
+  const std::string& source_;
+  std::string* error_;
+  std::optional<double> scriptStep_;  // the frame step a "step" command set, if any
+};
+
+}  // namespace
+
+bool AutomationScript::Run(Engine& engine, ManualWallClock& clock, std::string* error, const Hooks& hooks) const {
+  ScriptRunner runner(engine, clock, hooks, source_, error);
   for (const auto& c : commands_) {
     if (Application::isQuitRequested()) return true;
-    if (c.verb == "wait") {
-      // As Engine::RunSeconds: the run's unscaled time, which moves on while game time is paused.
-      const double end = Time::unscaledTimeAsDouble() + c.numbers[0] - 1e-9;
-      // A script's "step 0" holds the clock still (a recording's first frame): a wait would never end.
-      if (scriptStep == 0.0 && Time::unscaledTimeAsDouble() < end)
-        return fail(c, "wait cannot end while the frame step is 0");
-      while (Time::unscaledTimeAsDouble() < end && !Application::isQuitRequested())
-        if (!frame()) return true;
-    } else if (c.verb == "tap") {
-      // Script positions read like a screenshot (top-left origin); the engine counts from the bottom.
-      Vector2 from_top{Screen::width() / 2.0f, Screen::height() / 2.0f};
-      if (c.args.size() == 2) from_top = {float(c.numbers[0]), float(c.numbers[1])};
-      if (from_top.x < 0 || from_top.y < 0 || from_top.x >= float(Screen::width()) ||
-          from_top.y >= float(Screen::height()))
-        return fail(c, "tap " + c.args[0] + " " + c.args[1] + " is off the " + std::to_string(Screen::width()) +
-                           "x" + std::to_string(Screen::height()) + " screen");
-      const Vector2 at{from_top.x, float(Screen::height()) - from_top.y};
-      Input::QueuePointerDown(at);
-      Input::QueuePointerUp(at);
-      done(c);
-      if (!frame()) return true;
-    } else if (c.verb == "click") {
-      if (auto why = AutomationTargets::Click(c.args[0])) return fail(c, *why);
-      done(c);
-      if (!frame()) return true;
-    } else if (c.verb == "type") {
-      if (auto why = AutomationTargets::Type(c.args[0], c.args[1])) return fail(c, *why);
-      done(c);
-    } else if (c.verb == "clock") {
-      if (auto why = MoveClock(clock, c)) return fail(c, *why);
-      done(c);
-    } else if (c.verb == "screenshot") {
-      if (auto why = AutomationTargets::Screenshot(c.args[0])) return fail(c, *why);
-      done(c);
-    } else if (c.verb == "key") {
-      Keyboard::QueueKeyDown(*Keyboard::FromName(c.args[0]));
-      done(c);
-      if (!frame()) return true;
-    } else if (c.verb == "debug") {
-      if (auto why = AutomationTargets::Debug(c.args[0])) return fail(c, *why);
-      done(c);
-    } else if (c.verb == "background" || c.verb == "foreground") {
-      Application::SetInBackground(c.verb == "background");
-      done(c);
-    } else if (c.verb == "quit") {
-      done(c);
-      Application::Quit();
-      return WarnIfCutShort();
-    } else if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
-      const Vector2 at = FromPixel(c.numbers[0], c.numbers[1]);
-      if (c.verb == "press") Input::QueuePointerDown(at);
-      else if (c.verb == "move") Input::QueuePointerMove(at);
-      else Input::QueuePointerUp(at);
-      done(c);
-    } else if (c.verb == "scroll") {
-      EventSystem::QueueScroll(FromPixel(c.numbers[0], c.numbers[1]), {float(c.numbers[2]), float(c.numbers[3])});
-      done(c);
-    } else if (c.verb == "keydown") {
-      const ScriptKey& key = *FindScriptKey(c.args[0]);
-      if (key.appKey) Keyboard::QueueKeyDown(*key.appKey);
-      else EventSystem::QueueKey(*key.fieldKey);
-      done(c);
-    } else if (c.verb == "text") {
-      EventSystem::QueueText(*UnescapeScriptText(c.args[0]));
-      done(c);
-    } else if (c.verb == "resize") {
-      Screen::SetSize(int(c.numbers[0]), int(c.numbers[1]));
-      done(c);
-    } else if (c.verb == "step") {
-      if (!hooks.setFrameStep) return fail(c, "step needs a host that sets the frame time");
-      scriptStep = c.numbers[0];
-      hooks.setFrameStep(*scriptStep);
-      const auto frames = std::int64_t(c.numbers[1]);
-      for (std::int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i)
-        if (!frame()) return true;
-    }
+    const Outcome outcome = runner.Perform(c);
+    if (outcome == Outcome::kFailed) return false;
+    if (outcome == Outcome::kStopped) return true;
+    if (outcome == Outcome::kQuit) break;
   }
   return WarnIfCutShort();
 }

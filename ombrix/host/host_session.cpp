@@ -249,124 +249,208 @@ SessionFiles::~SessionFiles() {
   if (log_) Log::RemoveSink(log_);
 }
 
+namespace {
+
+// What local dates follow: the run's named zone, else the machine's.
+LocalTimeZone LocalTimeOf(const std::optional<NamedTimeZone>& zone) {
+  if (zone) return [zone = *zone](UtcTime time) { return zone.ToLocal(time); };
+  return [](UtcTime time) { return SystemWallClock().ToLocal(time); };
+}
+
+// One run of the program from its set-up to its last frame. Each step that can fail logs why, keeps
+// the exit status and answers false. Members are declared so that they end in the right order (the
+// engine before the recorder its clock reports to). Main thread.
+class HostRun {
+ public:
+  HostRun(const HostOptions& options, IHostWindow* window)
+      : options_(options), window_(window), dataDir_(Application::persistentDataPath()) {}
+
+  int Run(const std::string& executableDir) {
+    if (!LoadScript() || !CheckScene()) return status_;
+    SetUpDevice(executableDir);
+    if (!SetUpWallClock() || !PlaceRecordedFiles() || !CreateEngine()) return status_;
+    CreateOffscreenRenderer();
+    Start();
+    if (!RunScript()) return status_;
+    RunFrames();
+    Log::Info("Host: ran " + std::to_string(Time::frameCount()) + " frames");
+    return kExitOk;
+  }
+
+ private:
+  bool Fail(int status, const std::string& message) {
+    status_ = FailLogged(status, message);
+    return false;
+  }
+
+  bool LoadScript() {
+    if (options_.script.empty()) return true;
+    std::string error;
+    script_ = AutomationScript::Load(options_.script, &error);
+    return script_ || Fail(kExitScript, error);
+  }
+
+  bool CheckScene() {
+    return SceneManager::HasScene(options_.scene) ||
+           Fail(kExitScene, "no scene named '" + options_.scene + "' (known: " + KnownScenes() + ")");
+  }
+
+  // Resources, the seed, the device id and, headless, the screen's size.
+  void SetUpDevice(const std::string& executableDir) {
+    Resources::SetRoot(Resources::Locate(executableDir));
+    seed_ = options_.seed ? *options_.seed : std::random_device{}();
+    Random::InitState(seed_);
+    Application::SetDeviceUniqueIdentifier(DesktopDeviceId());
+    if (window_) return;
+    if (options_.sizeGiven) Screen::SetSize(options_.width, options_.height);
+    else Screen::SetSize(1080, 1920);
+  }
+
+  // Local dates follow the run's time zone (option parsing checked its name). Scripts move the wall
+  // clock, so a scripted run gets a clock of its own starting at the real time (to the second, as a
+  // recording writes it). Its leading "clock" lines take effect before the first scene starts, so a run
+  // can begin after time away.
+  bool SetUpWallClock() {
+    zone_ = options_.timeZone.empty() ? std::nullopt : NamedTimeZone::Find(options_.timeZone);
+    const LocalTimeZone local = LocalTimeOf(zone_);
+    manualClock_ = std::make_shared<ManualWallClock>(
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+    manualClock_->SetTimeZone(local);
+    if (!script_) {
+      if (zone_) WallClock::Set(std::make_shared<SystemWallClock>(local));
+      return true;
+    }
+    WallClock::Set(manualClock_);
+    std::string error;
+    return script_->ApplyLeadingClocks(*manualClock_, &error) || Fail(kExitScript, "Automation: " + error);
+  }
+
+  // A recording starts from the save it was made with, in this run's data folder.
+  bool PlaceRecordedFiles() {
+    std::string error;
+    return !script_ || script_->PlaceDataFiles(dataDir_, &error) || Fail(kExitSetup, error);
+  }
+
+  // The frame clock (fixed steps headless or with --dt, else real time), the recorder it reports to,
+  // and the engine that runs on it.
+  bool CreateEngine() {
+    std::unique_ptr<IFrameClock> hostClock;
+    if (!window_ || options_.dt) hostClock = std::make_unique<FixedStepClock>(options_.dt.value_or(1.0 / 60.0));
+    else hostClock = std::make_unique<RealFrameClock>();
+    auto sessionClock = std::make_unique<SessionFrameClock>(std::move(hostClock));
+    frameClock_ = sessionClock.get();
+    if (!OpenRecorder()) return false;
+    engine_ = std::make_unique<Engine>(std::move(sessionClock));
+    return true;
+  }
+
+  bool OpenRecorder() {
+    if (options_.record.empty()) return true;
+    std::string error;
+    recorder_ = SessionRecorder::Open(options_.record,
+                                      {options_.scene, seed_, Screen::width(), Screen::height(),
+                                       RecordedTimeZone(options_.timeZone), options_.appOptions,
+                                       std::chrono::time_point_cast<std::chrono::seconds>(WallClock::UtcNow()),
+                                       dataDir_},
+                                      &error);
+    if (!recorder_) return Fail(kExitSetup, error);
+    frameClock_->SetObserver([recorder = recorder_.get()](double dt) { recorder->Frame(dt); });
+    return true;
+  }
+
+  // Headless runs draw only when a script asks for a screenshot, offscreen.
+  void CreateOffscreenRenderer() {
+    if (window_) return;
+    std::string why;
+    offscreen_ = OffscreenRenderer::Create(&why);
+    if (offscreen_) offscreen_->InstallAsScreenshotTarget();
+    else Log::Warning("Host: no screenshots in this run: " + why);
+  }
+
+  void Start() {
+    Log::Info("Host: " + std::string(window_ ? "desktop" : "headless") + ", first scene " + options_.scene +
+              ", local time zone " + DescribeLocalZone(options_.timeZone, zone_));
+    // From here a signal ends the run the normal way, through the frame loop.
+    DeferShutdownSignals();
+    engine_->Start(options_.scene);
+  }
+
+  // --frames and --seconds end the run whether or not a script is still going.
+  bool LengthReached() const {
+    if (options_.frames) return Time::frameCount() >= *options_.frames;
+    return options_.seconds && Time::unscaledTimeAsDouble() >= *options_.seconds - 1e-9;
+  }
+
+  // One frame: input, lifecycle and signals first; false once the run must end.
+  bool StepFrame() {
+    // The window's input and what the platform's activity forwarded are the app's input alike: a
+    // recording has the back key and the background of either.
+    if (recorder_) recorder_->Listen(true);
+    if (window_ && !window_->PumpEvents()) Application::Quit();
+    ApplyAppLifecycleEvents();
+    if (recorder_) recorder_->Listen(false);
+    if (const int signal = ReceivedShutdownSignal(); signal && !Application::isQuitRequested()) {
+      Log::Info(std::string("Host: ") + ShutdownSignalName(signal) + " received, ending the run");
+      Application::Quit();
+    }
+    if (Application::isQuitRequested() || LengthReached()) return false;
+    engine_->Step();
+    if (window_) window_->Present();
+    return true;
+  }
+
+  bool RunScript() {
+    if (!script_) return true;
+    std::string error;
+    AutomationScript::Hooks hooks{[this] { return StepFrame(); },
+                                  [clock = frameClock_](double dt) { clock->SetStep(dt); }, {}};
+    if (recorder_) hooks.done = [recorder = recorder_.get()](const ScriptCommand& c) { recorder->Command(c); };
+    return script_->Run(*engine_, *manualClock_, &error, hooks) || Fail(kExitScript, "Automation: " + error);
+  }
+
+  // After the script: to a length or a window's close; a run with neither ends only by a quit.
+  void RunFrames() {
+    if (options_.frames || options_.seconds || window_) {
+      while (StepFrame()) {
+      }
+    } else if (!script_) {
+      RunAtWallClockPace();
+    }
+  }
+
+  // Nothing ends this run but a quit: its frames keep pace with the wall clock, so game time, the
+  // buff and the save go as they would for a player.
+  void RunAtWallClockPace() {
+    const double dt = options_.dt.value_or(1.0 / 60.0);
+    const auto start = std::chrono::steady_clock::now();
+    while (StepFrame())
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(dt * double(Time::frameCount()))));
+  }
+
+  const HostOptions& options_;
+  IHostWindow* const window_;
+  const std::string dataDir_;
+  int status_ = kExitOk;
+  std::optional<AutomationScript> script_;
+  std::uint32_t seed_ = 0;
+  std::optional<NamedTimeZone> zone_;
+  std::shared_ptr<ManualWallClock> manualClock_;
+  SessionFrameClock* frameClock_ = nullptr;  // owned by the engine
+  std::unique_ptr<SessionRecorder> recorder_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<OffscreenRenderer> offscreen_;
+};
+
+}  // namespace
+
 int RunSession(const HostOptions& options, IHostWindow* window, const std::string& executableDir,
                std::unique_ptr<SessionFiles> files) {
   int status = kExitOk;
   const std::unique_ptr<SessionFiles> owned = files ? std::move(files) : SessionFiles::Open(options, {}, &status);
   if (!owned) return status;
-  const std::string dataDir = Application::persistentDataPath();
   SessionGuard guard;
-
-  std::optional<AutomationScript> script;
-  if (!options.script.empty()) {
-    std::string error;
-    script = AutomationScript::Load(options.script, &error);
-    if (!script) return FailLogged(kExitScript, error);
-  }
-  if (!SceneManager::HasScene(options.scene))
-    return FailLogged(kExitScene, "no scene named '" + options.scene + "' (known: " + KnownScenes() + ")");
-
-  Resources::SetRoot(Resources::Locate(executableDir));
-  const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
-  Random::InitState(seed);
-  Application::SetDeviceUniqueIdentifier(DesktopDeviceId());
-  if (!window) {
-    if (options.sizeGiven) Screen::SetSize(options.width, options.height);
-    else Screen::SetSize(1080, 1920);
-  }
-  // Local dates follow the run's time zone (option parsing checked its name). Scripts move the wall
-  // clock, so a scripted run gets a clock of its own starting at the real time (to the second, as a
-  // recording writes it). Its leading "clock" lines take effect before the first scene starts, so a run
-  // can begin after time away.
-  const auto zone = options.timeZone.empty() ? std::nullopt : NamedTimeZone::Find(options.timeZone);
-  LocalTimeZone local = [](UtcTime time) { return SystemWallClock().ToLocal(time); };
-  if (zone) local = [zone = *zone](UtcTime time) { return zone.ToLocal(time); };
-  auto manualClock = std::make_shared<ManualWallClock>(
-      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
-  manualClock->SetTimeZone(local);
-  if (script) {
-    WallClock::Set(manualClock);
-    std::string error;
-    if (!script->ApplyLeadingClocks(*manualClock, &error)) return FailLogged(kExitScript, "Automation: " + error);
-    // A recording starts from the save it was made with, in this run's data folder.
-    if (!script->PlaceDataFiles(dataDir, &error)) return FailLogged(kExitSetup, error);
-  } else if (zone) {
-    WallClock::Set(std::make_shared<SystemWallClock>(local));
-  }
-
-  const bool fixedStep = !window || options.dt;
-  std::unique_ptr<IFrameClock> hostClock;
-  if (fixedStep) hostClock = std::make_unique<FixedStepClock>(options.dt.value_or(1.0 / 60.0));
-  else hostClock = std::make_unique<RealFrameClock>();
-  auto sessionClock = std::make_unique<SessionFrameClock>(std::move(hostClock));
-  SessionFrameClock& clock = *sessionClock;
-  std::unique_ptr<SessionRecorder> recorder;
-  if (!options.record.empty()) {
-    std::string error;
-    recorder = SessionRecorder::Open(options.record,
-                                     {options.scene, seed, Screen::width(), Screen::height(),
-                                      RecordedTimeZone(options.timeZone), options.appOptions,
-                                      std::chrono::time_point_cast<std::chrono::seconds>(WallClock::UtcNow()), dataDir},
-                                     &error);
-    if (!recorder) return FailLogged(kExitSetup, error);
-    clock.SetObserver([&recorder](double dt) { recorder->Frame(dt); });
-  }
-  Engine engine(std::move(sessionClock));
-  // Headless runs draw only when a script asks for a screenshot, offscreen.
-  std::unique_ptr<OffscreenRenderer> offscreen;
-  if (!window) {
-    std::string why;
-    offscreen = OffscreenRenderer::Create(&why);
-    if (offscreen) offscreen->InstallAsScreenshotTarget();
-    else Log::Warning("Host: no screenshots in this run: " + why);
-  }
-  Log::Info("Host: " + std::string(window ? "desktop" : "headless") + ", first scene " + options.scene +
-            ", local time zone " + DescribeLocalZone(options.timeZone, zone));
-  // From here a signal ends the run the normal way, through the frame loop.
-  DeferShutdownSignals();
-  engine.Start(options.scene);
-
-  // --frames and --seconds end the run whether or not a script is still going.
-  auto lengthReached = [&] {
-    if (options.frames) return Time::frameCount() >= *options.frames;
-    return options.seconds && Time::unscaledTimeAsDouble() >= *options.seconds - 1e-9;
-  };
-  auto step = [&] {
-    // The window's input and what the platform's activity forwarded are the app's input alike: a
-    // recording has the back key and the background of either.
-    if (recorder) recorder->Listen(true);
-    if (window && !window->PumpEvents()) Application::Quit();
-    ApplyAppLifecycleEvents();
-    if (recorder) recorder->Listen(false);
-    if (const int signal = ReceivedShutdownSignal(); signal && !Application::isQuitRequested()) {
-      Log::Info(std::string("Host: ") + ShutdownSignalName(signal) + " received, ending the run");
-      Application::Quit();
-    }
-    if (Application::isQuitRequested() || lengthReached()) return false;
-    engine.Step();
-    if (window) window->Present();
-    return true;
-  };
-  if (script) {
-    std::string error;
-    AutomationScript::Hooks hooks{step, [&clock](double dt) { clock.SetStep(dt); }, {}};
-    if (recorder) hooks.done = [&recorder](const ScriptCommand& c) { recorder->Command(c); };
-    if (!script->Run(engine, *manualClock, &error, hooks)) return FailLogged(kExitScript, "Automation: " + error);
-  }
-  if (options.frames || options.seconds || window) {
-    while (step()) {
-    }
-  } else if (!script) {
-    // Nothing ends this run but a quit: its frames keep pace with the wall clock, so game time, the
-    // buff and the save go as they would for a player.
-    const double dt = options.dt.value_or(1.0 / 60.0);
-    const auto start = std::chrono::steady_clock::now();
-    while (step())
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                std::chrono::duration<double>(dt * double(Time::frameCount()))));
-  }
-  Log::Info("Host: ran " + std::to_string(Time::frameCount()) + " frames");
-  return kExitOk;
+  return HostRun(options, window).Run(executableDir);
 }
 
 }  // namespace ombrix
