@@ -56,7 +56,7 @@ struct OMBRIX_API ScriptCommand {
   std::string verb;
   std::vector<std::string> args;  // for "type": the name, then the rest of the line; for "text": the line
   std::vector<double> numbers;    // the numeric arguments, read and bounds-checked once as the line parsed
-  // The command as a script line ("click PrayButton").
+  // The command as a script line ("wait 2.5").
   std::string ToLine() const;
 };
 

@@ -49,7 +49,7 @@ struct AppIdentity {
   std::string deviceIdSalt = "ombrix-app-device:";
   std::vector<AppOptionSpec> options;
   std::vector<std::string> examples;  // --help's example command lines
-  // Files of the data folder a recording carries as it started ("SaveData.json"), so that its replay starts
+  // Files of the data folder a recording carries as it started (the save file), so that its replay starts
   // from them in the replay's own data folder.
   std::vector<std::string> recordedFiles;
   AudioOutput audio;  // what the desktop host mixes at; the clips' own rate and channels cost least

@@ -46,7 +46,7 @@ class AndroidVelmoraBridgeTest : public AndroidTest {
   std::shared_ptr<LoadOutcome> Load(VelmoraAdType type = VelmoraAdType::RewardVideo, std::int64_t slot = kSlot) {
     auto outcome = std::make_shared<LoadOutcome>();
     const auto mainThread = std::this_thread::get_id();
-    bridge_->LoadAdInternal(
+    bridge_->LoadAd(
         type, VelmoraAdRequest::Builder().WithSpaceId(slot).WithRewardName("金币").WithRewardAmount(3).Build(),
         [outcome, mainThread](VelmoraPlatformAdHandlePtr handle) {
           outcome->successes++;

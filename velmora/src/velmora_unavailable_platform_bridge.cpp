@@ -36,42 +36,17 @@ void VelmoraUnavailablePlatformBridge::Initialize(const VelmoraPlatformInitOptio
   });
 }
 
-void VelmoraUnavailablePlatformBridge::FailLoad(const std::shared_ptr<const VelmoraAdRequest>& request,
-                                                VelmoraErrorCallback onFailure) {
+void VelmoraUnavailablePlatformBridge::LoadAd(VelmoraAdType, std::shared_ptr<const VelmoraAdRequest> request,
+                                              LoadSuccessHandler, VelmoraErrorCallback onFailure) {
   if (!request) return ReportFailure(std::move(onFailure), error_codes::kInvalidRequest, "Request cannot be null");
   Warn("LoadAd");
   ReportFailure(std::move(onFailure), error_codes::kAndroidException, kReason);
 }
 
-bool VelmoraUnavailablePlatformBridge::FailShow() {
+bool VelmoraUnavailablePlatformBridge::ShowAd(VelmoraAdType, const VelmoraPlatformAdHandlePtr&,
+                                              const VelmoraAdShowOptions*) {
   Warn("ShowAd");
   return false;
-}
-
-void VelmoraUnavailablePlatformBridge::LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                                         LoadSuccessHandler, VelmoraErrorCallback onFailure) {
-  FailLoad(request, std::move(onFailure));
-}
-void VelmoraUnavailablePlatformBridge::LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                                          LoadSuccessHandler, VelmoraErrorCallback onFailure) {
-  FailLoad(request, std::move(onFailure));
-}
-void VelmoraUnavailablePlatformBridge::LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                                    LoadSuccessHandler, VelmoraErrorCallback onFailure) {
-  FailLoad(request, std::move(onFailure));
-}
-void VelmoraUnavailablePlatformBridge::LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                                    LoadSuccessHandler, VelmoraErrorCallback onFailure) {
-  FailLoad(request, std::move(onFailure));
-}
-
-bool VelmoraUnavailablePlatformBridge::ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr&) { return FailShow(); }
-bool VelmoraUnavailablePlatformBridge::ShowInterstitialAd(const VelmoraPlatformAdHandlePtr&) { return FailShow(); }
-bool VelmoraUnavailablePlatformBridge::ShowBannerAd(const VelmoraPlatformAdHandlePtr&, const VelmoraAdShowOptions*) {
-  return FailShow();
-}
-bool VelmoraUnavailablePlatformBridge::ShowSplashAd(const VelmoraPlatformAdHandlePtr&, const VelmoraAdShowOptions*) {
-  return FailShow();
 }
 
 void VelmoraUnavailablePlatformBridge::DestroyAd(const VelmoraPlatformAdHandlePtr&) { Warn("DestroyAd"); }

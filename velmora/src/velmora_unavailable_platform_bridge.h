@@ -5,33 +5,21 @@
 
 namespace velmora {
 
-class VelmoraUnavailablePlatformBridge final : public IVelmoraPlatformBridge {
+class VelmoraUnavailablePlatformBridge final : public VelmoraPlatformBridgeBase {
  public:
   // The failure message every operation reports.
   static constexpr const char* kReason = "the native advertising library is not available on this host";
 
   void Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler onSuccess,
                   InitFailureHandler onFailure) override;
-  void LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                         VelmoraErrorCallback onFailure) override;
-  bool ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) override;
-  void LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                          VelmoraErrorCallback onFailure) override;
-  bool ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) override;
-  void LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                    VelmoraErrorCallback onFailure) override;
-  bool ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) override;
-  void LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                    VelmoraErrorCallback onFailure) override;
-  bool ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) override;
+  void LoadAd(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+              VelmoraErrorCallback onFailure) override;
+  bool ShowAd(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle,
+              const VelmoraAdShowOptions* options) override;
   void DestroyAd(const VelmoraPlatformAdHandlePtr& handle) override;
   bool IsAdValid(const VelmoraPlatformAdHandlePtr& handle) override;
   void RequestPermissionIfNeeded() override;
   std::optional<std::string> GetSdkVersion() override;
-
- private:
-  void FailLoad(const std::shared_ptr<const VelmoraAdRequest>& request, VelmoraErrorCallback onFailure);
-  bool FailShow();
 };
 
 }  // namespace velmora

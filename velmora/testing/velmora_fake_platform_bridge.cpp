@@ -160,8 +160,8 @@ void VelmoraFakePlatformBridge::Initialize(const VelmoraPlatformInitOptions* opt
   Report(std::move(outcome));
 }
 
-void VelmoraFakePlatformBridge::Load(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request,
-                                     LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
+void VelmoraFakePlatformBridge::LoadAd(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request,
+                                       LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
   std::function<void()> outcome;
   bool synchronousFailure = false;
   {
@@ -192,45 +192,13 @@ void VelmoraFakePlatformBridge::Load(VelmoraAdType type, std::shared_ptr<const V
   else Report(std::move(outcome));
 }
 
-void VelmoraFakePlatformBridge::LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                                  LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
-  Load(VelmoraAdType::RewardVideo, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-void VelmoraFakePlatformBridge::LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                                   LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
-  Load(VelmoraAdType::Interstitial, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-void VelmoraFakePlatformBridge::LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                             LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
-  Load(VelmoraAdType::Banner, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-void VelmoraFakePlatformBridge::LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                             LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
-  Load(VelmoraAdType::Splash, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-
-bool VelmoraFakePlatformBridge::Show(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle,
-                                     const VelmoraAdShowOptions* options) {
+bool VelmoraFakePlatformBridge::ShowAd(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle,
+                                       const VelmoraAdShowOptions* options) {
   std::lock_guard lock(mutex_);
   VelmoraFakeShowCall call{type, handle ? handle->DebugId() : std::string(), std::nullopt};
   if (options) call.options = *options;
   showCalls_.push_back(std::move(call));
   return handle && showResult_;
-}
-
-bool VelmoraFakePlatformBridge::ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) {
-  return Show(VelmoraAdType::RewardVideo, handle, nullptr);
-}
-bool VelmoraFakePlatformBridge::ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) {
-  return Show(VelmoraAdType::Interstitial, handle, nullptr);
-}
-bool VelmoraFakePlatformBridge::ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle,
-                                             const VelmoraAdShowOptions* options) {
-  return Show(VelmoraAdType::Banner, handle, options);
-}
-bool VelmoraFakePlatformBridge::ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle,
-                                             const VelmoraAdShowOptions* options) {
-  return Show(VelmoraAdType::Splash, handle, options);
 }
 
 void VelmoraFakePlatformBridge::DestroyAd(const VelmoraPlatformAdHandlePtr& handle) {

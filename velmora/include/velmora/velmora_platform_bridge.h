@@ -9,6 +9,7 @@
 
 #include "velmora/velmora_ad_request.h"
 #include "velmora/velmora_ad_show_options.h"
+#include "velmora/velmora_ad_type.h"
 #include "velmora/velmora_error.h"
 #include "velmora/velmora_export.h"
 #include "velmora/velmora_init_result.h"
@@ -56,6 +57,32 @@ class VELMORA_API IVelmoraPlatformBridge {
   virtual void RequestPermissionIfNeeded() = 0;
   /// The native library's version, or none when it has none.
   virtual std::optional<std::string> GetSdkVersion() = 0;
+};
+
+/// An implementation whose loads and shows differ by the advert's kind alone: the per-kind operations
+/// forward to LoadAd and ShowAd (reward video and interstitial shows pass no options). Threading and
+/// ownership as IVelmoraPlatformBridge's.
+class VELMORA_API VelmoraPlatformBridgeBase : public IVelmoraPlatformBridge {
+ public:
+  /// A load of an advert of `type`, reported as the per-kind loads are.
+  virtual void LoadAd(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request,
+                      LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) = 0;
+  /// A show of an advert of `type`; `options` may be null.
+  virtual bool ShowAd(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle,
+                      const VelmoraAdShowOptions* options) = 0;
+
+  void LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+                         VelmoraErrorCallback onFailure) final;
+  bool ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) final;
+  void LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+                          VelmoraErrorCallback onFailure) final;
+  bool ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) final;
+  void LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+                    VelmoraErrorCallback onFailure) final;
+  bool ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) final;
+  void LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+                    VelmoraErrorCallback onFailure) final;
+  bool ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) final;
 };
 
 }  // namespace velmora

@@ -134,28 +134,8 @@ void AndroidVelmoraBridge::InitializeInJava(const VelmoraPlatformInitOptions& o,
 
 // ---- Loads ----
 
-void AndroidVelmoraBridge::LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                             LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
-  LoadAdInternal(VelmoraAdType::RewardVideo, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-
-void AndroidVelmoraBridge::LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request,
-                                              LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
-  LoadAdInternal(VelmoraAdType::Interstitial, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-
-void AndroidVelmoraBridge::LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                                        VelmoraErrorCallback onFailure) {
-  LoadAdInternal(VelmoraAdType::Banner, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-
-void AndroidVelmoraBridge::LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                                        VelmoraErrorCallback onFailure) {
-  LoadAdInternal(VelmoraAdType::Splash, std::move(request), std::move(onSuccess), std::move(onFailure));
-}
-
-void AndroidVelmoraBridge::LoadAdInternal(VelmoraAdType adType, std::shared_ptr<const VelmoraAdRequest> request,
-                                          LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
+void AndroidVelmoraBridge::LoadAd(VelmoraAdType adType, std::shared_ptr<const VelmoraAdRequest> request,
+                                  LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure) {
   if (!request) {
     ReportFailure(onFailure, error_codes::kInvalidRequest, "Request cannot be null");
     return;
@@ -217,24 +197,8 @@ std::shared_ptr<AndroidVelmoraBridge::AndroidLoadCallback> AndroidVelmoraBridge:
 
 // ---- Show, destroy, validity ----
 
-bool AndroidVelmoraBridge::ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) {
-  return ShowAdInternal(handle, nullptr);
-}
-
-bool AndroidVelmoraBridge::ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) {
-  return ShowAdInternal(handle, nullptr);
-}
-
-bool AndroidVelmoraBridge::ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) {
-  return ShowAdInternal(handle, options);
-}
-
-bool AndroidVelmoraBridge::ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) {
-  return ShowAdInternal(handle, options);
-}
-
-bool AndroidVelmoraBridge::ShowAdInternal(const VelmoraPlatformAdHandlePtr& handle,
-                                          const VelmoraAdShowOptions* options) {
+bool AndroidVelmoraBridge::ShowAd(VelmoraAdType, const VelmoraPlatformAdHandlePtr& handle,
+                                  const VelmoraAdShowOptions* options) {
   try {
     JavaLocalRef<jobject> json = options ? BuildJsonObject(ToBridgePayload(*options)) : JavaLocalRef<jobject>();
     return CallBridge<bool>("showAd", kShowAdSignature, RequireHandle(handle), json);

@@ -21,7 +21,7 @@ namespace velmora {
 /// process. Operations are called on the main thread; the listeners' callbacks arrive on Java threads.
 /// The Java class and each of its methods are looked up at first use and cached, each on its own: a
 /// missing method fails only the calls that need it, with its name in the failure.
-class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
+class AndroidVelmoraBridge final : public VelmoraPlatformBridgeBase,
                                    public std::enable_shared_from_this<AndroidVelmoraBridge> {
  public:
   static constexpr const char* BridgeClassName = "com.velmora.ombrix.VelmoraOmbrixBridge";
@@ -35,26 +35,17 @@ class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
 
   void Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler onSuccess,
                   InitFailureHandler onFailure) override;
-  void LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                         VelmoraErrorCallback onFailure) override;
-  bool ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) override;
-  void LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                          VelmoraErrorCallback onFailure) override;
-  bool ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) override;
-  void LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                    VelmoraErrorCallback onFailure) override;
-  bool ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) override;
-  void LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                    VelmoraErrorCallback onFailure) override;
-  bool ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) override;
   void DestroyAd(const VelmoraPlatformAdHandlePtr& handle) override;
   bool IsAdValid(const VelmoraPlatformAdHandlePtr& handle) override;
   void RequestPermissionIfNeeded() override;
   std::optional<std::string> GetSdkVersion() override;
 
   /// Loads of any type, the four public loads included; other types fail with "unsupported_type".
-  void LoadAdInternal(VelmoraAdType adType, std::shared_ptr<const VelmoraAdRequest> request,
-                      LoadSuccessHandler onSuccess, VelmoraErrorCallback onFailure);
+  void LoadAd(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+              VelmoraErrorCallback onFailure) override;
+  /// Every kind shows through the one Java showAd; `options` may be null.
+  bool ShowAd(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle,
+              const VelmoraAdShowOptions* options) override;
   /// Forgets the pending load of `handleId` (nothing for an empty id). Any thread.
   void RemoveLoadCallback(const std::string& handleId);
 
@@ -67,7 +58,6 @@ class AndroidVelmoraBridge final : public IVelmoraPlatformBridge,
                                  InitFailureHandler onFailure);
   void InitializeInJava(const VelmoraPlatformInitOptions& options, InitSuccessHandler onSuccess,
                         InitFailureHandler onFailure);
-  bool ShowAdInternal(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options);
   void DestroyAdInternal(const VelmoraPlatformAdHandlePtr& handle);
   // The bridge class (cachedBridgeClass) and one of its static methods, each looked up at its first use
   // and kept; main thread. A missing class or method throws (the Java error names it) and is looked up

@@ -36,7 +36,7 @@ struct VelmoraFakeShowCall {
 };
 
 /// Thread-safe: calls may come from any thread. Ownership: shared by the test and the layer.
-class VELMORA_API VelmoraFakePlatformBridge final : public IVelmoraPlatformBridge {
+class VELMORA_API VelmoraFakePlatformBridge final : public VelmoraPlatformBridgeBase {
  public:
   /// The one fake of the process, installed with VelmoraPlatformBridgeFactory::OverrideForTesting on the
   /// first call. Call it before the layer is first used (the layer keeps the first bridge it sees).
@@ -89,18 +89,10 @@ class VELMORA_API VelmoraFakePlatformBridge final : public IVelmoraPlatformBridg
   // ---- IVelmoraPlatformBridge ----
   void Initialize(const VelmoraPlatformInitOptions* options, InitSuccessHandler onSuccess,
                   InitFailureHandler onFailure) override;
-  void LoadRewardVideoAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                         VelmoraErrorCallback onFailure) override;
-  bool ShowRewardVideoAd(const VelmoraPlatformAdHandlePtr& handle) override;
-  void LoadInterstitialAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                          VelmoraErrorCallback onFailure) override;
-  bool ShowInterstitialAd(const VelmoraPlatformAdHandlePtr& handle) override;
-  void LoadBannerAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                    VelmoraErrorCallback onFailure) override;
-  bool ShowBannerAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) override;
-  void LoadSplashAd(std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-                    VelmoraErrorCallback onFailure) override;
-  bool ShowSplashAd(const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options) override;
+  void LoadAd(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
+              VelmoraErrorCallback onFailure) override;
+  bool ShowAd(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle,
+              const VelmoraAdShowOptions* options) override;
   void DestroyAd(const VelmoraPlatformAdHandlePtr& handle) override;
   bool IsAdValid(const VelmoraPlatformAdHandlePtr& handle) override;
   void RequestPermissionIfNeeded() override;
@@ -109,9 +101,6 @@ class VELMORA_API VelmoraFakePlatformBridge final : public IVelmoraPlatformBridg
   ~VelmoraFakePlatformBridge() override;
 
  private:
-  void Load(VelmoraAdType type, std::shared_ptr<const VelmoraAdRequest> request, LoadSuccessHandler onSuccess,
-            VelmoraErrorCallback onFailure);
-  bool Show(VelmoraAdType type, const VelmoraPlatformAdHandlePtr& handle, const VelmoraAdShowOptions* options);
   // Delivers (or holds) one outcome according to the report mode.
   void Report(std::function<void()> outcome);
   void StartWorker(std::function<void()> work);
