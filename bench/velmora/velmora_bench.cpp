@@ -1,5 +1,6 @@
 // Benchmarks of the layer's main-thread dispatch and event routing, on a started engine with the fake
-// bridge (no JVM): 4 producers to the main thread, the empty-frame drain, and one routed event.
+// bridge (no JVM): 4 producers to the main thread, the empty-frame drain, one routed event, and one
+// event message delivered through the receiver's sink against the object search it replaced.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -7,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ombrix/core/component.h"
 #include "ombrix/core/engine.h"
+#include "ombrix/core/game_object.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/scene_manager.h"
 #include "velmora/testing/velmora_fake_platform_bridge.h"
@@ -82,6 +85,42 @@ void BM_RouteNativeEventEndToEnd(benchmark::State& state) {
   ad->Destroy();
 }
 BENCHMARK(BM_RouteNativeEventEndToEnd);
+
+// The receiver the engine had before sinks: a component answering "OnNativeEvent" on an object that the
+// delivery finds by name among the scene's objects, its method looked up by string.
+class SearchedReceiver final : public ombrix::Component {
+ protected:
+  void Awake() override {
+    RegisterMessage("OnNativeEvent", [](const std::string& payload) { velmora::VelmoraAdEventRouter::HandleNativeEvent(payload); });
+  }
+};
+
+// One show and its reward sent as named messages and delivered at the next frame, to a RewardVerified
+// handler. Arg 0 = -1: through the receiver's sink (one hop); otherwise through the object search, with
+// that many other objects made before the receiver (a game scene holds some hundreds).
+void BM_DeliverNativeEventMessage(benchmark::State& state) {
+  auto& engine = World();
+  const bool viaSink = state.range(0) < 0;
+  std::vector<ombrix::GameObject*> made;
+  for (long i = 0; i < state.range(0); ++i) made.push_back(ombrix::GameObject::Create("Scenery"));
+  const char* receiverName = viaSink ? velmora::VelmoraAdEventRouter::CallbackObjectName : "SearchedReceiver";
+  if (!viaSink) made.push_back(ombrix::GameObject::Create(receiverName));
+  if (!viaSink) made.back()->AddComponent<SearchedReceiver>();
+  auto ad = velmora::VelmoraRewardVideoAd::Create(velmora::VelmoraLayerAccess::GetBridge(),
+                                                  velmora::VelmoraPlatformAdHandle::FromNative("bench-ad"), 1);
+  long coins = 0;
+  ad->RewardVerified.Add([&](const velmora::VelmoraRewardVerificationEventArgs& a) { coins += a.RewardAmount(); });
+  for (auto _ : state) {
+    ombrix::Engine::SendMessage(receiverName, "OnNativeEvent", kShowPayload);
+    ombrix::Engine::SendMessage(receiverName, "OnNativeEvent", kRewardPayload);
+    engine.Step();
+  }
+  if (coins != 10 * static_cast<long>(state.iterations())) state.SkipWithError("events were lost");
+  ad->Destroy();
+  for (auto* object : made) ombrix::Destroy(object);
+  engine.Step();
+}
+BENCHMARK(BM_DeliverNativeEventMessage)->Arg(-1)->Arg(0)->Arg(300);
 
 // The same payload through nlohmann's parser alone: the floor the router is compared against.
 void BM_BareJsonParseOfSamePayload(benchmark::State& state) {

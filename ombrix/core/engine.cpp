@@ -1,4 +1,5 @@
-// The player loop, object ownership, destruction, scene loads and named messages.
+// The player loop, object ownership, destruction, scene loads and named messages (by registered sink or
+// by object search, through one bounded main-thread queue).
 #include "ombrix/core/engine.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ void Engine::Step() {
   in_frame_ = true;
   Time::Advance(clock_->NextDelta());
   context_.RunPending();
+  DeliverPendingMessages();
   ApplyAppLifecycleEvents();
   Input::BeginFrame();
   Keyboard::BeginFrame();
@@ -367,14 +369,97 @@ bool Engine::WhileRunning(const Engine* engine, const std::function<void()>& act
   return true;
 }
 
+namespace {
+// Sinks by receiver name, for the whole process; made on first use so static registrations are safe.
+struct MessageSinks {
+  struct Entry {
+    std::string method;
+    std::shared_ptr<const Engine::MessageSink> sink;
+  };
+  std::mutex mutex;
+  std::map<std::string, Entry, std::less<>> byReceiver;
+};
+MessageSinks& Sinks() {
+  static MessageSinks* sinks = new MessageSinks();  // outlives static destruction: other threads may still send
+  return *sinks;
+}
+
+void WarnNoReceiver(const std::string& objectName, const std::string& method) {
+  Log::Warning("SendMessage " + QuoteForLog(method) + " has no receiver on '" + QuoteForLog(objectName) + "'");
+}
+}  // namespace
+
+void Engine::RegisterMessageSink(std::string receiverName, std::string method, MessageSink sink) {
+  auto& sinks = Sinks();
+  std::lock_guard lock(sinks.mutex);
+  if (!sink) {
+    sinks.byReceiver.erase(receiverName);
+    return;
+  }
+  sinks.byReceiver[std::move(receiverName)] = {std::move(method), std::make_shared<const MessageSink>(std::move(sink))};
+}
+
 void Engine::SendMessage(std::string objectName, std::string method, std::string argument) {
+  PendingMessage message{nullptr, false, std::move(objectName), std::move(method), std::move(argument)};
+  {
+    auto& sinks = Sinks();
+    std::lock_guard lock(sinks.mutex);
+    if (auto it = sinks.byReceiver.find(message.objectName); it != sinks.byReceiver.end()) {
+      // A registered receiver takes every method of its name: another one warns at delivery.
+      message.toRegisteredReceiver = true;
+      if (it->second.method == message.method) message.sink = it->second.sink;
+    }
+  }
   std::lock_guard lock(message_mutex_);
-  Engine* engine = message_target_;
-  if (!engine) return;
-  engine->context_.Post([objectName = std::move(objectName), method = std::move(method),
-                         argument = std::move(argument)] {
-    if (Engine* e = Current()) e->DeliverMessage(objectName, method, argument);
-  });
+  if (Engine* engine = message_target_) engine->EnqueueMessage(std::move(message));
+}
+
+// When the main thread falls behind a sender, the newest messages are dropped and those already queued
+// are kept: what was accepted stays a gap-free prefix of the sender's stream in its order (an advert's
+// "show" is never lost to a flood that follows it), and a drop costs the sender no work on the queue.
+// Only messages are capped: the main context's posted work (load outcomes, initialisation results) has
+// a caller waiting for each item, so dropping one would leave that caller waiting for ever.
+void Engine::EnqueueMessage(PendingMessage message) {
+  std::lock_guard lock(messages_mutex_);
+  if (messages_.size() >= message_capacity_) {
+    ++dropped_messages_;
+    return;
+  }
+  messages_.push_back(std::move(message));
+}
+
+void Engine::setMessageCapacity(std::size_t capacity) {
+  std::lock_guard lock(messages_mutex_);
+  message_capacity_ = capacity;
+}
+
+std::size_t Engine::messageCapacity() const {
+  std::lock_guard lock(messages_mutex_);
+  return message_capacity_;
+}
+
+void Engine::DeliverPendingMessages() {
+  std::size_t dropped = 0, capacity = 0;
+  {
+    std::lock_guard lock(messages_mutex_);
+    if (messages_.empty() && dropped_messages_ == 0) return;
+    delivering_.swap(messages_);
+    dropped = std::exchange(dropped_messages_, 0);
+    capacity = message_capacity_;
+  }
+  if (dropped > 0)
+    Log::Warning("SendMessage: the main-thread queue was full (" + std::to_string(capacity) + "), dropped the " +
+                 std::to_string(dropped) + " newest messages");
+  for (auto& message : delivering_) {
+    try {
+      if (message.sink) (*message.sink)(message.argument);
+      else if (message.toRegisteredReceiver) WarnNoReceiver(message.objectName, message.method);
+      else DeliverMessage(message.objectName, message.method, message.argument);
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
+  }
+  delivering_.clear();
 }
 
 void Engine::DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument) {
@@ -387,7 +472,7 @@ void Engine::DeliverMessage(const std::string& objectName, const std::string& me
   for (auto& c : target->components_)
     if (c->FindMessage(method)) receivers.push_back(Ref<Component>(c.get()));
   if (receivers.empty()) {
-    Log::Warning("SendMessage " + QuoteForLog(method) + " has no receiver on '" + QuoteForLog(objectName) + "'");
+    WarnNoReceiver(objectName, method);
     return;
   }
   for (auto& ref : receivers)

@@ -1,10 +1,10 @@
 // The engine: owns every scene object, runs the player loop one frame at a time, loads scenes, runs
 // the start-up hooks and delivers named messages. One engine exists at a time, on the main thread.
 //
-// A frame, in order: advance frame time; run work posted to the main-thread context; apply input and
-// run the Input stage (UI pointer events); Start of new behaviours; Update in creation order; timed
-// routines; the Animation stage; the Tweens stage; LateUpdate; end-of-frame destruction; a requested
-// scene load; the Layout stage; the Render stage.
+// A frame, in order: advance frame time; run work posted to the main-thread context; deliver the queued
+// named messages; apply input and run the Input stage (UI pointer events); Start of new behaviours;
+// Update in creation order; timed routines; the Animation stage; the Tweens stage; LateUpdate;
+// end-of-frame destruction; a requested scene load; the Layout stage; the Render stage.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -70,10 +70,23 @@ class OMBRIX_API Engine {
   // gone. Any thread. Keep the action short: a post, not a call back into the engine.
   static bool WhileRunning(const Engine* engine, const std::function<void()>& action);
 
-  // Queues a message for delivery on the main thread at the start of the next frame, to every
+  // Queues a message for delivery on the main thread at the start of the next frame (after the work
+  // posted to the main context): to the sink registered under the receiver's name, else to every
   // component of the named active object that registered method. Any thread. A warning entry when no
-  // such object or receiver exists at delivery.
+  // such sink, object or receiver exists at delivery. At most messageCapacity() messages wait; beyond
+  // that the newest are dropped and the next frame logs one warning for the burst.
   static void SendMessage(std::string objectName, std::string method, std::string argument);
+
+  // Makes messages for `receiverName` and `method` go straight to `sink`, on the main thread, with no
+  // search of the scene; replaces the name's earlier sink; an empty sink removes it. Any thread. Sinks
+  // belong to the process, not to one engine; the engine copies the sink and calls it while it runs.
+  using MessageSink = std::function<void(const std::string& argument)>;
+  static void RegisterMessageSink(std::string receiverName, std::string method, MessageSink sink);
+
+  // How many messages may wait for the main thread. Any thread.
+  static constexpr std::size_t kDefaultMessageCapacity = 4096;
+  void setMessageCapacity(std::size_t capacity);
+  std::size_t messageCapacity() const;
 
   // Loads a scene: everything not marked to survive is destroyed, then the scene's builder runs.
   // Inside a frame the load waits for the frame's end.
@@ -102,6 +115,9 @@ class OMBRIX_API Engine {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
   void LoadSceneNow(const std::string& name);
+  struct PendingMessage;
+  void EnqueueMessage(PendingMessage message);
+  void DeliverPendingMessages();
   void DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument);
   void RunStage(LoopStage stage);
   // Calls fn for each behaviour that wants the pass and is not being destroyed.
@@ -115,6 +131,19 @@ class OMBRIX_API Engine {
 
   std::unique_ptr<IFrameClock> clock_;
   MainThreadContext context_;
+  struct PendingMessage {
+    std::shared_ptr<const MessageSink> sink;  // null: search the scene for objectName
+    bool toRegisteredReceiver;                // a sink holds the name, for another method
+    std::string objectName;
+    std::string method;
+    std::string argument;
+  };
+  // Messages waiting for the main thread, bounded; guarded by messages_mutex_.
+  mutable std::mutex messages_mutex_;
+  std::vector<PendingMessage> messages_;
+  std::vector<PendingMessage> delivering_;  // reused from frame to frame
+  std::size_t message_capacity_ = kDefaultMessageCapacity;
+  std::size_t dropped_messages_ = 0;  // since the last delivery
   std::vector<std::unique_ptr<GameObject>> objects_;
   // The components that take part in the frame's passes, by creation order; null where one went. A
   // frame in which nothing happens then costs nothing per still component (images, texts, transforms).

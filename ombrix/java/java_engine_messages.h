@@ -1,6 +1,7 @@
 // The Java side's way into the engine's named messages: Java calls the registered native
 // com.velmora.ombrix.interop.EngineMessages.sendMessage(objectName, method, payload) from any thread, and
-// the engine delivers the payload on its main thread (Engine::SendMessage).
+// the engine delivers the payload on its main thread (Engine::SendMessage: to the sink a receiver
+// registered under its name, else by searching the scene for the object).
 #pragma once
 #include <jni.h>
 

@@ -67,6 +67,20 @@ TEST_F(VelmoraAdEventRouterTest, FirstRegistrationMakesHiddenReceiverOnceAndReus
   EXPECT_EQ(ReceiverObjects(), 1);
 }
 
+// Events reach the router through the receiver's sink, not through a component on the object: a reused
+// object of that name without one, or one that is inactive, still delivers.
+TEST_F(VelmoraAdEventRouterTest, EventsArriveThroughReusedBareOrInactiveReceiverObject) {
+  auto* bare = ombrix::GameObject::Create("VelmoraAdEventReceiver");
+  auto ad = Make("c");
+  VelmoraFakePlatformBridge::SendEvent("c", "show");
+  engine->Step();
+  bare->SetActive(false);
+  VelmoraFakePlatformBridge::SendEvent("c", "show");
+  engine->Step();
+  EXPECT_THAT(seen, ElementsAre("c shown", "c shown"));
+  EXPECT_THAT(sink->Messages(), IsEmpty());
+}
+
 TEST_F(VelmoraAdEventRouterTest, PayloadsThatAreDroppedSilently) {
   auto ad = Make("h1");
   const char* payloads[] = {

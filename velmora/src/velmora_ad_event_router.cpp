@@ -1,11 +1,12 @@
-// The event router: its table of adverts by handle id, the receiver object reached by the engine's named
-// messages, and the payload parsing (capped, exception-free JSON). Relies on ombrix's scene objects,
-// named messages and safe JSON reader.
+// The event router: its table of adverts by handle id, the receiver object and its sink on the engine's
+// named messages, and the payload parsing (capped, exception-free JSON). Relies on ombrix's scene
+// objects, message sinks and safe JSON reader.
 #include "velmora_ad_event_router.h"
 
 #include <unordered_map>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/engine.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
@@ -25,13 +26,10 @@ std::unordered_map<std::string, std::weak_ptr<VelmoraAd>>& Ads() {
 }
 bool receiverInitialized = false;
 
-// The receiver component: the native side invokes its "OnNativeEvent" with the payload text.
+// The receiver component: the scene's face of the receiver. The native side's "OnNativeEvent" messages
+// reach it through the engine's message sink for its name, registered with the object, so delivery
+// needs no search of the scene for it.
 class VelmoraAdEventReceiver final : public ombrix::Component {
- protected:
-  void Awake() override {
-    RegisterMessage("OnNativeEvent", [](const std::string& payload) { OnNativeEvent(payload); });
-  }
-
  public:
   static void OnNativeEvent(const std::string& payload) { VelmoraAdEventRouter::HandleNativeEvent(payload); }
 };
@@ -89,6 +87,7 @@ void VelmoraAdEventRouter::EnsureReceiver() {
     ombrix::DontDestroyOnLoad(object);
     object->AddComponent<VelmoraAdEventReceiver>();
   }
+  ombrix::Engine::RegisterMessageSink(CallbackObjectName, CallbackMethodName, &VelmoraAdEventReceiver::OnNativeEvent);
   receiverInitialized = true;
 }
 
@@ -142,6 +141,7 @@ bool VelmoraAdEventRouter::HasEntry(const std::string& handleId) { return Ads().
 
 void VelmoraAdEventRouter::ResetForTesting() {
   Ads().clear();
+  ombrix::Engine::RegisterMessageSink(CallbackObjectName, CallbackMethodName, nullptr);
   receiverInitialized = false;
 }
 

@@ -18,9 +18,11 @@ class VelmoraAd;
 class VelmoraAdEventRouter final {
  public:
   static constexpr const char* CallbackObjectName = "VelmoraAdEventReceiver";
+  // The receiver's one method, as the native side names it in every event message.
+  static constexpr const char* CallbackMethodName = "OnNativeEvent";
 
-  // Nothing for a null advert or an empty id; otherwise makes sure the receiver exists and (re)places the
-  // id's entry with a weak reference to `ad`.
+  // Nothing for a null advert or an empty id; otherwise makes sure the receiver exists (its object, and
+  // its sink on the engine's messages, made once) and (re)places the id's entry with a weak reference to `ad`.
   static void Register(const std::string& handleId, const std::shared_ptr<VelmoraAd>& ad);
   // Removes the id's entry, if any.
   static void Unregister(const std::string& handleId);

@@ -1,4 +1,5 @@
-// The main-thread context, named messages and the platform's life-cycle events, fed from several threads.
+// The main-thread context, named messages (by object and by registered sink, and their queue's bound)
+// and the platform's life-cycle events, fed from several threads.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,73 @@ TEST_F(ThreadingTest, NamedMessageToMissingOrInactiveObjectOrMethodWarns) {
               ElementsAre("SendMessage: no active object named 'Receiver' for OnNativeEvent",
                           "SendMessage: no active object named 'Nobody' for OnNativeEvent",
                           "SendMessage Other has no receiver on 'Receiver'"));
+}
+
+// A receiver registered by name takes its messages without any scene object, on the main thread; a scene
+// object of the same name is not consulted; another method warns; removing the sink restores the search.
+TEST_F(ThreadingTest, MessageSinkTakesItsNameWithoutSceneSearchUntilRemoved) {
+  std::vector<std::string> sunk;
+  std::thread::id sinkThread;
+  Engine::RegisterMessageSink("Sinked", "OnNativeEvent", [&](const std::string& payload) {
+    sunk.push_back(payload);
+    sinkThread = std::this_thread::get_id();
+  });
+  std::thread sender([] {
+    Engine::SendMessage("Sinked", "OnNativeEvent", "one");
+    Engine::SendMessage("Sinked", "Other", "lost");
+    Engine::SendMessage("Sinked", "OnNativeEvent", "two");
+  });
+  sender.join();
+  auto* receiver = GameObject::Create("Sinked")->AddComponent<Receiver>();
+  engine.Step();
+  EXPECT_THAT(sunk, ElementsAre("one", "two"));
+  EXPECT_EQ(sinkThread, std::this_thread::get_id());
+  EXPECT_TRUE(receiver->got.empty());
+  EXPECT_THAT(sink->Messages(LogLevel::Warning), ElementsAre("SendMessage Other has no receiver on 'Sinked'"));
+
+  Engine::RegisterMessageSink("Sinked", "OnNativeEvent", nullptr);
+  Engine::SendMessage("Sinked", "OnNativeEvent", "three");
+  engine.Step();
+  EXPECT_THAT(sunk, ElementsAre("one", "two"));
+  EXPECT_THAT(receiver->got, ElementsAre("three"));
+}
+
+// The main-thread message queue holds at most its capacity: under it nothing is lost and order holds;
+// beyond it the newest are dropped, with one warning per burst however many went.
+TEST_F(ThreadingTest, MessageQueueBoundKeepsOldestAndLogsOncePerBurst) {
+  struct Case {
+    std::size_t capacity;
+    int sent;
+    int delivered;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {8, 5, 5, ""},
+      {8, 8, 8, ""},
+      {8, 9, 8, "SendMessage: the main-thread queue was full (8), dropped the 1 newest messages"},
+      {8, 1000, 8, "SendMessage: the main-thread queue was full (8), dropped the 992 newest messages"},
+      {0, 3, 0, "SendMessage: the main-thread queue was full (0), dropped the 3 newest messages"},
+  };
+  std::vector<std::string> sunk;
+  Engine::RegisterMessageSink("Bounded", "OnNativeEvent", [&](const std::string& payload) { sunk.push_back(payload); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.capacity << " / " << c.sent);
+    engine.setMessageCapacity(c.capacity);
+    for (int burst = 0; burst < 2; ++burst) {  // the second burst shows the queue recovered and logs anew
+      sunk.clear();
+      sink->Clear();
+      std::thread sender([&] {
+        for (int i = 0; i < c.sent; ++i) Engine::SendMessage("Bounded", "OnNativeEvent", std::to_string(i));
+      });
+      sender.join();
+      engine.Step();
+      std::vector<std::string> expected;
+      for (int i = 0; i < c.delivered; ++i) expected.push_back(std::to_string(i));
+      EXPECT_EQ(sunk, expected);
+      if (*c.warning) EXPECT_THAT(sink->Messages(LogLevel::Warning), ElementsAre(c.warning));
+      else EXPECT_THAT(sink->Messages(LogLevel::Warning), ::testing::IsEmpty());
+    }
+  }
+  Engine::RegisterMessageSink("Bounded", "OnNativeEvent", nullptr);
 }
 
 // A phone's activity forwards from its own thread; a game loop without a host still sees each event at
