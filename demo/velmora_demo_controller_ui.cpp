@@ -17,6 +17,7 @@
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/ui_builders.h"
+#include "tools/inspector/debug_palette.h"
 
 namespace dreamweave::demo {
 
@@ -29,14 +30,7 @@ using ombrix::Vector2;
 
 namespace {
 
-constexpr Color kPage{0.07f, 0.10f, 0.15f, 1};
-constexpr Color kPanel{0.12f, 0.15f, 0.19f, 1};
-constexpr Color kAccent{0, 0.83f, 1, 1};
-constexpr Color kLabel{0.82f, 0.86f, 0.92f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kBox{0.18f, 0.22f, 0.28f, 1};
-constexpr Color kButton{0.21f, 0.32f, 0.45f, 1};
-constexpr Color kDisabled{0.40f, 0.43f, 0.48f, 1};  // a button that cannot act
+using namespace tools::debug_palette;
 constexpr const char* kFontResource = "VelmoraAdFonts/NotoSansSC-Regular";
 
 // A named UI object under parent, anchored to its top edge (the default placement of every builder).
