@@ -162,9 +162,9 @@ std::optional<std::string> Validate(ScriptCommand& c) {
     if (count != 0 && (count != 2 || !ReadNumbers(c, kMaxPixel)))
       return "tap takes no position or an X and a Y (tap 540 960)";
   } else if (c.verb == "click") {
-    if (count != 1) return "click needs one object name (click PrayButton)";
+    if (count != 1) return "click needs one object name (click NAME)";
   } else if (c.verb == "type") {
-    if (count != 2) return "type needs an object name and a text (type GiftCodeInput QUILLMOSS7)";
+    if (count != 2) return "type needs an object name and a text (type NAME TEXT)";
   } else if (c.verb == "clock") {
     if (count != 1) return "clock needs +SECONDS or an ISO-8601 time";
     return ValidateClock(c);

@@ -28,8 +28,8 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
       {"wait -1", "s.txt:1: wait needs a number of seconds from 0 to 10000000 (wait 2.5)"},
       {"wait 1e300", "s.txt:1: wait needs a number of seconds from 0 to 10000000 (wait 2.5)"},
       {"tap 10", "s.txt:1: tap takes no position or an X and a Y (tap 540 960)"},
-      {"click", "s.txt:1: click needs one object name (click PrayButton)"},
-      {"type Field", "s.txt:1: type needs an object name and a text (type GiftCodeInput QUILLMOSS7)"},
+      {"click", "s.txt:1: click needs one object name (click NAME)"},
+      {"type Field", "s.txt:1: type needs an object name and a text (type NAME TEXT)"},
       {"clock tomorrow",
        "s.txt:1: clock needs +SECONDS or an ISO-8601 time from year 1678 to 2261 in digits "
        "(clock 2026-12-22T08:00:00+08:00), not 'tomorrow'"},
