@@ -1,4 +1,4 @@
-// What automation can reach beyond raw input: the UI layer answers "click" and "type" by object name,
+// What automation can reach beyond raw input: the UI layer answers "click", "type" and "dump-ui",
 // the renderer answers "screenshot", and the program's debugging controls answer "debug NAME". Each returns an error text, or none on success. Unset hooks make
 // the command fail with a clear message. Main thread.
 #pragma once
@@ -17,10 +17,12 @@ class OMBRIX_API AutomationTargets {
   using ClickHandler = std::function<Result(const std::string& name)>;
   using TypeHandler = std::function<Result(const std::string& name, const std::string& text)>;
   using ScreenshotHandler = std::function<Result(const std::string& path)>;
+  using DumpUiHandler = std::function<Result(const std::string& path)>;
 
   static void SetClickHandler(ClickHandler handler) { click_ = std::move(handler); }
   static void SetTypeHandler(TypeHandler handler) { type_ = std::move(handler); }
   static void SetScreenshotHandler(ScreenshotHandler handler) { screenshot_ = std::move(handler); }
+  static void SetDumpUiHandler(DumpUiHandler handler) { dump_ui_ = std::move(handler); }
 
   static Result Click(const std::string& name) {
     return click_ ? click_(name) : Result("no UI layer is running to click '" + name + "'");
@@ -50,11 +52,16 @@ class OMBRIX_API AutomationTargets {
   static Result Screenshot(const std::string& path) {
     return screenshot_ ? screenshot_(path) : Result("screenshots need the rendering host, which this run does not have");
   }
+  // "dump-ui FILE": the screen's UI objects as JSON.
+  static Result DumpUi(const std::string& path) {
+    return dump_ui_ ? dump_ui_(path) : Result("no UI layer is running to dump to '" + path + "'");
+  }
 
  private:
   static inline ClickHandler click_;
   static inline TypeHandler type_;
   static inline ScreenshotHandler screenshot_;
+  static inline DumpUiHandler dump_ui_;
   static inline std::map<std::string, DebugHandler> debug_;
 };
 

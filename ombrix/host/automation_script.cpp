@@ -170,6 +170,8 @@ std::optional<std::string> Validate(ScriptCommand& c) {
     return ValidateClock(c);
   } else if (c.verb == "screenshot") {
     if (count != 1) return "screenshot needs a file name";
+  } else if (c.verb == "dump-ui") {
+    if (count != 1) return "dump-ui needs a file name";
   } else if (c.verb == "key") {
     if (count != 1 || !Keyboard::FromName(c.args[0]))
       return "key needs one key name (accepted: " + Keyboard::Names() + ")";
@@ -343,7 +345,7 @@ class ScriptRunner {
         {"move", &ScriptRunner::Pointer},      {"release", &ScriptRunner::Pointer},
         {"scroll", &ScriptRunner::Scroll},     {"keydown", &ScriptRunner::KeyDown},
         {"text", &ScriptRunner::Text},         {"resize", &ScriptRunner::Resize},
-        {"step", &ScriptRunner::Step},
+        {"step", &ScriptRunner::Step},         {"dump-ui", &ScriptRunner::DumpUi},
     };
     // The header lines (recording, option, datafile) and end do nothing while the script runs.
     const auto action = kActions.find(c.verb);
@@ -409,6 +411,7 @@ class ScriptRunner {
   Outcome Clock(const ScriptCommand& c) { return Checked(c, MoveClock(clock_, c)); }
   Outcome Screenshot(const ScriptCommand& c) { return Checked(c, AutomationTargets::Screenshot(c.args[0])); }
   Outcome Debug(const ScriptCommand& c) { return Checked(c, AutomationTargets::Debug(c.args[0])); }
+  Outcome DumpUi(const ScriptCommand& c) { return Checked(c, AutomationTargets::DumpUi(c.args[0])); }
 
   Outcome Key(const ScriptCommand& c) {
     Keyboard::QueueKeyDown(*Keyboard::FromName(c.args[0]));
@@ -611,6 +614,9 @@ const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
       {"clock +SECONDS", "move the wall clock forward"},
       {"clock ISO-8601", "set the wall clock (2026-12-22T08:00:00Z, 2026-12-22T08:00:00+08:00; years 1678-2261)"},
       {"screenshot FILE", "write the current frame as a PNG"},
+      {"dump-ui FILE", "write the screen's active UI objects as JSON: scene, and each object's name, path, text as "
+                       "shown, rect [x, y, w, h] in pixels from the top-left corner, interactable, and covered "
+                       "(something else would take a tap at its centre)"},
       {"key F2", "press a hot key (F2 opens and closes the advert inspector); takes one frame"},
       {"key Escape", "the back key (Escape, Android's back): closes the topmost panel or popup; takes one frame"},
       {"debug NAME", "run a debugging control of the program (the Game scene has save-info, has-save, delete-save)"},

@@ -8,6 +8,7 @@
 //   clock +SECONDS      move the wall clock forward
 //   clock ISO-8601      set the wall clock ("2026-12-22T08:00:00Z")
 //   screenshot FILE     write the current frame as a PNG
+//   dump-ui FILE        write the screen's active UI objects as JSON (texts as shown, rects as "tap" counts)
 //   key NAME            press a hot key (F2) or the back key (Escape); takes one frame
 //   debug NAME          run one of the program's debugging controls (debug save-info)
 //   background          the app goes to the background (the window minimised); foreground: it comes back

@@ -13,6 +13,7 @@
 #include "ombrix/ui/input_field.h"
 #include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/ui_dump.h"
 #include "ombrix/core/log_quote.h"
 
 namespace ombrix {
@@ -102,6 +103,7 @@ AutomationTargets::Result Type(const std::string& name, const std::string& text)
 void InstallUiAutomation() {
   AutomationTargets::SetClickHandler(Click);
   AutomationTargets::SetTypeHandler(Type);
+  AutomationTargets::SetDumpUiHandler(WriteUiDump);
 }
 
 }  // namespace ombrix

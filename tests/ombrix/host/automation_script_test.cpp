@@ -40,6 +40,7 @@ TEST(AutomationScriptParseTest, ErrorsNameTheLine) {
       {"\xEF\xBB\xBFwiat 1", "s.txt:1: unknown command 'wiat'"},  // the mark is not part of the name
       {"w\x1b[2Ja\x7fit 1", "s.txt:1: unknown command 'w\\x1B[2Ja\\x7Fit'"},  // script text is quoted, escapes and all
       {"screenshot", "s.txt:1: screenshot needs a file name"},
+      {"dump-ui a.json b.json", "s.txt:1: dump-ui needs a file name"},
       {"quit now", "s.txt:1: quit takes no arguments"},
       {"background 5", "s.txt:1: background takes no arguments"},
   };

@@ -231,7 +231,8 @@ TEST_F(RecordedInputTest, ScriptCommandsAreRecordedAsWritten) {
                                           nullptr);
     std::string error;
     auto script = AutomationScript::Parse(
-        "wait 0.05\ntap 5 6\nclock +60\nkey F2\nwait 0.02\nscreenshot last.png\nquit\n", "s", &error);
+        "wait 0.05\ntap 5 6\nclock +60\nkey F2\nwait 0.02\nscreenshot last.png\ndump-ui last.json\nquit\n", "s",
+        &error);
     ASSERT_TRUE(script) << error;
     auto frameClock = std::make_unique<SessionFrameClock>(std::make_unique<FixedStepClock>(0.01));
     frameClock->SetObserver([&](double dt) { recorder->Frame(dt); });
@@ -239,15 +240,17 @@ TEST_F(RecordedInputTest, ScriptCommandsAreRecordedAsWritten) {
     ManualWallClock clock;
     AutomationScript::Hooks hooks{{}, {}, [&](const ScriptCommand& c) { recorder->Command(c); }};
     AutomationTargets::SetScreenshotHandler([](const std::string&) { return std::optional<std::string>(); });
+    AutomationTargets::SetDumpUiHandler([](const std::string&) { return std::optional<std::string>(); });
     ASSERT_TRUE(script->Run(engine, clock, &error, hooks)) << error;
     AutomationTargets::SetScreenshotHandler(nullptr);
+    AutomationTargets::SetDumpUiHandler(nullptr);
   }
   EXPECT_EQ(ReadAll(path),
             "# A recorded session. Replay: dreamweave --headless --script " + path.filename().string() +
                 "\nrecording\n"
                 "option --scene Game\noption --seed 7\noption --size 540x960\noption --tz Asia/Tokyo\n"
                 "option --ads fill=none\noption --platform adult\nclock 2026-12-22T08:00:00Z\n"
-                "step 0.01 5\ntap 5 6\nclock +60\nkey F2\nstep 0.01 2\nscreenshot last.png\nquit\nend\n");
+                "step 0.01 5\ntap 5 6\nclock +60\nkey F2\nstep 0.01 2\nscreenshot last.png\ndump-ui last.json\nquit\nend\n");
 }
 
 // A value with spaces, a comment sign or a backslash comes back from the recording as it was given.
