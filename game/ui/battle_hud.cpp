@@ -1,6 +1,7 @@
 // The battle screen's objects and look: sizes in canvas units of the 1080 x 1920 reference.
 #include "game/ui/battle_hud.h"
 
+#include "game/battle/enemy_look.h"
 #include "game/ui/hp_pre_show.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_manager.h"
@@ -104,6 +105,14 @@ GameObject* BuildEnemy(GameObject* root) {
   Box("Mouth", enemy, {0.5f, 0.5f}, {0, -40}, {130, 34}, {0.22f, 0.05f, 0.14f, 1}, Image::Shape::RoundedRectangle, 17);
   Box("FangL", enemy, {0.5f, 0.5f}, {-34, -36}, {18, 24}, {1, 1, 1, 1}, Image::Shape::RoundedRectangle, 6);
   Box("FangR", enemy, {0.5f, 0.5f}, {34, -36}, {18, 24}, {1, 1, 1, 1}, Image::Shape::RoundedRectangle, 6);
+  // The boss's crown, shown by the look of the stage.
+  auto* crown = ombrix::CreateUiObject("Crown", enemy);
+  Place(crown, {0.5f, 0.5f}, {0, 190}, {200, 90});
+  Box("Band", crown, {0.5f, 0.5f}, {0, -20}, {200, 44}, kGold, Image::Shape::RoundedRectangle, 10);
+  for (int i = -1; i <= 1; ++i)
+    Box("Point" + std::to_string(i + 1), crown, {0.5f, 0.5f}, {i * 70.f, 18}, {44, 60}, kGold, Image::Shape::Ellipse, 0);
+  crown->SetActive(false);
+  enemy->AddComponent<EnemyLookView>();
   return enemy;
 }
 
