@@ -1,6 +1,6 @@
 // GameManager's day bookkeeping of the pray buff: the local date number, the rollover to a later day
 // that clears the day's count and the buff (told on the toast), and the daily limit. Relies on
-// SaveManager, ToastLabel and ombrix WallClock.
+// SaveManager, ToastLabel, the pray panel's time text and ombrix WallClock.
 #include "game/managers/game_manager.h"
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "game/format/checked_math.h"
 #include "game/format/text_format.h"
 #include "game/managers/save_manager.h"
+#include "game/ui/panels/qiyuan_panel.h"
 #include "game/ui/panels/toast_label.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/wall_clock.h"
@@ -19,9 +20,9 @@ namespace {
 
 // What the rollover took from the player, for the toast; empty when it took nothing.
 std::string RolloverMessage(float buffSecondsLeft, std::int32_t countUsed) {
-  // Rounded up, as the countdown shows it: a buff with 0.2 s left was still running.
-  const auto left = SaturatingToInt64(std::ceil(buffSecondsLeft));
-  if (left > 0) return FormatText("新的一天：剩余的{0}契约buff已清零\n今日契约次数已恢复", FormatDuration(left));
+  // In the pray panel's own words and time format, so the player recognises what was taken.
+  if (buffSecondsLeft > 0)
+    return "新的一天：契约buff已清零（清零前" + QiyuanPanel::BuffTimeText(buffSecondsLeft) + "）\n今日契约次数已恢复";
   if (countUsed > 0) return "新的一天：今日契约次数已恢复";
   return "";
 }

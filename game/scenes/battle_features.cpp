@@ -288,7 +288,7 @@ void BuildOrnaments(GameObject* canvas, BattleFeatures& out) {
   out.featureOpeners.push_back({"DreamOrnamentButton", "梦饰", [panel] { panel->Open_OnClick(); }});
 }
 
-void BuildGiftCode(GameObject* canvas, BattleFeatures& out, ToastLabel* toast) {
+void BuildGiftCode(GameObject* canvas, BattleFeatures& out) {
   Card card = MakeCard("GGPanel", canvas, "彩蛋口令", {940, 760}, "GGCloseButton", nullptr);
   auto* panel = card.root->AddComponent<GGPanel>();
   card.card->FindChild("GGCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
@@ -306,33 +306,56 @@ void BuildGiftCode(GameObject* canvas, BattleFeatures& out, ToastLabel* toast) {
   panel->inputField = field;
   panel->btn = MakeButton("GiftCodeSubmitButton", card.card, "兑换", {0.5f, 0}, {0, 130}, {320, 110},
                           [panel] { panel->OnSubmitClick(); })->gameObject();
-  panel->hasObj = Label("GiftCodeRedeemed", card.card, "口令已兑换：杀怪经验+20%", 44, kCentre, {0, 0}, {820, 200}, kWarm)
+  panel->hasObj = Label("GiftCodeRedeemed", card.card, "口令已兑换：杀怪经验+20%", 44, kCentre, {0, 60}, {820, 120}, kWarm)
                       ->gameObject();
-  panel->toast = [toast](const std::string& message) { toast->Show(message); };
+  // Under the field (or the redeemed notice), above the button: the answer where the player looks.
+  panel->txtReason = Label("GiftCodeReason", card.card, "", 40, kCentre, {0, -95}, {820, 80}, kWarm,
+                           ombrix::TextAnchor::MiddleCenter, true);
   out.ggPanel = panel;
-  out.featureOpeners.push_back({"GiftCodeButton", "口令", [panel] { panel->Open_OnClick(); }});
+  out.featureOpeners.push_back({"GiftCodeButton", "彩蛋\n口令", [panel] { panel->Open_OnClick(); }});
 }
 
-void BuildSettings(GameObject* canvas, BattleFeatures& out) {
-  Card card = MakeCard("SettingPanel", canvas, "设置", {940, 620}, "SettingCloseButton", nullptr);
-  auto* panel = card.root->AddComponent<SettingPanel>();
-  card.card->FindChild("SettingCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
-    panel->Close_OnClick();
-  });
-  Label("VolumeLabel", card.card, "音量", 44, kCentre, {-330, 20}, {160, 70}, kText, ombrix::TextAnchor::MiddleLeft);
-  Image* track = Box("VolumeSlider", card.card, kCentre, {60, 20}, {560, 36}, {0.2f, 0.24f, 0.3f, 1},
+// One volume row: its name, a slider with - and + steps of 10 %, and the value in percent.
+struct VolumeRow {
+  ombrix::Slider* slider;
+  ombrix::Text* value;
+};
+VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const std::string& caption, float y) {
+  Label(key + "Label", card, caption, 44, kCentre, {-370, y}, {160, 70}, kText, ombrix::TextAnchor::MiddleLeft);
+  // The handle reaches half its width past either end of the track: the steps stand clear of it.
+  Image* track = Box(key + "Slider", card, kCentre, {-10, y}, {260, 36}, {0.2f, 0.24f, 0.3f, 1},
                      Image::Shape::RoundedRectangle, 18, true);
   auto* slider = track->gameObject()->AddComponent<ombrix::Slider>();
-  Image* fill = Box("VolumeFill", track->gameObject(), kCentre, {0, 0}, {0, 0}, kAccent, Image::Shape::RoundedRectangle, 18);
+  Image* fill = Box(key + "Fill", track->gameObject(), kCentre, {0, 0}, {0, 0}, kAccent, Image::Shape::RoundedRectangle, 18);
   fill->rectTransform()->Stretch();
-  Image* handle = Box("VolumeHandle", track->gameObject(), kCentre, {0, 0}, {64, 64}, kText, Image::Shape::Ellipse);
+  Image* handle = Box(key + "Handle", track->gameObject(), kCentre, {0, 0}, {64, 64}, kText, Image::Shape::Ellipse);
   slider->set_fillRect(fill->rectTransform());
   slider->set_handleRect(handle->rectTransform());
   slider->set_targetGraphic(track);
   auto step = [slider](float by) { slider->set_value(std::clamp(std::round((slider->value() + by) * 10) / 10, 0.0f, 1.0f)); };
-  MakeButton("VolumeDownButton", card.card, "-", kCentre, {-150, -140}, {140, 100}, [step] { step(-0.1f); }, kMuted, 56);
-  MakeButton("VolumeUpButton", card.card, "+", kCentre, {150, -140}, {140, 100}, [step] { step(0.1f); }, kMuted, 56);
-  panel->slider = slider;
+  MakeButton(key + "DownButton", card, "-", kCentre, {-225, y}, {90, 90}, [step] { step(-0.1f); }, kMuted, 56);
+  MakeButton(key + "UpButton", card, "+", kCentre, {205, y}, {90, 90}, [step] { step(0.1f); }, kMuted, 56);
+  ombrix::Text* value = Label(key + "Value", card, "", 44, kCentre, {350, y}, {150, 70}, kWarm,
+                              ombrix::TextAnchor::MiddleRight);
+  return {slider, value};
+}
+
+// Music, sound effects and mute; the row under mute stays free for the language choice.
+void BuildSettings(GameObject* canvas, BattleFeatures& out) {
+  Card card = MakeCard("SettingPanel", canvas, "设置", {940, 820}, "SettingCloseButton", nullptr);
+  auto* panel = card.root->AddComponent<SettingPanel>();
+  card.card->FindChild("SettingCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
+    panel->Close_OnClick();
+  });
+  const VolumeRow music = MakeVolumeRow(card.card, "Volume", "音乐", 170);
+  const VolumeRow effects = MakeVolumeRow(card.card, "Effects", "音效", 50);
+  ombrix::Button* mute = MakeButton("MuteButton", card.card, "静音", kCentre, {0, -80}, {320, 100},
+                                    [panel] { panel->ToggleMute(); }, kMuted);
+  panel->slider = music.slider;
+  panel->musicValue = music.value;
+  panel->effectsSlider = effects.slider;
+  panel->effectsValue = effects.value;
+  panel->muteCaption = mute->gameObject()->GetComponentInChildren<ombrix::Text>(/*includeInactive=*/true);
   out.settingPanel = panel;
   out.featureOpeners.push_back({"SettingButton", "设置", [panel] { panel->Open_OnClick(); }});
 }
@@ -358,14 +381,14 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
   AddSound(features);
   features.dreamOrnamentManager = GameObject::Create("DreamOrnamentManager")->AddComponent<DreamOrnamentManager>();
 
-  // The toast draws over everything, so it is placed last; the gift code panel needs it first.
+  // The toast draws over everything, so it is placed last.
   GameObject* canvas = hud.canvas;
   GameObject* toastHolder = ombrix::CreateUiObject("Toast", nullptr);
   auto* toast = toastHolder->AddComponent<ToastLabel>();
   BuildFirstMinuteHint(canvas);
   BuildDreamWeave(canvas, features);
   BuildOrnaments(canvas, features);
-  BuildGiftCode(canvas, features, toast);
+  BuildGiftCode(canvas, features);
   BuildSettings(canvas, features);
 
   // Five places in the row: dream weave, ornaments, (pray), gift code, settings.

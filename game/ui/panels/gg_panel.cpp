@@ -4,8 +4,10 @@
 #include "game/format/text_format.h"
 #include "game/managers/save_manager.h"
 #include "game/settings/deployment_settings.h"
+#include "game/ui/panels/toast_label.h"
 #include "ombrix/core/log.h"
 #include "ombrix/ui/input_field.h"
+#include "ombrix/ui/text.h"
 
 namespace dreamweave {
 namespace {
@@ -29,6 +31,7 @@ void GGPanel::ApplyRedeemedState(bool used) {
 void GGPanel::Open_OnClick() {
   auto* save = SaveManager::Inst();
   ApplyRedeemedState(save && save->saveData().hasUsedGiftCode);
+  if (txtReason) txtReason->set_text("");  // an old reason would read as the answer to nothing
   gameObject()->SetActive(true);
 }
 
@@ -75,7 +78,7 @@ void GGPanel::ClearInput() {
 
 void GGPanel::ShowToast(const std::string& msg) {
   ombrix::Log::Info("口令提示：" + msg);
-  if (toast) toast(msg);
+  if (txtReason) txtReason->set_text(ToastLabel::WithoutEmoji(msg));
 }
 
 }  // namespace dreamweave

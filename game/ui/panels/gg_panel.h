@@ -1,9 +1,9 @@
 // The gift code panel: a one-time code that adds 20 % to the experience of every kill. The accepted code
 // is the deployment's (DeploymentSettings::GiftCode), compared after trimming and upper-casing the
-// input. Messages go to the log and, when the scene gives a toast, briefly on screen. Main thread.
-// Relies on SaveManager and the UI's input field.
+// input. Each message goes to the log and into the panel's reason line under the field, where the player
+// is looking. Main thread. The panel does not own its scene objects. Relies on SaveManager and the UI's
+// input field and text.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "ombrix/core/component.h"
@@ -11,6 +11,7 @@
 
 namespace ombrix {
 class InputField;
+class Text;
 }
 
 namespace dreamweave {
@@ -22,8 +23,8 @@ class GGPanel : public ombrix::Component {
   ombrix::InputField* inputField = nullptr;
   ombrix::GameObject* btn = nullptr;     // the submit button
   ombrix::GameObject* hasObj = nullptr;  // the notice shown once the code has been redeemed
-  // Shows a message on screen for a moment; null: the log only.
-  std::function<void(const std::string&)> toast;
+  // The line under the field that says why the last submit did what it did; null: the log only.
+  ombrix::Text* txtReason = nullptr;
 
   // The accepted code (the deployment's setting).
   const std::string& RightCode() const;

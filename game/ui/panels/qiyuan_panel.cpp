@@ -61,7 +61,7 @@ void QiyuanPanel::PrayReward() {
   save->Save();
   ombrix::Log::Info("契约广告观看完成，buff时长+1h");
   if (auto* ads = AdManager::Instance())
-    ads->Notify("契约buff +1小时，剩余 " + SecondToHMS(record.prayBuffRemainTime));
+    ads->Notify("契约buff时长+1小时\n" + BuffTimeText(record.prayBuffRemainTime));
 }
 
 std::string QiyuanPanel::SecondToHMS(float second) {
@@ -69,6 +69,10 @@ std::string QiyuanPanel::SecondToHMS(float second) {
   const float minutes = std::floor(std::fmod(second, 3600.0f) / 60.0f);
   const float seconds = std::floor(std::fmod(second, 60.0f));
   return FormatText("{0}:{1}:{2}", FormatD2(ToInt32(hours)), FormatD2(ToInt32(minutes)), FormatD2(ToInt32(seconds)));
+}
+
+std::string QiyuanPanel::BuffTimeText(float second) {
+  return second > 0 ? "契约buff剩余：" + SecondToHMS(second) : std::string("当前无祈愿buff");
 }
 
 void QiyuanPanel::Update() {
@@ -86,9 +90,7 @@ void QiyuanPanel::Update() {
     if (auto* caption = btnPray->gameObject()->GetComponentInChildren<ombrix::Text>())
       caption->set_text(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : PRAY_CAPTION);
   }
-  if (txtBuffTime)
-    txtBuffTime->set_text(record.prayBuffRemainTime > 0 ? "契约buff剩余：" + SecondToHMS(record.prayBuffRemainTime)
-                                                        : std::string("当前无祈愿buff"));
+  if (txtBuffTime) txtBuffTime->set_text(BuffTimeText(record.prayBuffRemainTime));
 }
 
 }  // namespace dreamweave

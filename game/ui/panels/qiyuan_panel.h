@@ -16,7 +16,7 @@ namespace dreamweave {
 class QiyuanPanel : public ombrix::Component {
  public:
   static constexpr float BUFF_SECONDS_PER_AD = 3600.0f;
-  static constexpr const char* PRAY_CAPTION = "看广告祈愿";
+  static constexpr const char* PRAY_CAPTION = "看广告得契约";
 
   ombrix::Text* txtRemainCount = nullptr;
   ombrix::Text* txtBuffTime = nullptr;
@@ -32,6 +32,8 @@ class QiyuanPanel : public ombrix::Component {
   void OnClickPray();
   // "HH:MM:SS" of whole hours, minutes and seconds, each at least two digits.
   static std::string SecondToHMS(float second);
+  // The buff's time left as every screen shows it: "契约buff剩余：HH:MM:SS", or "当前无祈愿buff" at 0 or less.
+  static std::string BuffTimeText(float second);
   // The reward of one verified pray advert: counts it and adds an hour of buff.
   static void PrayReward();
 

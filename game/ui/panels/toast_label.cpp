@@ -8,10 +8,8 @@
 #include "ombrix/ui/text.h"
 
 namespace dreamweave {
-namespace {
-
 // The game's face has no emoji: characters beyond the basic plane (four-byte UTF-8) stay in the log.
-std::string WithoutEmoji(const std::string& text) {
+std::string ToastLabel::WithoutEmoji(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -21,6 +19,8 @@ std::string WithoutEmoji(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 constexpr float kLineHeight = 1.4f;  // of the font size
 constexpr float kPadding = 40;       // above and below the lines, canvas units

@@ -34,6 +34,8 @@ class ToastLabel : public ombrix::Component {
   static ToastLabel* Current() { return current_; }
   // Shows a message on the scene's toast; nothing when there is none (tests without a screen).
   static void Post(const std::string& message);
+  // A message as the game's face can draw it: characters beyond the basic plane (emoji) left out.
+  static std::string WithoutEmoji(const std::string& text);
 
  protected:
   void Awake() override;

@@ -35,6 +35,21 @@ TEST(SecondToHMSTest, WholeHoursMinutesAndSecondsZeroPadded) {
   }
 }
 
+// One format for the buff's time on every screen: the panel, the reward's toast and the rollover's.
+TEST(SecondToHMSTest, TheBuffTimeReadsTheSameEverywhere) {
+  struct {
+    float seconds;
+    const char* expected;
+  } cases[] = {
+      {3600, "契约buff剩余：01:00:00"}, {3590.2f, "契约buff剩余：00:59:50"}, {0.5f, "契约buff剩余：00:00:00"},
+      {0, "当前无祈愿buff"},           {-1, "当前无祈愿buff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(QiyuanPanel::BuffTimeText(c.seconds), c.expected);
+  }
+}
+
 class PrayBuffTest : public RewardWorld {
  protected:
   void BootWith(std::int32_t count, float buff, std::int32_t lastDate = kToday) {
@@ -116,8 +131,8 @@ TEST_F(PrayBuffTest, TheRolloverTellsThePlayerWhatItReset) {
     float buff;
     std::vector<std::string> toasts;
   } cases[] = {
-      {7, 7080, {"新的一天：剩余的1小时58分钟契约buff已清零\n今日契约次数已恢复"}},
-      {1, 0.2f, {"新的一天：剩余的1秒契约buff已清零\n今日契约次数已恢复"}},
+      {7, 7080, {"新的一天：契约buff已清零（清零前契约buff剩余：01:58:00）\n今日契约次数已恢复"}},
+      {1, 0.2f, {"新的一天：契约buff已清零（清零前契约buff剩余：00:00:00）\n今日契约次数已恢复"}},
       {3, 0, {"新的一天：今日契约次数已恢复"}},
       {0, 0, {}},  // nothing was taken: nothing to say
   };

@@ -284,7 +284,7 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardVideoWatchedToItsEndPaysOnce) {
   TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_FALSE(AdvertOnScreen());
-  EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff +1小时"));
+  EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff时长+1小时\n契约buff剩余："));
   TestEngine().RunSeconds(2);
   EXPECT_EQ(record().prayAdTodayCount, 1);
   EXPECT_GT(record().prayBuffRemainTime, 3590.0f);
@@ -299,7 +299,7 @@ TEST_F(RewardAdvertsOnScreenTest, AWatchedAdvertThatReportsItsCloseBeforeItsRewa
   TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunFrames(3);
   EXPECT_EQ(record().prayAdTodayCount, 1);
-  EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff +1小时"));
+  EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff时长+1小时\n契约buff剩余："));
   TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
   EXPECT_EQ(record().prayAdTodayCount, 1);
   EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));

@@ -119,10 +119,9 @@ TEST_F(BattleFeaturesTest, ThePanelsControlsReachTheirLogic) {
   EXPECT_EQ(record().expAddPercent, 20);
   EXPECT_TRUE(Shown("GiftCodeRedeemed"));
   EXPECT_FALSE(Shown("GiftCodeSubmitButton"));
-  EXPECT_TRUE(Shown("ToastFace"));
-  EXPECT_EQ(GameObject::Find("ToastText")->GetComponent<ombrix::Text>()->text(), "口令正确！获得杀怪经验+20%加成！");
-  Seconds(2.1);
+  // The answer stays in the panel, under the field, not on the toast at the bottom.
   EXPECT_FALSE(Shown("ToastFace"));
+  EXPECT_EQ(GameObject::Find("GiftCodeReason")->GetComponent<ombrix::Text>()->text(), "口令正确！获得杀怪经验+20%加成！");
   Click("GGCloseButton");
 
   Click("SettingButton");
@@ -130,6 +129,14 @@ TEST_F(BattleFeaturesTest, ThePanelsControlsReachTheirLogic) {
   Click("VolumeDownButton");
   EXPECT_FLOAT_EQ(record().musicVolume, 0.8f);
   EXPECT_EQ(sound->audioBGM->mixVolume(), 102);
+  EXPECT_EQ(GameObject::Find("VolumeValue")->GetComponent<ombrix::Text>()->text(), "80%");
+  Click("EffectsDownButton");
+  EXPECT_EQ(sound->audioBoom->mixVolume(), 115);
+  Click("MuteButton");
+  EXPECT_EQ(sound->audioBGM->mixVolume(), 0);
+  EXPECT_EQ(sound->audioBoom->mixVolume(), 0);
+  EXPECT_EQ(GameObject::Find("MuteButton")->GetComponentInChildren<ombrix::Text>()->text(), "已静音");
+  Click("MuteButton");
   Click("SettingCloseButton");
   EXPECT_FLOAT_EQ(FileRecord().musicVolume, 0.8f);
 

@@ -5,6 +5,7 @@
 #include "battle/battle_world.h"
 #include "game/format/text_format.h"
 #include "ombrix/ui/input_field.h"
+#include "ombrix/ui/text.h"
 
 namespace dreamweave::testing {
 namespace {
@@ -20,7 +21,7 @@ class GiftCodeTest : public BattleWorld {
     panel->inputField = GameObject::Create("Input", screen)->AddComponent<ombrix::InputField>();
     panel->btn = GameObject::Create("Submit", screen);
     panel->hasObj = GameObject::Create("Redeemed", screen);
-    panel->toast = [this](const std::string& m) { toasts.push_back(m); };
+    panel->txtReason = GameObject::Create("Reason", screen)->AddComponent<ombrix::Text>();
     panel->Open_OnClick();
   }
   void Submit(const std::string& text) {
@@ -28,7 +29,8 @@ class GiftCodeTest : public BattleWorld {
     panel->OnSubmitClick();
   }
   GGPanel* panel = nullptr;
-  std::vector<std::string> toasts;
+  // The reason line in the panel, under the field.
+  std::string Reason() const { return panel->txtReason->text(); }
 };
 
 TEST_F(GiftCodeTest, TheCodeInLowerCaseWithSpacesIsAcceptedOnce) {
@@ -44,7 +46,7 @@ TEST_F(GiftCodeTest, TheCodeInLowerCaseWithSpacesIsAcceptedOnce) {
   EXPECT_EQ(panel->inputField->text(), "");
   for (const char* again : {"QUILLMOSS7", "WRONG"}) {
     Submit(again);
-    EXPECT_EQ(toasts.back(), "该彩蛋口令已经领取过！");
+    EXPECT_EQ(Reason(), "该彩蛋口令已经领取过！");
     EXPECT_EQ(panel->inputField->text(), "");
   }
   for (const auto& line : sink->Messages()) EXPECT_EQ(line.find("QUILLMOSS7"), std::string::npos) << line;
@@ -54,17 +56,20 @@ TEST_F(GiftCodeTest, FullWidthAndNoBreakSpacesAroundTheCodeAreTrimmed) {
   BootGift();
   Submit("\u3000\u00A0quillmoss7\u3000");  // as a Chinese input method types it
   EXPECT_TRUE(record().hasUsedGiftCode);
-  EXPECT_EQ(toasts.back(), "🎉口令正确！获得杀怪经验+20%加成！");
+  EXPECT_EQ(Reason(), "口令正确！获得杀怪经验+20%加成！");  // the face draws no emoji
 }
 
 TEST_F(GiftCodeTest, BlankAndWrongCodesAreRefused) {
   BootGift();
   Submit("   ");
-  EXPECT_EQ(toasts.back(), "请输入口令");
+  EXPECT_EQ(Reason(), "请输入口令");
   EXPECT_EQ(panel->inputField->text(), "   ");
   Submit("QUILLMOSS8");
-  EXPECT_EQ(toasts.back(), "口令错误，请重新输入");
+  EXPECT_EQ(Reason(), "口令错误，请重新输入");
   EXPECT_EQ(panel->inputField->text(), "");
+  panel->Close_OnClick();
+  panel->Open_OnClick();
+  EXPECT_EQ(Reason(), "");  // a reopened panel holds no stale answer
   EXPECT_FALSE(record().hasUsedGiftCode);
   EXPECT_EQ(record().expAddPercent, 0);
   panel->inputField = nullptr;
