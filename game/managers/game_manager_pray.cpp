@@ -3,11 +3,9 @@
 // SaveManager, ToastLabel, the pray panel's time text and ombrix WallClock.
 #include "game/managers/game_manager.h"
 
-#include <cmath>
 #include <utility>
 
 #include "game/battle/player_attack.h"
-#include "game/format/checked_math.h"
 #include "game/format/text_format.h"
 #include "game/managers/save_manager.h"
 #include "game/ui/panels/qiyuan_panel.h"
