@@ -91,6 +91,7 @@ struct Farewell {
   float alpha = -1;
   double time = -1;
   std::string text;
+  double spawned = -1;
 };
 
 class FarewellProbe : public ombrix::Component {
@@ -117,6 +118,7 @@ class HpPreShowTest : public UIManagerTest {
       number->canvasGroup = object->AddComponent<ombrix::CanvasGroup>();
       number->hpValue = object->AddComponent<ombrix::Text>();
       farewells.push_back(std::make_unique<Farewell>());
+      farewells.back()->spawned = ombrix::Time::timeAsDouble();
       object->AddComponent<FarewellProbe>()->out = farewells.back().get();
       return object;
     };
@@ -163,15 +165,50 @@ TEST_F(HpPreShowTest, TextUsesTheDefaultFloatFormAndTheRiseIsAQuadraticEaseOut) 
   EXPECT_FLOAT_EQ(number->GetComponent<HpPreShow>()->canvasGroup->alpha(), 1);
 }
 
-TEST_F(HpPreShowTest, TwoNumbersSpawnedInOneFrameDriftToIndependentOffsets) {
+TEST_F(HpPreShowTest, TwoNumbersSpawnedInOneFrameDriftToIndependentOffsetsTheSecondAHeightAbove) {
   UseDefaultTemplate();
   ombrix::Random::InitState(2024);
   ui->ShowEnemyrHp(10);
   ui->ShowEnemyrHp(10);
+  const float height = ui->enemyPointHp->children()[0]->GetComponent<ombrix::RectTransform>()->rect().height;
+  ASSERT_GT(height, 0);
   engine->RunSeconds(2);
   ASSERT_EQ(farewells.size(), 2u);
   EXPECT_NE(farewells[0]->position.x, farewells[1]->position.x);
-  EXPECT_FLOAT_EQ(farewells[0]->position.y, farewells[1]->position.y);
+  EXPECT_FLOAT_EQ(farewells[0]->position.y, 40);
+  EXPECT_NEAR(farewells[1]->position.y, 40 + height, 2);  // a height and at most a frame's climb above
+}
+
+// The pray buff attacks on its own every cooldown: the numbers come faster than they rise, and none
+// may cover another while they rise; each still lives 1.8 s and ends faded out, a rise of 40 above its start.
+TEST_F(HpPreShowTest, ThePrayBuffsAutomaticAttacksStackTheirNumbersWithoutOverlap) {
+  UseDefaultTemplate();
+  Record().prayBuffRemainTime = 60;
+  int mostRisingAtOnce = 0;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    engine->Step();
+    std::vector<ombrix::Rect> rising;
+    for (auto* child : ui->enemyPointHp->children())
+      if (auto* number = child->GetComponent<HpPreShow>(); number && number->IsRising())
+        rising.push_back(child->GetComponent<ombrix::RectTransform>()->worldRect());
+    mostRisingAtOnce = std::max(mostRisingAtOnce, int(rising.size()));
+    for (std::size_t i = 0; i < rising.size(); ++i)
+      for (std::size_t j = i + 1; j < rising.size(); ++j) {
+        const ombrix::Rect both = ombrix::IntersectRects(rising[i], rising[j]);
+        ASSERT_FALSE(both.width > 0 && both.height > 0) << "frame " << frame << ": numbers " << i << " and " << j
+            << " " << rising[i].y << "+" << rising[i].height << " / " << rising[j].y << "+" << rising[j].height;
+      }
+  }
+  EXPECT_GE(mostRisingAtOnce, 2);
+  ASSERT_GE(farewells.size(), 6u);
+  for (const auto& f : farewells) {
+    if (f->time < 0) continue;  // still on screen when the run ended
+    EXPECT_NEAR(f->time - f->spawned, 1.8, 1e-6);
+    EXPECT_FLOAT_EQ(f->alpha, 0);
+    EXPECT_EQ(f->text.rfind("-", 0), 0u) << f->text;
+    EXPECT_GE(f->position.y, 40);
+  }
+  EXPECT_FLOAT_EQ(farewells[0]->position.y, 40);  // nothing rose before the first
 }
 
 TEST_F(UIManagerTest, BattleScreenWiresEveryReferenceAndItsNumberTemplateBuilds) {
