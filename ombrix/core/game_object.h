@@ -86,6 +86,12 @@ class OMBRIX_API GameObject final : public Object {
   bool activeInHierarchy() const { return active_in_hierarchy_; }
 
   GameObject* parent() const { return parent_; }
+  // Whether this object is `ancestor` or lies anywhere below it.
+  bool IsWithin(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o == ancestor) return true;
+    return false;
+  }
   // Moves whenever any object gains or loses a child or a component, or a component is enabled or
   // disabled, so that an answer drawn from the hierarchy's make-up can be kept until then. Main thread.
   static std::uint64_t structureVersion() { return structure_version_; }

@@ -19,12 +19,6 @@
 namespace ombrix {
 namespace {
 
-bool IsWithin(const GameObject* object, const GameObject* ancestor) {
-  for (auto* o = object; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
 // The point as a person reads the screen: pixels from the top-left corner.
 std::string Where(Vector2 screenPoint) {
   return "(" + std::to_string(std::lround(screenPoint.x)) + ", " +
@@ -62,7 +56,7 @@ Aim AimAt(const std::string& name, GameObject* object) {
                 std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + " screen"};
   const auto hits = EventSystem::RaycastAll(centre);
   GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
-  if (hit && !IsWithin(hit, object))
+  if (hit && !hit->IsWithin(object))
     return {centre, hit, "'" + name + "' is covered by '" + hit->name() + "' at " + Where(centre)};
   return {centre, hit, std::nullopt};
 }
@@ -77,7 +71,7 @@ AutomationTargets::Result Click(const std::string& name) {
   if (aim.error && ScrollIntoView(object, true)) aim = AimAt(name, object);
   if (aim.error) return aim.error;
   GameObject* owner = nullptr;
-  if (!aim.hit || !FindHandlerInHierarchy<IPointerClickHandler>(aim.hit, &owner) || !IsWithin(object, owner))
+  if (!aim.hit || !FindHandlerInHierarchy<IPointerClickHandler>(aim.hit, &owner) || !object->IsWithin(owner))
     return "'" + name + "' takes no clicks";
   // A grey button that says why it cannot act answers a press; any other disabled control does nothing.
   auto* control = object->GetComponent<Selectable>();

@@ -21,12 +21,6 @@
 namespace ombrix {
 namespace {
 
-bool IsWithin(const GameObject* object, const GameObject* ancestor) {
-  for (auto* o = object; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
 // What the object reads as: its own text, a field's typed text, else a control's first shown label.
 std::string ShownText(GameObject* object, bool control) {
   if (auto* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled()) return text->text();
@@ -44,7 +38,7 @@ bool IsCovered(const GameObject* object, Rect rect) {
   const auto hits = EventSystem::RaycastAll({rect.x + rect.width / 2, rect.y + rect.height / 2});
   if (hits.empty()) return false;
   const GameObject* top = hits.front()->gameObject();
-  return !IsWithin(top, object) && !IsWithin(object, top);
+  return !top->IsWithin(object) && !object->IsWithin(top);
 }
 
 void Collect(GameObject* object, const std::string& parentPath, nlohmann::json& objects) {
