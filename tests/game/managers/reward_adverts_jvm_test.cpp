@@ -64,6 +64,19 @@ class RewardAdvertsJvmTest : public velmora::testing::AndroidTest {
     TestEngine().RunFrames(1);
   }
   SaveData& record() { return SaveManager::Inst()->saveData(); }
+  // A save at stage 5 whose enemy never falls, last played `secondsAway` ago, the pray count of the clock's day.
+  void WriteStageFiveSave(std::int64_t secondsAway) {
+    SaveData r;
+    r.attackValue = 25;
+    r.healthValue = 10;
+    r.lv = 1;
+    r.enemyLevel = 5;
+    r.enemyHp = r.enemyMaxHp = 1'000'000;
+    r.saveVersion = 1;
+    r.lastOfflineTimeStamp = ombrix::WallClock::UnixSeconds() - secondsAway;
+    r.prayAdLastDate = 20261222;
+    WriteText(data.path() / "SaveData.json", SerializeSaveData(SaveDataWrapper{r}));
+  }
 
   TempFolder data;
   std::shared_ptr<ombrix::ManualWallClock> clock = std::make_shared<ombrix::ManualWallClock>(
@@ -71,16 +84,7 @@ class RewardAdvertsJvmTest : public velmora::testing::AndroidTest {
 };
 
 TEST_F(RewardAdvertsJvmTest, TheDoubledOfflineClaimAndAVerifiedPrayAdvertPayThroughTheSimulatedLibrary) {
-  SaveData r;
-  r.attackValue = 25;
-  r.healthValue = 10;
-  r.lv = 1;
-  r.enemyLevel = 5;  // 112 experience a kill: 112 for two hours away
-  r.enemyHp = r.enemyMaxHp = 1'000'000;
-  r.saveVersion = 1;
-  r.lastOfflineTimeStamp = ombrix::WallClock::UnixSeconds() - 7200;
-  r.prayAdLastDate = 20261222;
-  WriteText(data.path() / "SaveData.json", SerializeSaveData(SaveDataWrapper{r}));
+  WriteStageFiveSave(7200);  // 112 experience a kill: 112 for two hours away
 
   ombrix::Engine& engine = TestEngine();
   const int stage = SimControl::FollowEngineClock(engine);
@@ -125,16 +129,7 @@ TEST_F(RewardAdvertsJvmTest, TheDoubledOfflineClaimAndAVerifiedPrayAdvertPayThro
 // life cycle. Shown, paused, reward, (closed), resumed pays once; the resume frees the next advert even
 // without a close, and ten minutes away mid-advert count towards no time-out.
 TEST_F(RewardAdvertsJvmTest, ThePhonesOrderPaysOnceAndTheResumeEndsTheShow) {
-  SaveData r;
-  r.attackValue = 25;
-  r.healthValue = 10;
-  r.lv = 1;
-  r.enemyLevel = 5;
-  r.enemyHp = r.enemyMaxHp = 1'000'000;
-  r.saveVersion = 1;
-  r.lastOfflineTimeStamp = ombrix::WallClock::UnixSeconds();
-  r.prayAdLastDate = 20261222;
-  WriteText(data.path() / "SaveData.json", SerializeSaveData(SaveDataWrapper{r}));
+  WriteStageFiveSave(0);
   ombrix::Engine& engine = TestEngine();
   const int stage = SimControl::FollowEngineClock(engine);
   ASSERT_TRUE(ombrix::SceneManager::LoadScene(kGameSceneName));
@@ -198,16 +193,7 @@ class RewardAdvertsOnScreenTest : public RewardAdvertsJvmTest {
 
   // Starts the game scene on a record two hours away from stage 5 (112 experience pending).
   void Boot() {
-    SaveData r;
-    r.attackValue = 25;
-    r.healthValue = 10;
-    r.lv = 1;
-    r.enemyLevel = 5;
-    r.enemyHp = r.enemyMaxHp = 1'000'000;
-    r.saveVersion = 1;
-    r.lastOfflineTimeStamp = ombrix::WallClock::UnixSeconds() - 7200;
-    r.prayAdLastDate = 20261222;
-    WriteText(data.path() / "SaveData.json", SerializeSaveData(SaveDataWrapper{r}));
+    WriteStageFiveSave(7200);
     stage_ = SimControl::FollowEngineClock(TestEngine());
     ASSERT_TRUE(ombrix::SceneManager::LoadScene(kGameSceneName));
     TestEngine().RunFrames(10);
