@@ -32,14 +32,16 @@ ombrix::Image* Cover(const std::string& name, GameObject* parent, Color color, b
   return image;
 }
 
-ombrix::Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 anchor,
+ombrix::Text* Label(const std::string& name, GameObject* parent, const ombrix::Caption& text, int size, Vector2 anchor,
                     Vector2 offset, Vector2 box, Color color, ombrix::TextAnchor align, bool bold) {
   GameObject* object = ombrix::CreateUiObject(name, parent);
   Place(object, anchor, offset, box);
-  return ombrix::AddLabel(object, text, size, color, align, bold, ombrix::HorizontalWrapMode::Overflow);
+  ombrix::Text* label = ombrix::AddLabel(object, text.text, size, color, align, bold, ombrix::HorizontalWrapMode::Overflow);
+  text.ApplyTo(label);
+  return label;
 }
 
-ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const std::string& caption, Vector2 anchor,
+ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const ombrix::Caption& caption, Vector2 anchor,
                            Vector2 offset, Vector2 size, std::function<void()> onClick, Color color, int fontSize) {
   // The face is white and the state colours carry its colour, so that a disabled button turns grey
   // (a tint can only darken a colour, never take its hue away).
@@ -61,8 +63,8 @@ ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const st
   return button;
 }
 
-Card MakeCard(const std::string& name, GameObject* parent, const std::string& title, Vector2 size,
-              const std::string& closeName, std::function<void()> onClose, const std::string& closeCaption) {
+Card MakeCard(const std::string& name, GameObject* parent, const ombrix::Caption& title, Vector2 size,
+              const std::string& closeName, std::function<void()> onClose, const ombrix::Caption& closeCaption) {
   GameObject* root = ombrix::CreateUiObject(name, parent);
   ombrix::EnsureRectTransform(root)->Stretch();
   auto* dismissal = Cover(name + "Dim", root, kDim, /*raycast=*/true)->gameObject()->AddComponent<ombrix::Dismissible>();

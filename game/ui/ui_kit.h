@@ -8,6 +8,7 @@
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/math.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/localized_text.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
@@ -41,12 +42,13 @@ ombrix::Image* Box(const std::string& name, ombrix::GameObject* parent, ombrix::
                    bool raycast = false);
 // A full-parent image (a page or a dimming layer).
 ombrix::Image* Cover(const std::string& name, ombrix::GameObject* parent, ombrix::Color color, bool raycast);
-ombrix::Text* Label(const std::string& name, ombrix::GameObject* parent, const std::string& text, int size,
+// Captions are fixed texts or, through ombrix::TextKey, table keys whose labels follow the language.
+ombrix::Text* Label(const std::string& name, ombrix::GameObject* parent, const ombrix::Caption& text, int size,
                     ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 box,
                     ombrix::Color color = kText, ombrix::TextAnchor align = ombrix::TextAnchor::MiddleCenter,
                     bool bold = false);
 // A rounded button with a centred caption; onClick is wired. Shown grey while not interactable.
-ombrix::Button* MakeButton(const std::string& name, ombrix::GameObject* parent, const std::string& caption,
+ombrix::Button* MakeButton(const std::string& name, ombrix::GameObject* parent, const ombrix::Caption& caption,
                            ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 size,
                            std::function<void()> onClick, ombrix::Color color = kAccent, int fontSize = 44);
 
@@ -58,7 +60,8 @@ struct Card {
   ombrix::GameObject* card;
   ombrix::Dismissible* dismissal;  // on the dimming layer: the back key and taps beside the card close it
 };
-Card MakeCard(const std::string& name, ombrix::GameObject* parent, const std::string& title, ombrix::Vector2 size,
-              const std::string& closeName, std::function<void()> onClose, const std::string& closeCaption = "关闭");
+Card MakeCard(const std::string& name, ombrix::GameObject* parent, const ombrix::Caption& title, ombrix::Vector2 size,
+              const std::string& closeName, std::function<void()> onClose,
+              const ombrix::Caption& closeCaption = ombrix::TextKey("common.close"));
 
 }  // namespace dreamweave::ui_kit

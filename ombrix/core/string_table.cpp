@@ -1,0 +1,180 @@
+// The language tables: read from the resources on first use, flattened to one map per language.
+#include "ombrix/core/string_table.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "ombrix/core/json_safe.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/resources.h"
+
+namespace ombrix {
+namespace {
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+struct State {
+  std::string language = StringTable::kDefaultLanguage;
+  std::map<std::string, Table, std::less<>> tables;  // by language, loaded on first use
+  std::set<std::string, std::less<>> missing;         // keys no table has: their own text, logged once
+  std::vector<std::pair<int, std::function<void()>>> listeners;
+  int nextListener = 1;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// "zh", "en", "pt-br": what may name a table file.
+bool IsLanguageCode(std::string_view code) {
+  if (code.size() < 2 || code.size() > 8 || code.front() == '-' || code.back() == '-') return false;
+  return std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+std::optional<Table> Load(std::string_view language, std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<Table> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!IsLanguageCode(language)) return fail("\"" + std::string(language) + "\" is not a language code");
+  const std::string path = std::string(StringTable::kFolder) + "/" + std::string(language) + ".json";
+  const auto text = Resources::LoadText(path);
+  if (!text) return fail("no readable table " + path);
+  std::string parseError;
+  const auto root = ParseJson(*text, &parseError);
+  if (!root) return fail(path + ": " + parseError);
+  if (!root->is_object()) return fail(path + ": not a JSON object");
+  Table table;
+  for (const auto& [key, value] : root->items()) {
+    if (value.is_string()) {
+      table.emplace(key, value.get<std::string>());
+      continue;
+    }
+    if (!value.is_object() || value.empty()) return fail(path + ": \"" + key + "\" is neither a text nor plural forms");
+    for (const auto& [form, text] : value.items()) {
+      if ((form != "one" && form != "other") || !text.is_string())
+        return fail(path + ": \"" + key + "\" has a form other than \"one\" and \"other\" texts");
+      table.emplace(key + "#" + form, text.get<std::string>());
+    }
+  }
+  return table;
+}
+
+const Table* TableOf(std::string_view language) {
+  State& s = S();
+  if (auto found = s.tables.find(language); found != s.tables.end()) return &found->second;
+  std::string error;
+  auto table = Load(language, &error);
+  if (!table) {
+    Log::Error("StringTable: " + error);
+    table.emplace();  // asked once: an unreadable table stays empty instead of being read each frame
+  }
+  return &s.tables.emplace(std::string(language), std::move(*table)).first->second;
+}
+
+const std::string* Find(std::string_view language, std::string_view key) {
+  const Table* table = TableOf(language);
+  if (auto found = table->find(key); found != table->end()) return &found->second;
+  return nullptr;
+}
+
+const std::string& Missing(std::string_view key) {
+  auto [where, added] = S().missing.emplace(key);
+  if (added) Log::Warning("StringTable: no text for \"" + std::string(key) + "\"");
+  return *where;
+}
+
+const std::string& Lookup(std::string_view language, std::string_view key) {
+  if (const std::string* text = Find(language, key)) return *text;
+  if (const std::string* text = Find(StringTable::kDefaultLanguage, key)) return *text;
+  return Missing(key);
+}
+
+}  // namespace
+
+std::vector<std::string> StringTable::Languages() {
+  std::vector<std::string> codes;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / kFolder, ec)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() == ".json" && IsLanguageCode(stem)) codes.push_back(stem);
+  }
+  std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+    if ((a == kDefaultLanguage) != (b == kDefaultLanguage)) return a == kDefaultLanguage;
+    return a < b;
+  });
+  return codes;
+}
+
+bool StringTable::SetLanguage(std::string_view code, std::string* error) {
+  State& s = S();
+  if (code == s.language) return true;
+  auto table = Load(code, error);
+  if (!table) return false;
+  s.tables.insert_or_assign(std::string(code), std::move(*table));
+  s.language = std::string(code);
+  // A listener may add or remove listeners: call the ones there now, each if still there.
+  std::vector<int> ids;
+  for (const auto& listener : s.listeners) ids.push_back(listener.first);
+  for (int id : ids) {
+    auto found = std::find_if(s.listeners.begin(), s.listeners.end(), [id](const auto& l) { return l.first == id; });
+    if (found == s.listeners.end()) continue;
+    auto call = found->second;  // a copy: the listener may remove itself
+    call();
+  }
+  return true;
+}
+
+const std::string& StringTable::Language() { return S().language; }
+
+const std::string& StringTable::Get(std::string_view key) {
+  const std::string& language = S().language;
+  if (const std::string* text = Find(language, key)) return *text;
+  // A counted text asked for without a count reads as its "other" form.
+  const std::string other = std::string(key) + "#other";
+  if (const std::string* text = Find(language, other)) return *text;
+  return Lookup(language, key);
+}
+
+const std::string& StringTable::Default(std::string_view key) { return Lookup(kDefaultLanguage, key); }
+
+const std::string& StringTable::GetPlural(std::string_view key, std::int64_t n) {
+  const std::string& language = S().language;
+  const bool one = n == 1 && language != kDefaultLanguage;  // Chinese does not inflect for number
+  const std::string formKey = std::string(key) + (one ? "#one" : "#other");
+  if (const std::string* text = Find(language, formKey)) return *text;
+  if (const std::string* text = Find(language, key)) return *text;
+  if (const std::string* text = Find(kDefaultLanguage, std::string(key) + "#other")) return *text;
+  return Lookup(kDefaultLanguage, key);
+}
+
+int StringTable::AddListener(std::function<void()> onChange) {
+  State& s = S();
+  s.listeners.emplace_back(s.nextListener, std::move(onChange));
+  return s.nextListener++;
+}
+
+void StringTable::RemoveListener(int id) {
+  auto& listeners = S().listeners;
+  listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [id](const auto& l) { return l.first == id; }),
+                  listeners.end());
+}
+
+std::optional<std::map<std::string, std::string>> StringTable::ReadTable(std::string_view language,
+                                                                        std::string* error) {
+  auto table = Load(language, error);
+  if (!table) return std::nullopt;
+  return std::map<std::string, std::string>(table->begin(), table->end());
+}
+
+void StringTable::Reset() {
+  State& s = S();
+  s.language = kDefaultLanguage;
+  s.tables.clear();
+  s.missing.clear();
+}
+
+}  // namespace ombrix
