@@ -10,10 +10,12 @@
 #include "app/scenes.h"
 #include "app/simulation_settings.h"
 #include "build_info.h"
+#include "game/data/player_settings.h"
 #include "game/scenes/battle_sound_format.h"
 #include "game/settings/deployment_settings.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/host/host_session.h"
 #include "ombrix/java/java_virtual_machine.h"
 
@@ -58,6 +60,8 @@ ombrix::AppIdentity ProgramIdentity() {
   identity.deviceIdSalt = "dreamweave-device:";
   identity.audio = dreamweave::kBattleSoundFormat;
   identity.options = dreamweave::SimulationSettings::Options();
+  identity.options.push_back({"--language", "zh|en",
+                              "the language of the screen's texts (default: the one chosen in the settings, else zh)"});
   // A recording replays from the save it started with and its last good copy (read when the save is not).
   identity.recordedFiles = {"SaveData.json", "SaveData.json.bak"};
   identity.examples = {
@@ -128,6 +132,14 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
   ombrix::Resources::SetRoot(ombrix::Resources::Locate(start.programDir));
   options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
   const std::string dataDir = options->dataDir.empty() ? ombrix::DefaultDataDir() : options->dataDir;
+  // The language before any scene is built; a recording replays in the language it was made in.
+  if (!dreamweave::ApplyStartupLanguage(options->AppOption("--language"),
+                                        std::filesystem::path(dataDir) / dreamweave::PlayerSettings::FILE_NAME, &error)) {
+    std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
+    return ombrix::kExitUsage;
+  }
+  if (ombrix::StringTable::Language() != ombrix::StringTable::kDefaultLanguage)
+    options->appOptions["--language"] = ombrix::StringTable::Language();
   auto simulation = dreamweave::SimulationSettings::Resolve(*options, dataDir, &error);
   if (!simulation) {
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());

@@ -8,8 +8,20 @@
 
 #include "game/data/atomic_file.h"
 #include "ombrix/core/json_safe.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 
 namespace dreamweave {
+namespace {
+
+// What a settings file may name: a short code of lower-case letters ("en", "pt-br"), nothing that could
+// lead a table's path elsewhere.
+bool IsLanguageCode(const std::string& code) {
+  return code.size() >= 2 && code.size() <= 8 &&
+         std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+}  // namespace
 
 PlayerSettings ReadPlayerSettings(const std::filesystem::path& file) {
   PlayerSettings settings;
@@ -24,12 +36,31 @@ PlayerSettings ReadPlayerSettings(const std::filesystem::path& file) {
       settings.effectsVolume = std::clamp(*volume, 0.0f, 1.0f);
   if (auto it = json->find("muted"); it != json->end())
     if (auto muted = ombrix::AsBool(*it)) settings.muted = *muted;
+  if (auto it = json->find("language"); it != json->end())
+    if (auto language = ombrix::AsString(*it); language && IsLanguageCode(*language)) settings.language = *language;
   return settings;
 }
 
 bool WritePlayerSettings(const std::filesystem::path& file, const PlayerSettings& settings, std::string* error) {
-  const nlohmann::json json = {{"effectsVolume", settings.effectsVolume}, {"muted", settings.muted}};
+  nlohmann::json json = {{"effectsVolume", settings.effectsVolume}, {"muted", settings.muted}};
+  if (!settings.language.empty()) json["language"] = settings.language;
   return WriteFileAtomically(file, json.dump(2), false, error);
+}
+
+bool ApplyStartupLanguage(const std::string& option, const std::filesystem::path& settingsFile, std::string* error) {
+  if (!option.empty()) {
+    std::string why;
+    if (ombrix::StringTable::SetLanguage(option, &why)) return true;
+    std::string known;
+    for (const auto& code : ombrix::StringTable::Languages()) known += (known.empty() ? "" : "|") + code;
+    if (error) *error = "--language " + option + ": no such language (" + (known.empty() ? why : known) + ")";
+    return false;
+  }
+  const std::string chosen = ReadPlayerSettings(settingsFile).language;
+  std::string why;
+  if (!chosen.empty() && !ombrix::StringTable::SetLanguage(chosen, &why))
+    ombrix::Log::Warning("设置文件中的语言无法使用（" + why + "），使用默认语言");
+  return true;
 }
 
 }  // namespace dreamweave

@@ -25,6 +25,7 @@
 #include "ombrix/anim/animator.h"
 #include "ombrix/audio/audio_clip.h"
 #include "ombrix/audio/audio_source.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/tween/tween.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
@@ -38,6 +39,7 @@ namespace {
 using ombrix::Color;
 using ombrix::GameObject;
 using ombrix::Image;
+using ombrix::TextKey;
 using ombrix::Vector2;
 using namespace ui_kit;
 
@@ -320,8 +322,17 @@ struct VolumeRow {
   ombrix::Slider* slider;
   ombrix::Text* value;
 };
-VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const std::string& caption, float y) {
-  Label(key + "Label", card, caption, 44, kCentre, {-370, y}, {160, 70}, kText, ombrix::TextAnchor::MiddleLeft);
+// A row's name at the card's left, in a column the steps and sliders leave free: shrunk to fit there.
+ombrix::Text* RowName(GameObject* card, const std::string& name, const ombrix::Caption& caption, float y) {
+  ombrix::Text* label = Label(name, card, caption, 44, kCentre, {-370, y}, {170, 70}, kText, ombrix::TextAnchor::MiddleLeft);
+  label->set_resizeTextForBestFit(true);
+  label->set_resizeTextMinSize(kSmallestText - 8);
+  label->set_resizeTextMaxSize(44);
+  return label;
+}
+
+VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const ombrix::Caption& caption, float y) {
+  RowName(card, key + "Label", caption, y);
   // The handle reaches half its width past either end of the track: the steps stand clear of it.
   Image* track = Box(key + "Slider", card, kCentre, {-10, y}, {260, 36}, {0.2f, 0.24f, 0.3f, 1},
                      Image::Shape::RoundedRectangle, 18, true);
@@ -340,17 +351,29 @@ VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const std::str
   return {slider, value};
 }
 
-// Music, sound effects and mute; the row under mute stays free for the language choice.
+// Music, sound effects, mute and the language.
 void BuildSettings(GameObject* canvas, BattleFeatures& out) {
-  Card card = MakeCard("SettingPanel", canvas, "设置", {940, 820}, "SettingCloseButton", nullptr);
+  Card card = MakeCard("SettingPanel", canvas, TextKey("settings.title"), {940, 820}, "SettingCloseButton", nullptr);
   auto* panel = card.root->AddComponent<SettingPanel>();
   card.card->FindChild("SettingCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
     panel->Close_OnClick();
   });
-  const VolumeRow music = MakeVolumeRow(card.card, "Volume", "音乐", 170);
-  const VolumeRow effects = MakeVolumeRow(card.card, "Effects", "音效", 50);
-  ombrix::Button* mute = MakeButton("MuteButton", card.card, "静音", kCentre, {0, -80}, {320, 100},
+  const VolumeRow music = MakeVolumeRow(card.card, "Volume", TextKey("settings.music"), 170);
+  const VolumeRow effects = MakeVolumeRow(card.card, "Effects", TextKey("settings.effects"), 50);
+  ombrix::Button* mute = MakeButton("MuteButton", card.card, TextKey("settings.mute"), kCentre, {0, -80}, {320, 100},
                                     [panel] { panel->ToggleMute(); }, kMuted);
+  // Each language by its own name, so that a player who cannot read the current one finds theirs.
+  RowName(card.card, "LanguageLabel", TextKey("settings.language"), -210);
+  const auto languages = ombrix::StringTable::Languages();
+  const float width = languages.size() > 2 ? 200.0f : 290.0f, gap = 20;
+  float x = 470 - 50 - width / 2 - (width + gap) * static_cast<float>(languages.size() - 1);
+  for (const std::string& code : languages) {
+    ombrix::Button* button =
+        MakeButton("Language_" + code, card.card, ombrix::StringTable::GetIn(code, "language.name"), kCentre, {x, -210},
+                   {width, 100}, [panel, code] { panel->ChooseLanguage(code); }, kMuted, 40);
+    panel->languageButtons.emplace_back(code, button);
+    x += width + gap;
+  }
   panel->slider = music.slider;
   panel->musicValue = music.value;
   panel->effectsSlider = effects.slider;

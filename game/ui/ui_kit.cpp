@@ -41,6 +41,19 @@ ombrix::Text* Label(const std::string& name, GameObject* parent, const ombrix::C
   return label;
 }
 
+void SetButtonColor(ombrix::Button* button, Color color) {
+  // Each state is the colour shaded as the default white block shades white.
+  const ombrix::ColorBlock defaults;
+  ombrix::ColorBlock colors = button->colors();
+  auto scaled = [color](float by) { return Color{color.r * by, color.g * by, color.b * by, color.a}; };
+  colors.normalColor = color;
+  colors.highlightedColor = scaled(defaults.highlightedColor.r);
+  colors.pressedColor = scaled(defaults.pressedColor.r);
+  colors.selectedColor = scaled(defaults.selectedColor.r);
+  colors.disabledColor = kDisabled;
+  button->set_colors(colors);
+}
+
 ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const ombrix::Caption& caption, Vector2 anchor,
                            Vector2 offset, Vector2 size, std::function<void()> onClick, Color color, int fontSize) {
   // The face is white and the state colours carry its colour, so that a disabled button turns grey
@@ -48,15 +61,8 @@ ombrix::Button* MakeButton(const std::string& name, GameObject* parent, const om
   ombrix::Image* face = Box(name, parent, anchor, offset, size, {1, 1, 1, 1}, ombrix::Image::Shape::RoundedRectangle,
                             size.y * 0.3f, true);
   auto* button = face->gameObject()->AddComponent<ombrix::Button>();
-  ombrix::ColorBlock colors = button->colors();
-  auto scaled = [color](float by) { return Color{color.r * by, color.g * by, color.b * by, color.a}; };
-  colors.normalColor = color;
-  colors.highlightedColor = scaled(colors.highlightedColor.r);
-  colors.pressedColor = scaled(colors.pressedColor.r);
-  colors.selectedColor = scaled(colors.selectedColor.r);
-  colors.disabledColor = kDisabled;
-  button->set_colors(colors);
   button->set_targetGraphic(face);
+  SetButtonColor(button, color);
   if (onClick) button->onClick.AddListener(std::move(onClick));
   Label(name + "Label", face->gameObject(), caption, fontSize, {0.5f, 0.5f}, {0, 0}, size, kPage,
         ombrix::TextAnchor::MiddleCenter, true);

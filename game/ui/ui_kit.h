@@ -52,6 +52,9 @@ ombrix::Button* MakeButton(const std::string& name, ombrix::GameObject* parent, 
                            ombrix::Vector2 anchor, ombrix::Vector2 offset, ombrix::Vector2 size,
                            std::function<void()> onClick, ombrix::Color color = kAccent, int fontSize = 44);
 
+// Gives a button of MakeButton another colour, its states shaded as MakeButton shades them.
+void SetButtonColor(ombrix::Button* button, ombrix::Color color);
+
 // A panel over the battle: a dimming layer that takes every tap, a centred card with a title and a
 // close button (named closeName, calling onClose). The back key and a tap on the dimming layer press
 // the close button. Answers the panel's root (inactive) and the card.

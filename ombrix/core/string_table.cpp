@@ -17,7 +17,8 @@ using Table = std::map<std::string, std::string, std::less<>>;
 
 struct State {
   std::string language = StringTable::kDefaultLanguage;
-  std::map<std::string, Table, std::less<>> tables;  // by language, loaded on first use
+  std::map<std::string, Table, std::less<>> tables;  // by language, loaded on first use from root
+  std::filesystem::path root;
   std::set<std::string, std::less<>> missing;         // keys no table has: their own text, logged once
   std::vector<std::pair<int, std::function<void()>>> listeners;
   int nextListener = 1;
@@ -65,6 +66,10 @@ std::optional<Table> Load(std::string_view language, std::string* error) {
 
 const Table* TableOf(std::string_view language) {
   State& s = S();
+  if (s.root != Resources::Root()) {  // another resources folder: its own tables
+    s.tables.clear();
+    s.root = Resources::Root();
+  }
   if (auto found = s.tables.find(language); found != s.tables.end()) return &found->second;
   std::string error;
   auto table = Load(language, &error);
@@ -114,6 +119,7 @@ bool StringTable::SetLanguage(std::string_view code, std::string* error) {
   if (code == s.language) return true;
   auto table = Load(code, error);
   if (!table) return false;
+  TableOf(kDefaultLanguage);  // the tables of the current resources folder
   s.tables.insert_or_assign(std::string(code), std::move(*table));
   s.language = std::string(code);
   // A listener may add or remove listeners: call the ones there now, each if still there.
@@ -140,6 +146,11 @@ const std::string& StringTable::Get(std::string_view key) {
 }
 
 const std::string& StringTable::Default(std::string_view key) { return Lookup(kDefaultLanguage, key); }
+
+const std::string& StringTable::GetIn(std::string_view language, std::string_view key) {
+  if (!IsLanguageCode(language)) return Default(key);
+  return Lookup(language, key);
+}
 
 const std::string& StringTable::GetPlural(std::string_view key, std::int64_t n) {
   const std::string& language = S().language;

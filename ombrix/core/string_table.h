@@ -34,6 +34,8 @@ class OMBRIX_API StringTable {
   static const std::string& Get(std::string_view key);
   // The same in the default language, whatever the player chose: for log lines.
   static const std::string& Default(std::string_view key);
+  // The same in a given language (a language's own name, "language.name", in the language chooser).
+  static const std::string& GetIn(std::string_view language, std::string_view key);
   // The plural form of key for n: "one" for 1 in English, "other" otherwise (Chinese has only "other").
   // A plain text entry serves every n.
   static const std::string& GetPlural(std::string_view key, std::int64_t n);

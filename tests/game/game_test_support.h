@@ -62,9 +62,17 @@ inline std::vector<std::string> FileNames(const fs::path& folder) {
   return names;
 }
 
+// A resources folder of a test's own gets the shipped language tables, so its screens read as the game's do.
+inline void CopyStringTables(const fs::path& root) {
+  fs::create_directories(root / "Strings");
+  for (const auto& entry : fs::directory_iterator(fs::path(DREAMWEAVE_SOURCE_RESOURCES) / "Strings"))
+    fs::copy_file(entry.path(), root / "Strings" / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);
     ombrix::Application::SetPersistentDataPath(data.path().string());
     ombrix::Log::ClearSinks();
     ombrix::Log::AddSink(sink);

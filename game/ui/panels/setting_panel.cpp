@@ -5,6 +5,9 @@
 
 #include "game/managers/save_manager.h"
 #include "game/managers/sound_manager.h"
+#include "game/ui/ui_kit.h"
+#include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/slider.h"
 #include "ombrix/ui/text.h"
 
@@ -15,11 +18,41 @@ std::string SettingPanel::PercentText(float volume) {
   return std::to_string(static_cast<int>(std::lround(clamped * 100))) + "%";
 }
 
+void SettingPanel::Awake() {
+  languageListener_ = ombrix::StringTable::AddListener([this] {
+    Refresh();
+    ShowChosenLanguage();
+  });
+}
+
+SettingPanel::~SettingPanel() { OnDestroy(); }
+
+void SettingPanel::OnDestroy() {
+  if (languageListener_) ombrix::StringTable::RemoveListener(languageListener_);
+  languageListener_ = 0;
+}
+
+void SettingPanel::ChooseLanguage(const std::string& code) {
+  std::string error;
+  if (!ombrix::StringTable::SetLanguage(code, &error)) {
+    ombrix::Log::Warning("设置：无法切换语言（" + error + "）");
+    return;
+  }
+  ombrix::Log::Info("设置：语言切换为 " + code);
+  if (SoundManager::instance) {
+    SoundManager::instance->settings.language = code;
+    SoundManager::instance->SaveSettings();
+  }
+  Refresh();
+  ShowChosenLanguage();
+}
+
 void SettingPanel::Open_OnClick() {
   if (slider && SaveManager::Inst()) slider->set_value(SaveManager::Inst()->saveData().musicVolume);
   if (effectsSlider && SoundManager::instance) effectsSlider->set_value(SoundManager::instance->settings.effectsVolume);
   gameObject()->SetActive(true);
   Refresh();
+  ShowChosenLanguage();
 }
 
 void SettingPanel::ToggleMute() {
@@ -41,7 +74,12 @@ void SettingPanel::Refresh() {
   if (musicValue && slider) musicValue->set_text(PercentText(slider->value()));
   if (effectsValue && effectsSlider) effectsValue->set_text(PercentText(effectsSlider->value()));
   const bool muted = SoundManager::instance && SoundManager::instance->settings.muted;
-  if (muteCaption) muteCaption->set_text(muted ? "已静音" : "静音");
+  if (muteCaption) muteCaption->set_text(ombrix::StringTable::Get(muted ? "settings.muted" : "settings.mute"));
+}
+
+void SettingPanel::ShowChosenLanguage() {
+  for (const auto& [code, button] : languageButtons)
+    if (button) ui_kit::SetButtonColor(button, code == ombrix::StringTable::Language() ? ui_kit::kAccent : ui_kit::kMuted);
 }
 
 void SettingPanel::Close_OnClick() {

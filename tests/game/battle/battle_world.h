@@ -96,6 +96,7 @@ class BattleWorld : public GameTest {
     for (std::size_t i = 0; i < levels.size(); ++i)
       l += (i ? "," : "") + fmt::format("{{\"level\":{},\"needExpToNext\":{}}}", levels[i].level, levels[i].need);
     WriteText(resources->path() / "ConfigJson" / "PlayerLevelExp.json", l + "]}");
+    CopyStringTables(resources->path());
     ombrix::Resources::SetRoot(resources->path());
     DeploymentSettings::Reload();
   }

@@ -71,6 +71,7 @@ TEST_F(GameManagerTest, LoadingTheSceneAgainKeepsTheFirstSaveOwnerAndReplacesThe
 
 TEST_F(GameManagerTest, MissingTableStopsTheStartUpAndLeavesTheSaveFileAlone) {
   TempFolder emptyResources;
+  CopyStringTables(emptyResources.path());
   ombrix::Resources::SetRoot(emptyResources.path());
   WriteText(SavePath(), R"({"data":{"lv":30,"saveVersion":0}})");
   ASSERT_TRUE(engine->Start(kGameSceneName));
@@ -133,6 +134,7 @@ class AddExpTest : public GameManagerTest {
                             n <= 3 ? 100 * n : std::numeric_limits<std::int64_t>::max());
     WriteText(resources.path() / "ConfigJson" / "StageHP.json", stages + "]}");
     WriteText(resources.path() / "ConfigJson" / "PlayerLevelExp.json", levels + "]}");
+    CopyStringTables(resources.path());
     ombrix::Resources::SetRoot(resources.path());
     ASSERT_TRUE(engine->Start(kGameSceneName));
     TakeLog();

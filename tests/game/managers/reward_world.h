@@ -76,6 +76,7 @@ class RewardWorld : public GameTest {
     for (const char* table : {"StageHP.json", "PlayerLevelExp.json"})
       fs::copy_file(fs::path(DREAMWEAVE_SOURCE_RESOURCES) / "ConfigJson" / table, resources->path() / "ConfigJson" / table);
     WriteText(resources->path() / "Settings" / "Deployment.json", deployment);
+    CopyStringTables(resources->path());
     ombrix::Resources::SetRoot(resources->path());
     DeploymentSettings::Reload();
   }

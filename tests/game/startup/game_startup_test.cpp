@@ -218,6 +218,7 @@ TEST_F(GameStartupTest, AMissingPlatformAccountInTheDeploymentIsAParameterError)
   Restart();
   fs::create_directories(data.path() / "res" / "Settings");
   WriteText(data.path() / "res" / "Settings" / "Deployment.json", R"({"giftCode":"QUILLMOSS7"})");
+  CopyStringTables(data.path() / "res");
   ombrix::Resources::SetRoot(data.path() / "res");
   DeploymentSettings::Reload();
   ASSERT_TRUE(engine->Start(kStartSceneName));

@@ -6,6 +6,7 @@
 #include "battle/battle_world.h"
 #include "game/format/text_format.h"
 #include "game/data/player_settings.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/slider.h"
 #include "ombrix/ui/text.h"
 
@@ -38,6 +39,10 @@ class SettingsTest : public BattleWorld {
     panel->musicValue = GameObject::Create("VolumeValue", screen)->AddComponent<ombrix::Text>();
     panel->effectsValue = GameObject::Create("EffectsValue", screen)->AddComponent<ombrix::Text>();
     panel->muteCaption = GameObject::Create("Mute", screen)->AddComponent<ombrix::Text>();
+  }
+  void TearDown() override {
+    ombrix::StringTable::Reset();
+    BattleWorld::TearDown();
   }
   SettingPanel* panel = nullptr;
 };
@@ -120,12 +125,15 @@ TEST(PlayerSettingsFileTest, AMissingOrDamagedFileGivesTheDefaultsForWhatItLacks
     const char* text;
     float volume;
     bool muted;
+    const char* language;
   } cases[] = {
-      {nullptr, 1, false},  // no file
-      {"not json", 1, false},
-      {R"({"effectsVolume":"loud","muted":true})", 1, true},
-      {R"({"effectsVolume":3})", 1, false},
-      {R"({"effectsVolume":0.4,"muted":false})", 0.4f, false},
+      {nullptr, 1, false, ""},  // no file
+      {"not json", 1, false, ""},
+      {R"({"effectsVolume":"loud","muted":true})", 1, true, ""},
+      {R"({"effectsVolume":3})", 1, false, ""},
+      {R"({"effectsVolume":0.4,"muted":false,"language":"en"})", 0.4f, false, "en"},
+      {R"({"language":"../../etc/passwd"})", 1, false, ""},  // never a path out of the tables' folder
+      {R"({"language":7})", 1, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(none)");
@@ -134,11 +142,36 @@ TEST(PlayerSettingsFileTest, AMissingOrDamagedFileGivesTheDefaultsForWhatItLacks
     const PlayerSettings read = ReadPlayerSettings(file);
     EXPECT_FLOAT_EQ(read.effectsVolume, c.volume);
     EXPECT_EQ(read.muted, c.muted);
+    EXPECT_EQ(read.language, c.language);
   }
   std::string error;
-  ASSERT_TRUE(WritePlayerSettings(file, {0.3f, true}, &error)) << error;
+  ASSERT_TRUE(WritePlayerSettings(file, {0.3f, true, ""}, &error)) << error;
   EXPECT_FLOAT_EQ(ReadPlayerSettings(file).effectsVolume, 0.3f);
   EXPECT_TRUE(ReadPlayerSettings(file).muted);
+}
+
+TEST_F(SettingsTest, AChosenLanguageRelabelsTheOpenPanelAndIsKeptForTheNextStart) {
+  BootSettings(1);
+  panel->Open_OnClick();
+  EXPECT_EQ(panel->muteCaption->text(), "静音");
+  panel->ChooseLanguage("en");
+  EXPECT_EQ(ombrix::StringTable::Language(), "en");
+  EXPECT_EQ(panel->muteCaption->text(), "Mute");
+  EXPECT_EQ(ReadPlayerSettings(SoundManager::SettingsPath()).language, "en");
+  panel->ChooseLanguage("xx");  // no such table: nothing changes
+  EXPECT_EQ(ombrix::StringTable::Language(), "en");
+  EXPECT_EQ(ReadPlayerSettings(SoundManager::SettingsPath()).language, "en");
+
+  // The next start reads the choice; the command line wins over it; a language without a table is refused.
+  ombrix::StringTable::Reset();
+  std::string error;
+  EXPECT_TRUE(ApplyStartupLanguage("", SoundManager::SettingsPath(), &error));
+  EXPECT_EQ(ombrix::StringTable::Language(), "en");
+  EXPECT_TRUE(ApplyStartupLanguage("zh", SoundManager::SettingsPath(), &error));
+  EXPECT_EQ(ombrix::StringTable::Language(), "zh");
+  EXPECT_FALSE(ApplyStartupLanguage("klingon", SoundManager::SettingsPath(), &error));
+  EXPECT_NE(error.find("en"), std::string::npos) << error;  // names the languages there are
+  EXPECT_EQ(ombrix::StringTable::Language(), "zh");
 }
 
 }  // namespace
