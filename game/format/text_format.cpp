@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/utf8.h"
 
 namespace dreamweave {
@@ -141,13 +142,42 @@ std::string FormatClock(const ombrix::LocalDateTime& time) {
 std::string FormatFloat(float value) { return GeneralText(value, 7); }
 std::string FormatDouble(double value) { return GeneralText(value, 15); }
 
+namespace {
+
+// One unit of a span, "{0}小时" / "2 hours", its count in the unit's plural form.
+std::string DurationUnit(const char* key, std::int64_t count) {
+  return fmt::format(fmt::runtime(ombrix::StringTable::GetPlural(key, count)), FormatCount(count));
+}
+
+std::string DurationUnits(const char* bigKey, std::int64_t big, const char* smallKey, std::int64_t small) {
+  if (small == 0) return DurationUnit(bigKey, big);
+  return fmt::format(fmt::runtime(ombrix::StringTable::Get("time.two_units")), DurationUnit(bigKey, big),
+                     DurationUnit(smallKey, small));
+}
+
+}  // namespace
+
 std::string FormatDuration(std::int64_t seconds) {
   const std::int64_t s = std::max<std::int64_t>(seconds, 0);
   const std::int64_t minutes = s / 60, hours = s / 3600, days = s / 86400;
-  if (s < 60) return fmt::format("{}秒", s);
-  if (s < 3600) return fmt::format("{}分钟", minutes);
-  if (s < 86400) return minutes % 60 ? fmt::format("{}小时{}分钟", hours, minutes % 60) : fmt::format("{}小时", hours);
-  return hours % 24 ? fmt::format("{}天{}小时", days, hours % 24) : fmt::format("{}天", days);
+  if (s < 60) return DurationUnit("time.seconds", s);
+  if (s < 3600) return DurationUnit("time.minutes", minutes);
+  if (s < 86400) return DurationUnits("time.hours", hours, "time.minutes", minutes % 60);
+  return DurationUnits("time.days", days, "time.hours", hours % 24);
+}
+
+std::string FormatCount(std::int64_t value) {
+  // Through unsigned so that the lowest value has a magnitude.
+  const std::uint64_t magnitude =
+      value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  const std::string& separator = ombrix::StringTable::Get("number.group_separator");
+  std::string text = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+    text.push_back(digits[i]);
+  }
+  return text;
 }
 
 namespace {

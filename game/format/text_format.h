@@ -1,6 +1,7 @@
 // The game's number and text formats: "{0}" insertion with True/False booleans, fixed decimals rounded
 // half away from zero after rounding to the type's significant digits (15 for double, 7 for float),
-// zero-padded integers, 24-hour clock times and the default text of a float. Relies on {fmt}.
+// zero-padded integers, 24-hour clock times and the default text of a float; time spans and counts in
+// the player's language (from ombrix::StringTable). Relies on {fmt}.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,8 +33,13 @@ std::string FormatFloat(float value);
 // The same for a double, with 15 significant digits.
 std::string FormatDouble(double value);
 
-// A time span for the player: "45秒", "12分钟", "2小时5分钟", "3天4小时" (negative spans count as 0).
+// A time span for the player in the current language, its two largest units: "45秒", "12分钟", "2小时5分钟",
+// "3天4小时"; "1 second", "2 hours 5 minutes", "3 days 4 hours" (negative spans count as 0).
 std::string FormatDuration(std::int64_t seconds);
+
+// A count for the player: thousands grouped by the current language's separator ("12,345" in English,
+// plain digits in Chinese).
+std::string FormatCount(std::int64_t value);
 
 // UTF-8 text without the white space at both ends: every character with the Unicode White_Space
 // property (tabs and line ends, the space, NEL, the no-break space, the typographic spaces, the line

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/format/checked_math.h"
+#include "ombrix/core/string_table.h"
 
 namespace dreamweave {
 namespace {
@@ -101,6 +102,49 @@ TEST(TextFormat, DurationsForThePlayer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(FormatDuration(c.seconds), c.expected);
+  }
+}
+
+// Every other language's forms are its table's: these cases switch to English and back.
+class EnglishTextFormat : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(ombrix::StringTable::SetLanguage("en")); }
+  void TearDown() override { ombrix::StringTable::Reset(); }
+};
+
+TEST_F(EnglishTextFormat, DurationsCountEachUnitInItsPluralForm) {
+  struct {
+    std::int64_t seconds;
+    const char* expected;
+  } cases[] = {{-5, "0 seconds"},          {1, "1 second"},        {45, "45 seconds"},
+               {60, "1 minute"},           {720, "12 minutes"},    {3600, "1 hour"},
+               {3660, "1 hour 1 minute"},  {7500, "2 hours 5 minutes"},
+               {86400, "1 day"},           {90000, "1 day 1 hour"}, {273600, "3 days 4 hours"},
+               {1000LL * 86400, "1,000 days"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(FormatDuration(c.seconds), c.expected);
+  }
+}
+
+TEST(TextFormat, CountsGroupThousandsOnlyWhereTheLanguageDoes) {
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  struct {
+    std::int64_t value;
+    const char* chinese;
+    const char* english;
+  } cases[] = {{0, "0", "0"},
+               {999, "999", "999"},
+               {1000, "1000", "1,000"},
+               {12345, "12345", "12,345"},
+               {-1234567, "-1234567", "-1,234,567"},
+               {kMin, "-9223372036854775808", "-9,223,372,036,854,775,808"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FormatCount(c.value), c.chinese);
+    ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+    EXPECT_EQ(FormatCount(c.value), c.english);
+    ombrix::StringTable::Reset();
   }
 }
 
