@@ -615,8 +615,9 @@ const std::vector<AutomationScript::CommandHelp>& AutomationScript::Commands() {
       {"clock ISO-8601", "set the wall clock (2026-12-22T08:00:00Z, 2026-12-22T08:00:00+08:00; years 1678-2261)"},
       {"screenshot FILE", "write the current frame as a PNG"},
       {"dump-ui FILE", "write the screen's active UI objects as JSON: scene, and each object's name, path, text as "
-                       "shown, rect [x, y, w, h] in pixels from the top-left corner, interactable, and covered "
-                       "(something else would take a tap at its centre)"},
+                       "shown, rect [x, y, w, h] in pixels from the top-left corner, interactable, covered "
+                       "(something else would take a tap at its centre) and, for a text, overflows (at the size "
+                       "drawn it does not fit its rect)"},
       {"key F2", "press a hot key (F2 opens and closes the advert inspector); takes one frame"},
       {"key Escape", "the back key (Escape, Android's back): closes the topmost panel or popup; takes one frame"},
       {"debug NAME", "run a debugging control of the program (the Game scene has save-info, has-save, delete-save)"},

@@ -104,6 +104,10 @@ int Text::ResolvedFontSize(Vector2 rectSize) const {
   return best;
 }
 
+bool Text::Overflows(Vector2 rectSize) const {
+  return !text_.empty() && !Fits(ResolvedFontSize(rectSize), rectSize.x, rectSize.y);
+}
+
 const TextBlock& Text::DrawnLayout(Vector2 rectSize) const {
   int size = ResolvedFontSize(rectSize);
   float wrap = horizontal_ == HorizontalWrapMode::Wrap ? std::max(rectSize.x, 0.001f) : 0.f;

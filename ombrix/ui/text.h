@@ -66,6 +66,9 @@ class OMBRIX_API Text : public Graphic, public ILayoutElement {
   // tree) spares the climb to the canvas that finding it takes.
   int ResolvedFontSize(Vector2 rectSize) const;
   const TextBlock& DrawnLayout(Vector2 rectSize) const;
+  // The text at its resolved size is wider or taller than the rect: it spills out or loses lines.
+  bool Overflows() const { return Overflows(RectSize()); }
+  bool Overflows(Vector2 rectSize) const;
 
  private:
   const TextBlock& CachedLayout(int size, float wrapWidth) const;

@@ -56,6 +56,8 @@ void Collect(GameObject* object, const std::string& parentPath, nlohmann::json& 
                                  std::lround(rect->height)}},
                        {"interactable", control && control->IsInteractable()},
                        {"covered", IsCovered(object, *rect)}});
+    if (auto* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled())
+      objects.back()["overflows"] = text->Overflows();
   }
   for (auto* child : object->children()) Collect(child, path, objects);
 }

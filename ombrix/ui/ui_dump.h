@@ -12,7 +12,9 @@
 namespace ombrix {
 
 // {"scene": NAME, "objects": [{"name", "path", "text", "rect": [x, y, w, h], "interactable", "covered"}]},
-// objects in drawing order (canvases bottom first, then the hierarchy). Brings the layout up to date first.
+// objects in drawing order (canvases bottom first, then the hierarchy). A text object adds "overflows":
+// its text at the size it is drawn is wider or taller than its rect (it spills out or loses lines).
+// Brings the layout up to date first.
 OMBRIX_API nlohmann::json DumpUi();
 
 // Writes DumpUi() to path whole or not at all (written beside and renamed); the error text, or none.

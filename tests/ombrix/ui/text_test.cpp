@@ -85,6 +85,40 @@ TEST_F(TextTest, TruncateDropsLinesBelowTheRectAndOverflowKeepsThem) {
   EXPECT_FLOAT_EQ(text->preferredHeight(), 72);
 }
 
+TEST_F(TextTest, OverflowsWhenTheTextAtItsDrawnSizeIsWiderOrTallerThanItsRect) {
+  struct Case {
+    const char* name;
+    const char* text;
+    HorizontalWrapMode horizontal;
+    VerticalWrapMode vertical;
+    int bestFitMin;  // 0: no best fit
+    bool overflows;
+  } cases[] = {  // size 20 in 100 x 50: letters 10 wide, CJK 20, lines 24 apart
+      {"one line", "aaaa bbbb", HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 0, false},
+      {"lines cut off", "aaaa bbbb cccc dddd eeee", HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 0, true},
+      {"lines spill below", "aaaa bbbb cccc dddd eeee", HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, 0, true},
+      {"spills sideways", "aaaa bbbb cccc", HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, 0, true},
+      {"best fit shrinks it in", "aaaa bbbb cccc", HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, 10, false},
+      {"too long at the minimum", "aaaa bbbb cccc", HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, 18, true},
+      {"nothing", "", HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text* text = Label({0, 0, 100, 50}, c.text, 20);
+    text->set_horizontalOverflow(c.horizontal);
+    text->set_verticalOverflow(c.vertical);
+    if (c.bestFitMin > 0) {
+      text->set_resizeTextForBestFit(true);
+      text->set_resizeTextMinSize(c.bestFitMin);
+      text->set_resizeTextMaxSize(20);
+    }
+    EXPECT_EQ(text->Overflows(), c.overflows);
+  }
+  Text* narrow = Label({0, 0, 10, 50}, "信", 20);  // a character wider than the line stays whole
+  EXPECT_TRUE(narrow->Overflows());
+  EXPECT_FALSE(narrow->Overflows({20, 24}));
+}
+
 TEST_F(TextTest, LayoutsAreCachedUntilTextOrMeasurerChange) {
   auto measurer = std::make_shared<CountingMeasurer>();
   TextMeasurer::Set(measurer);

@@ -1,7 +1,10 @@
-// "dump-ui": a button hidden under a panel, its label, a grey button and hidden objects, dumped on a
-// screen half the reference's size, so the rects must come out in screen pixels from the top-left.
+// "dump-ui": a button hidden under a panel, its label, a grey button, hidden objects and a text too long
+// for its rect, dumped on a screen half the reference's size, so the rects must come out in screen pixels
+// from the top-left.
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <tuple>
 
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/ui/selectable.h"
@@ -25,6 +28,13 @@ class UiDumpTest : public UiFixture {
     grey->gameObject()->AddComponent<Button>()->set_interactable(false);
     ImageBox("Hidden", {700, 700, 100, 100})->gameObject()->SetActive(false);
     Box("Empty", {800, 800, 100, 100});  // shows nothing and takes nothing
+    // Size 40 letters are 20 units wide: "Start" fits 100 across, "Start the game" does not.
+    for (auto [name, text, x] : {std::tuple{"Fits", "Start", 0.f}, std::tuple{"Spills", "Start the game", 200.f}}) {
+      auto* label = Box(name, {x, 1800, 100, 50})->gameObject()->AddComponent<Text>();
+      label->set_text(text);
+      label->set_fontSize(40);
+      label->set_horizontalOverflow(HorizontalWrapMode::Overflow);
+    }
   }
 
   const nlohmann::json* Find(const nlohmann::json& dump, const std::string& name) {
@@ -43,12 +53,15 @@ TEST_F(UiDumpTest, ListsWhatIsShownWithScreenRectsTextsAndWhatATapWouldHit) {
     const char* text;
     std::vector<int> rect;
     bool interactable, covered;
+    std::optional<bool> overflows;  // none: not a text
   };
   const Case cases[] = {
-      {"Under", "Canvas/Under", "开始", {50, 810, 150, 50}, true, true},  // the panel takes a tap at its centre
-      {"UnderLabel", "Canvas/Under/UnderLabel", "开始", {50, 810, 150, 50}, false, true},
-      {"Panel", "Canvas/Panel", "", {0, 660, 300, 300}, false, false},
-      {"Grey", "Canvas/Grey", "", {300, 110, 100, 50}, false, false},
+      {"Under", "Canvas/Under", "开始", {50, 810, 150, 50}, true, true, {}},  // the panel takes a tap at its centre
+      {"UnderLabel", "Canvas/Under/UnderLabel", "开始", {50, 810, 150, 50}, false, true, false},
+      {"Panel", "Canvas/Panel", "", {0, 660, 300, 300}, false, false, {}},
+      {"Grey", "Canvas/Grey", "", {300, 110, 100, 50}, false, false, {}},
+      {"Fits", "Canvas/Fits", "Start", {0, 35, 50, 25}, false, false, false},
+      {"Spills", "Canvas/Spills", "Start the game", {100, 35, 50, 25}, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,6 +72,11 @@ TEST_F(UiDumpTest, ListsWhatIsShownWithScreenRectsTextsAndWhatATapWouldHit) {
     EXPECT_EQ((*object)["rect"], nlohmann::json(c.rect));
     EXPECT_EQ((*object)["interactable"], c.interactable);
     EXPECT_EQ((*object)["covered"], c.covered);
+    if (c.overflows) {
+      EXPECT_EQ((*object)["overflows"], *c.overflows);
+    } else {
+      EXPECT_FALSE(object->contains("overflows"));
+    }
   }
   EXPECT_EQ(Find(dump, "Hidden"), nullptr);
   EXPECT_EQ(Find(dump, "Empty"), nullptr);
