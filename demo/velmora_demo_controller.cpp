@@ -8,8 +8,12 @@
 #include <exception>
 #include <type_traits>
 
+#include <fmt/args.h>
+#include <fmt/format.h>
+
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/input_field.h"
@@ -21,6 +25,8 @@
 namespace dreamweave::demo {
 
 using velmora::VelmoraAdRequest;
+using Message = VelmoraDemoController::Message;
+using ombrix::StringTable;
 
 namespace {
 
@@ -63,36 +69,80 @@ std::string FormatTimeOfDay(const ombrix::LocalDateTime& t) {
 
 }  // namespace
 
+// ---- status lines ----
+
+Message Message::Of(std::string key, std::vector<Value> values) {
+  Message message;
+  message.key = std::move(key);
+  message.values = std::move(values);
+  return message;
+}
+
+Message Message::Fixed(std::string text) {
+  Message message;
+  message.fixed = std::move(text);
+  return message;
+}
+
+Message::Value Message::Word(std::string key) {
+  Value value(std::move(key));
+  value.isKey = true;
+  return value;
+}
+
+std::string Message::Render(bool defaultLanguage) const {
+  if (key.empty()) return fixed;
+  auto text = [defaultLanguage](const std::string& k) -> const std::string& {
+    return defaultLanguage ? StringTable::Default(k) : StringTable::Get(k);
+  };
+  const std::string& pattern = text(key);
+  if (values.empty()) return pattern;
+  fmt::dynamic_format_arg_store<fmt::format_context> args;
+  for (const Value& value : values) args.push_back(value.isKey ? text(value.text) : value.text);
+  try {
+    return fmt::vformat(pattern, args);
+  } catch (const fmt::format_error&) {
+    return pattern;  // a table text with a broken placeholder still says something
+  }
+}
+
+// Each kind's texts are table keys, so that the four load and show flows speak the player's language.
 struct VelmoraDemoController::AdKind {
   ombrix::InputField* slotInput;
   std::string defaultSlot;
   ombrix::Button* showButton;
-  const char* word;  // names the advert in its event lines
-  const char* formatMessage;
-  const char* successPrefix;
-  const char* failurePrefix;
+  const char* name;  // the kind's word, which names the advert with its slot in its event lines
+  const char* badSlot;
+  const char* loaded;
+  const char* loadFailed;
   const char* loadFirst;
   const char* showCalled;
   const char* showFailed;
 };
 
 VelmoraDemoController::AdKind VelmoraDemoController::RewardKind() {
-  return {rewardSlotInput, AndroidRewardSlot, rewardShowButton, "激励", "激励广告位 ID 格式错误: ",
-          "激励广告加载成功 (slot=", "激励广告加载失败: ", "请先加载激励广告", "激励广告展示已调用", "激励广告展示失败"};
+  return {rewardSlotInput,        AndroidRewardSlot,         rewardShowButton,        "demo.reward.name",
+          "demo.reward.bad_slot", "demo.reward.loaded",      "demo.reward.load_failed", "demo.reward.load_first",
+          "demo.reward.show_called", "demo.reward.show_failed"};
 }
 VelmoraDemoController::AdKind VelmoraDemoController::InterstitialKind() {
-  return {interstitialSlotInput, AndroidInterstitialSlot, interstitialShowButton, "插屏", "插屏广告位 ID 格式错误: ",
-          "插屏广告加载成功 (slot=", "插屏广告加载失败: ", "请先加载插屏广告", "插屏广告展示已调用", "插屏广告展示失败"};
+  return {interstitialSlotInput,        AndroidInterstitialSlot,         interstitialShowButton,
+          "demo.interstitial.name",     "demo.interstitial.bad_slot",    "demo.interstitial.loaded",
+          "demo.interstitial.load_failed", "demo.interstitial.load_first", "demo.interstitial.show_called",
+          "demo.interstitial.show_failed"};
 }
 VelmoraDemoController::AdKind VelmoraDemoController::BannerKind() {
-  return {bannerSlotInput, AndroidBannerSlot, bannerShowButton, "横幅", "横幅广告位 ID 格式错误: ",
-          "横幅广告加载成功 (slot=", "横幅广告加载失败: ", "请先加载横幅广告",
-          "横幅广告展示已调用 (请在渠道 SDK 中查看渲染效果)", "横幅广告展示失败"};
+  return {bannerSlotInput,        AndroidBannerSlot,         bannerShowButton,         "demo.banner.name",
+          "demo.banner.bad_slot", "demo.banner.loaded",      "demo.banner.load_failed", "demo.banner.load_first",
+          "demo.banner.show_called", "demo.banner.show_failed"};
 }
 VelmoraDemoController::AdKind VelmoraDemoController::SplashKind() {
-  return {splashSlotInput, AndroidSplashSlot, splashShowButton, "开屏", "开屏广告位 ID 格式错误: ",
-          "开屏广告加载成功 (slot=", "开屏广告加载失败: ", "请先加载开屏广告", "开屏广告展示已调用", "开屏广告展示失败"};
+  return {splashSlotInput,        AndroidSplashSlot,         splashShowButton,         "demo.splash.name",
+          "demo.splash.bad_slot", "demo.splash.loaded",      "demo.splash.load_failed", "demo.splash.load_first",
+          "demo.splash.show_called", "demo.splash.show_failed"};
 }
+
+VelmoraDemoController::~VelmoraDemoController() { StopListeningToLanguage(); }
 
 void VelmoraDemoController::Awake() {
   demoMainThreadId = std::this_thread::get_id();
@@ -117,11 +167,19 @@ void VelmoraDemoController::Awake() {
   ombrix::Application::SetTargetFrameRate(120);
   SetupCanvas();
   BindButtons();
-  Log("Velmora Ad Demo 已启动");
-  Log("SDK 版本: " + velmora::VelmoraAdSdk::GetVersion());
+  languageListener_ = StringTable::AddListener([this] { OnLanguageChanged(); });
+  Log(Message::Of("demo.status.started"));
+  Log(Message::Of("demo.status.sdk_version", {velmora::VelmoraAdSdk::GetVersion()}));
 }
 
 void VelmoraDemoController::Update() { ApplySafeArea(false); }
+
+void VelmoraDemoController::OnDestroy() { StopListeningToLanguage(); }
+
+void VelmoraDemoController::StopListeningToLanguage() {
+  if (languageListener_) StringTable::RemoveListener(languageListener_);
+  languageListener_ = 0;
+}
 
 void VelmoraDemoController::BindButtons() {
   auto bind = [this](ombrix::Button* button, void (VelmoraDemoController::*handler)()) {
@@ -141,15 +199,15 @@ void VelmoraDemoController::BindButtons() {
   bind(bannerDestroyButton, &VelmoraDemoController::DestroyBannerAd);
   // A grey button says why it cannot act.
   auto refuse = [this](ombrix::Button* button, std::string why) {
-    if (button) button->onRefusedClick.AddListener([this, why] { Log(why); });
+    if (button) button->onRefusedClick.AddListener([this, why] { Log(Message::Of(why)); });
   };
-  refuse(initButton, "SDK 已初始化");
+  refuse(initButton, "demo.status.already_initialized");
   for (auto* button : {requestPermissionButton, rewardLoadButton, interstitialLoadButton, bannerLoadButton,
                        splashLoadButton, feedLoadButton})
-    refuse(button, "请先初始化 SDK");
+    refuse(button, "demo.status.init_first");
   for (const AdKind& kind : {RewardKind(), InterstitialKind(), BannerKind(), SplashKind()})
     refuse(kind.showButton, kind.loadFirst);
-  refuse(bannerDestroyButton, "没有展示中的横幅广告");
+  refuse(bannerDestroyButton, "demo.status.no_banner_shown");
 }
 
 // ---- initialisation ----
@@ -158,7 +216,7 @@ void VelmoraDemoController::InitializeSdk() {
   const std::string mediaIdText = InputOr(mediaIdInput, DefaultMediaId());
   auto mediaId = ParseInt64(mediaIdText);
   if (!mediaId || *mediaId <= 0) {
-    Log("请输入有效的 MediaId（当前值: " + mediaIdText + "）");
+    Log(Message::Of("demo.status.invalid_media_id", {mediaIdText}));
     return;
   }
   auto config = velmora::VelmoraAdConfig::Builder()
@@ -172,8 +230,8 @@ void VelmoraDemoController::InitializeSdk() {
                     .WithPlatformClientId(DefaultPlatformClientId)
                     .ShakeEnabled(true)
                     .Build();
-  Log("开始初始化，Media=" + config->MediaName().value_or("") + ", MediaId=" + std::to_string(config->MediaId()) +
-      ", Channel=" + config->GameChannel());
+  Log(Message::Of("demo.status.initializing",
+                  {config->MediaName().value_or(""), std::to_string(config->MediaId()), config->GameChannel()}));
   ombrix::Ref<VelmoraDemoController> self = this;
   velmora::VelmoraAdSdk::Init(
       config,
@@ -192,7 +250,8 @@ void VelmoraDemoController::OnInitSucceeded(const velmora::VelmoraInitResult& re
     OnInitFailed(message.empty() ? "Success=False" : message);
     return;
   }
-  Log(message.empty() ? std::string("初始化成功") : "初始化成功: " + message);
+  Log(message.empty() ? Message::Of("demo.status.initialized")
+                      : Message::Of("demo.status.initialized_with", {message}));
   ToggleInitializationButtons(false);
   ToggleAdLoaders(true);
   SetInteractable(requestPermissionButton, true);
@@ -200,19 +259,19 @@ void VelmoraDemoController::OnInitSucceeded(const velmora::VelmoraInitResult& re
 }
 
 void VelmoraDemoController::OnInitFailed(const std::string& errorText) {
-  Log("初始化失败: " + errorText);
+  Log(Message::Of("demo.status.init_failed", {errorText}));
   ToggleAdLoaders(false);
   SetInteractable(requestPermissionButton, false);
 }
 
 void VelmoraDemoController::RequestPermissions() {
   velmora::VelmoraAdSdk::RequestPermissionIfNecessary();
-  Log("已请求所需权限");
+  Log(Message::Of("demo.status.permission_requested"));
 }
 
 bool VelmoraDemoController::EnsureInitialized() {
   if (velmora::VelmoraAdSdk::IsInitialized()) return true;
-  Log("请先初始化 SDK");
+  Log(Message::Of("demo.status.init_first"));
   return false;
 }
 
@@ -226,7 +285,7 @@ void VelmoraDemoController::LoadAd(const AdKind& kind, std::shared_ptr<Ad>& fiel
   const std::string slot = InputOr(kind.slotInput, kind.defaultSlot);
   auto slotId = ParseInt64(slot);
   if (!slotId) {
-    Log(kind.formatMessage + slot);
+    Log(Message::Of(kind.badSlot, {slot}));
     return;
   }
   CleanupAd(field);
@@ -235,7 +294,7 @@ void VelmoraDemoController::LoadAd(const AdKind& kind, std::shared_ptr<Ad>& fiel
   try {
     request = builder.WithSpaceId(*slotId).Build();
   } catch (const velmora::VelmoraArgumentOutOfRangeError&) {
-    Log(kind.formatMessage + slot);  // zero or negative: no such slot
+    Log(Message::Of(kind.badSlot, {slot}));  // zero or negative: no such slot
     return;
   }
   ombrix::Ref<VelmoraDemoController> self = this;
@@ -252,17 +311,16 @@ void VelmoraDemoController::LoadAd(const AdKind& kind, std::shared_ptr<Ad>& fiel
         // Two loads of one kind in flight: the earlier advert is released rather than dropped undestroyed.
         if (*target && *target != ad) self->CleanupAd(*target);
         *target = ad;
-        const std::string label = std::string(copy.word) + "(" + slot + ")";
         if (ad) {
-          self->AttachCommonEvents(*ad, label);
-          if constexpr (std::is_same_v<Ad, velmora::VelmoraRewardVideoAd>) self->AttachRewardEvents(*ad, label);
+          self->AttachCommonEvents(*ad, copy.name, slot);
+          if constexpr (std::is_same_v<Ad, velmora::VelmoraRewardVideoAd>) self->AttachRewardEvents(*ad);
         }
-        self->Log(copy.successPrefix + slot + ")");
+        self->Log(Message::Of(copy.loaded, {slot}));
         SetInteractable(copy.showButton, true);
       },
       [self, copy](const velmora::VelmoraError& error) {
         if (!self) return;
-        self->Log(copy.failurePrefix + error.ToString());
+        self->Log(Message::Of(copy.loadFailed, {error.ToString()}));
         SetInteractable(copy.showButton, false);
       });
 }
@@ -301,14 +359,14 @@ void VelmoraDemoController::LoadFeedAds() {
   if (!EnsureInitialized()) return;
   if (!adNative) adNative = velmora::VelmoraAdManager::CreateAdNative();
   ombrix::Ref<VelmoraDemoController> self = this;
-  auto report = [self](const char* prefix) {
-    return [self, prefix](const velmora::VelmoraError& error) {
-      if (self) self->Log(prefix + error.ToString());
+  auto report = [self](const char* key) {
+    return [self, key](const velmora::VelmoraError& error) {
+      if (self) self->Log(Message::Of(key, {error.ToString()}));
     };
   };
   auto request = VelmoraAdRequest::Builder().WithSpaceId(1).WithQuery("OmbrixDemo").Build();
-  adNative->LoadExpressFeedAd(request, {}, report("模板信息流广告加载失败: "));
-  adNative->LoadNativeFeedAd(request, {}, report("自渲染信息流广告加载失败: "));
+  adNative->LoadExpressFeedAd(request, {}, report("demo.status.express_feed_failed"));
+  adNative->LoadNativeFeedAd(request, {}, report("demo.status.native_feed_failed"));
 }
 
 // ---- shows ----
@@ -316,12 +374,12 @@ void VelmoraDemoController::LoadFeedAds() {
 template <class Ad>
 bool VelmoraDemoController::ShowAd(const AdKind& kind, const std::shared_ptr<Ad>& field) {
   if (!field) {
-    Log(kind.loadFirst);
+    Log(Message::Of(kind.loadFirst));
     return false;
   }
   std::shared_ptr<Ad> ad = field;  // the show's events may replace the field
   const bool shown = ad->Show();
-  Log(shown ? kind.showCalled : kind.showFailed);
+  Log(Message::Of(shown ? kind.showCalled : kind.showFailed));
   SetInteractable(kind.showButton, false);
   return shown;
 }
@@ -341,31 +399,33 @@ void VelmoraDemoController::SetBannerRoom(bool shown) {
 void VelmoraDemoController::DestroyBannerAd() {
   CleanupAd(bannerAd);
   SetInteractable(bannerShowButton, false);
-  Log("横幅广告已销毁");
+  Log(Message::Of("demo.status.banner_destroyed"));
 }
 
 // ---- advert events ----
 
-void VelmoraDemoController::AttachCommonEvents(velmora::VelmoraAd& ad, const std::string& label) {
+void VelmoraDemoController::AttachCommonEvents(velmora::VelmoraAd& ad, const std::string& name,
+                                               const std::string& slot) {
   ombrix::Ref<VelmoraDemoController> self = this;
-  auto logger = [self, label](const char* what) {
-    return [self, label, what] {
-      if (self) self->Log(label + what);
+  auto logger = [self, name, slot](const char* what) {
+    return [self, name, slot, what] {
+      if (self) self->Log(Message::Of(what, {Message::Word(name), slot}));
     };
   };
-  ad.Shown.Add(logger(" 展示回调"));
-  ad.Clicked.Add(logger(" 点击回调"));
-  ad.Closed.Add(logger(" 关闭回调"));
-  ad.Skipped.Add(logger(" 跳过回调"));
+  ad.Shown.Add(logger("demo.event.shown"));
+  ad.Clicked.Add(logger("demo.event.clicked"));
+  ad.Closed.Add(logger("demo.event.closed"));
+  ad.Skipped.Add(logger("demo.event.skipped"));
 }
 
-void VelmoraDemoController::AttachRewardEvents(velmora::VelmoraRewardVideoAd& ad, const std::string&) {
+void VelmoraDemoController::AttachRewardEvents(velmora::VelmoraRewardVideoAd& ad) {
   ombrix::Ref<VelmoraDemoController> self = this;
   ad.RewardVerified.Add([self](const velmora::VelmoraRewardVerificationEventArgs& args) {
     if (!self) return;
-    self->Log(std::string("激励发奖回调: ") + (args.IsVerified() ? "验证通过" : "验证失败") +
-              ", 数量=" + std::to_string(args.RewardAmount()) + ", 奖励=" + args.RewardName() +
-              ", Code=" + std::to_string(args.Code()) + ", Message=" + args.Message());
+    self->Log(Message::Of(
+        "demo.status.reward_callback",
+        {Message::Word(args.IsVerified() ? "demo.status.reward_verified" : "demo.status.reward_unverified"),
+         std::to_string(args.RewardAmount()), args.RewardName(), std::to_string(args.Code()), args.Message()}));
   });
 }
 
@@ -376,7 +436,7 @@ void VelmoraDemoController::CleanupAd(std::shared_ptr<Ad>& ad) {
     try {
       ad->Destroy();
     } catch (const std::exception& failure) {
-      Log(std::string("释放广告时异常: ") + failure.what());
+      Log(Message::Of("demo.status.release_failed", {failure.what()}));
     }
   }
   ad.reset();
@@ -391,7 +451,7 @@ void VelmoraDemoController::ToggleAdLoaders(bool interactable) {
 
 // ---- log ----
 
-void VelmoraDemoController::Log(const std::string& message) {
+void VelmoraDemoController::Log(const Message& message) {
   if (std::this_thread::get_id() != demoMainThreadId) {
     if (!demoMainContext) return;
     ombrix::Ref<VelmoraDemoController> self = self_;
@@ -400,40 +460,58 @@ void VelmoraDemoController::Log(const std::string& message) {
     });
     return;
   }
-  const std::string line = "[" + FormatTimeOfDay(ombrix::WallClock::LocalNow()) + "] " + message;
-  ombrix::Log::Info("[Velmora Demo] " + ombrix::QuoteForLog(line));  // lines quote the native side's errors
+  StatusLine line{"[" + FormatTimeOfDay(ombrix::WallClock::LocalNow()) + "] ", message};
+  // Tools read the log in the default language, whatever the player chose.
+  ombrix::Log::Info("[Velmora Demo] " +
+                    ombrix::QuoteForLog(line.time + message.Render(true)));  // lines quote the native side's errors
   if (!statusText) return;
-  AppendStatusLine(line);
+  AppendStatusLine(std::move(line));
   ombrix::Canvas::ForceUpdateCanvases();
   if (!statusPanelCollapsed) {
     if (statusScroll) ScrollLogToBottom();
-    else if (statusToggleLabel) statusToggleLabel->set_text("收起日志");
+    else RefreshToggleLabel();
   } else {
     ++statusUnreadCount;
     RefreshToggleLabel();
   }
 }
 
-void VelmoraDemoController::AppendStatusLine(const std::string& line) {
-  std::string text = statusText->text();
-  if (text.empty()) {
-    text = line;
-    statusLineCount_ = 1;
-  } else {
-    text += "\n" + line;
-    ++statusLineCount_;
+void VelmoraDemoController::AppendStatusLine(StatusLine line) {
+  if (statusText->text().empty()) statusLines_.clear();  // an emptied panel starts over
+  statusLines_.push_back(std::move(line));
+  while (statusLines_.size() > MAX_STATUS_LINES) statusLines_.pop_front();
+  statusText->set_text(RenderStatusLines());
+}
+
+std::string VelmoraDemoController::RenderStatusLines() const {
+  std::string text;
+  bool first = true;
+  for (const StatusLine& line : statusLines_) {
+    if (!first) text += '\n';
+    first = false;
+    text += line.time + line.message.Render(false);
   }
-  while (statusLineCount_ > MAX_STATUS_LINES) {
-    text.erase(0, text.find('\n') + 1);
-    --statusLineCount_;
-  }
-  statusText->set_text(std::move(text));
+  return text;
+}
+
+void VelmoraDemoController::OnLanguageChanged() {
+  RefreshToggleLabel();
+  if (!statusText) return;
+  statusText->set_text(RenderStatusLines());
+  ombrix::Canvas::ForceUpdateCanvases();
+  if (!statusPanelCollapsed) ScrollLogToBottom();
 }
 
 void VelmoraDemoController::RefreshToggleLabel() {
   if (!statusToggleLabel) return;
-  statusToggleLabel->set_text(statusUnreadCount > 0 ? "展开日志 (+" + std::to_string(statusUnreadCount) + ")"
-                                                    : std::string("展开日志"));
+  if (!statusPanelCollapsed) {
+    statusToggleLabel->set_text(StringTable::Get("demo.log.hide"));
+  } else if (statusUnreadCount > 0) {
+    statusToggleLabel->set_text(
+        Message::Of("demo.log.show_unread", {std::to_string(statusUnreadCount)}).Render(false));
+  } else {
+    statusToggleLabel->set_text(StringTable::Get("demo.log.show"));
+  }
 }
 
 void VelmoraDemoController::ScrollLogToBottom() {

@@ -1,12 +1,15 @@
 // The demo screen's controller: builds its interface in code, follows the safe area, drives every Velmora
 // operation from its buttons and logs each result and advert event in a floating panel. Relies on the
 // ombrix UI layer and the Velmora layer; main thread, except Log, which re-posts itself from other threads.
+// Its texts follow the player's language; the lines it writes to the engine's log keep the default one.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "demo/velmora_demo_settings.h"
@@ -14,6 +17,7 @@
 #include "ombrix/core/math.h"
 #include "ombrix/core/synchronization_context.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/localized_text.h"
 #include "ombrix/ui/text.h"
 #include "velmora/velmora.h"
 
@@ -72,8 +76,32 @@ class VelmoraDemoController : public ombrix::Component {
   // The two feed kinds, which the layer does not offer: their answers are logged.
   void LoadFeedAds();
 
-  // Writes a time-stamped line to the engine's log and the on-screen log. Any thread.
-  void Log(const std::string& message);
+  // A status line in the words of the language tables: a key and the values it inserts, each a plain
+  // value or (made by Word) another key's text. A line without a key is a fixed text.
+  struct Message {
+    struct Value {
+      Value(std::string plain) : text(std::move(plain)) {}
+      Value(const char* plain) : text(plain) {}
+      std::string text;
+      bool isKey = false;
+    };
+    static Message Of(std::string key, std::vector<Value> values = {});
+    static Message Fixed(std::string text);
+    static Value Word(std::string key);
+    // The line in the default language (for the engine's log) or in the current one (for the screen).
+    std::string Render(bool defaultLanguage) const;
+
+    std::string key;
+    std::vector<Value> values;
+    std::string fixed;
+  };
+
+  ~VelmoraDemoController() override;
+
+  // Writes a time-stamped line to the engine's log, in the default language, and to the on-screen log,
+  // in the player's, which it follows when that changes. Any thread.
+  void Log(const Message& message);
+  void Log(const std::string& text) { Log(Message::Fixed(text)); }
 
   // ---- interface ----
   void SetupCanvas();
@@ -122,6 +150,7 @@ class VelmoraDemoController : public ombrix::Component {
  protected:
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   // One advert kind's texts and controls, so the four load and show flows share one piece of code.
@@ -141,14 +170,24 @@ class VelmoraDemoController : public ombrix::Component {
   bool EnsureInitialized();
   void OnInitSucceeded(const velmora::VelmoraInitResult& result);
   void OnInitFailed(const std::string& errorText);
-  void AttachCommonEvents(velmora::VelmoraAd& ad, const std::string& label);
-  void AttachRewardEvents(velmora::VelmoraRewardVideoAd& ad, const std::string& label);
+  // name: the key of the advert's kind word, which names it with its slot in the event lines.
+  void AttachCommonEvents(velmora::VelmoraAd& ad, const std::string& name, const std::string& slot);
+  void AttachRewardEvents(velmora::VelmoraRewardVideoAd& ad);
   template <class Ad>
   void CleanupAd(std::shared_ptr<Ad>& ad);
   void ToggleInitializationButtons(bool interactable);
   void ToggleAdLoaders(bool interactable);
   void BindButtons();
-  void AppendStatusLine(const std::string& line);
+  struct StatusLine {
+    std::string time;  // "[hh:mm:ss] ", or empty for the panel's first "ready" line
+    Message message;
+  };
+  void AppendStatusLine(StatusLine line);
+  // The panel's lines in the current language, newest last.
+  std::string RenderStatusLines() const;
+  // Re-renders what values were inserted into: the log's lines and the collapse button.
+  void OnLanguageChanged();
+  void StopListeningToLanguage();
   void RefreshToggleLabel();
   void ScrollLogToBottom();
 
@@ -169,22 +208,24 @@ class VelmoraDemoController : public ombrix::Component {
   void CreateStatusScroll(ombrix::RectTransform* viewport, ombrix::RectTransform* content);
   ombrix::RectTransform* CreateSection(ombrix::GameObject* parent, const std::string& name,
                                        ombrix::HorizontalOrVerticalLayoutGroup** layoutGroup,
-                                       const std::optional<std::string>& title = std::nullopt);
-  ombrix::GameObject* CreateAdSection(ombrix::GameObject* parent, const std::string& name, const std::string& title);
-  ombrix::InputField* CreateLabeledInput(ombrix::GameObject* parent, const std::string& name, const std::string& label,
-                                         const std::string& defaultValue);
-  ombrix::Toggle* CreateToggle(ombrix::GameObject* parent, const std::string& name, const std::string& label,
+                                       const std::optional<ombrix::Caption>& title = std::nullopt);
+  ombrix::GameObject* CreateAdSection(ombrix::GameObject* parent, const std::string& name,
+                                      const ombrix::Caption& title);
+  ombrix::InputField* CreateLabeledInput(ombrix::GameObject* parent, const std::string& name,
+                                         const ombrix::Caption& label, const std::string& defaultValue);
+  ombrix::Toggle* CreateToggle(ombrix::GameObject* parent, const std::string& name, const ombrix::Caption& label,
                                bool defaultValue);
   ombrix::RectTransform* CreateHorizontalGroup(ombrix::GameObject* parent, const std::string& name);
-  ombrix::Text* CreateText(ombrix::GameObject* parent, const std::string& name, const std::string& value, int fontSize,
-                           ombrix::FontStyle style, ombrix::Color color,
+  ombrix::Text* CreateText(ombrix::GameObject* parent, const std::string& name, const ombrix::Caption& value,
+                           int fontSize, ombrix::FontStyle style, ombrix::Color color,
                            ombrix::TextAnchor alignment = ombrix::TextAnchor::MiddleLeft, bool enableBestFit = false,
                            int minSize = 18, int maxSize = 60);
-  ombrix::Button* CreateButton(ombrix::GameObject* parent, const std::string& name, const std::string& label);
+  ombrix::Button* CreateButton(ombrix::GameObject* parent, const std::string& name, const ombrix::Caption& label);
   static void ApplyButtonStyle(ombrix::Button* button);
   ombrix::Image* AddImage(ombrix::GameObject* object, ombrix::Color color);
-  ombrix::Text* AddLabel(ombrix::GameObject* object, const std::string& value, int fontSize, ombrix::FontStyle style,
-                         ombrix::Color color, ombrix::TextAnchor alignment, int bestMin, int bestMax);
+  ombrix::Text* AddLabel(ombrix::GameObject* object, const ombrix::Caption& value, int fontSize,
+                         ombrix::FontStyle style, ombrix::Color color, ombrix::TextAnchor alignment, int bestMin,
+                         int bestMax);
   bool OverlayLocalPoint(ombrix::Vector2 screenPoint, ombrix::Vector2* local) const;
 
   std::thread::id demoMainThreadId;
@@ -193,7 +234,8 @@ class VelmoraDemoController : public ombrix::Component {
   std::shared_ptr<ombrix::Texture2D> roundedTexture;
   std::shared_ptr<ombrix::Sprite> roundedSprite;
   ombrix::RectTransform* content_ = nullptr;
-  std::size_t statusLineCount_ = 0;
+  std::deque<StatusLine> statusLines_;  // what the panel shows, at most MAX_STATUS_LINES
+  int languageListener_ = 0;
 };
 
 }  // namespace dreamweave::demo

@@ -8,6 +8,7 @@
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/event_trigger.h"
@@ -21,11 +22,13 @@
 
 namespace dreamweave::demo {
 
+using ombrix::Caption;
 using ombrix::Color;
 using ombrix::FontStyle;
 using ombrix::GameObject;
 using ombrix::RectTransform;
 using ombrix::TextAnchor;
+using ombrix::TextKey;
 using ombrix::Vector2;
 
 namespace {
@@ -144,7 +147,7 @@ void VelmoraDemoController::EnsureRoundedSprite() {
 
 RectTransform* VelmoraDemoController::CreateSection(GameObject* parent, const std::string& name,
                                                     ombrix::HorizontalOrVerticalLayoutGroup** layoutGroup,
-                                                    const std::optional<std::string>& title) {
+                                                    const std::optional<Caption>& title) {
   RectTransform* section = NewTopAnchored(name, parent);
   AddImage(section->gameObject(), kPanel);
   auto* group = AddGroup<ombrix::VerticalLayoutGroup>(section->gameObject(), {28, 28, 28, 28}, 18,
@@ -159,7 +162,7 @@ RectTransform* VelmoraDemoController::CreateSection(GameObject* parent, const st
 
 // A titled section with the roomier padding the five titled sections share.
 GameObject* VelmoraDemoController::CreateAdSection(GameObject* parent, const std::string& name,
-                                                   const std::string& title) {
+                                                   const Caption& title) {
   ombrix::HorizontalOrVerticalLayoutGroup* group = nullptr;
   RectTransform* section = CreateSection(parent, name, &group, title);
   group->set_padding({36, 36, 36, 36});
@@ -173,69 +176,69 @@ void VelmoraDemoController::CreateHeroSection(GameObject* parent) {
   Element(hero->gameObject())->set_flexibleWidth(1);
   CreateText(hero->gameObject(), "HeroTitle", "Velmora Ad SDK", 60, FontStyle::Bold, kWhite, TextAnchor::MiddleLeft,
              true, 34, 64);
-  CreateText(hero->gameObject(), "HeroSubtitle", "Velmora Ad Ombrix 一站式演示", 32, FontStyle::Normal,
+  CreateText(hero->gameObject(), "HeroSubtitle", TextKey("demo.hero_subtitle"), 32, FontStyle::Normal,
              {0.73f, 0.78f, 0.84f, 1}, TextAnchor::MiddleLeft, true, 20, 36);
 }
 
 void VelmoraDemoController::CreateInitializationSection(GameObject* parent) {
-  GameObject* section = CreateAdSection(parent, "InitSection", "初始化配置");
+  GameObject* section = CreateAdSection(parent, "InitSection", TextKey("demo.init.title"));
   mediaIdInput = CreateLabeledInput(section, "MediaId", "Media ID", DefaultMediaId());
-  channelInput = CreateLabeledInput(section, "Channel", "渠道标识", DefaultChannel);
-  subChannelInput = CreateLabeledInput(section, "SubChannel", "子渠道", DefaultSubChannel);
-  debugToggle = CreateToggle(section, "DebugToggle", "开启调试日志", true);
+  channelInput = CreateLabeledInput(section, "Channel", TextKey("demo.init.channel"), DefaultChannel);
+  subChannelInput = CreateLabeledInput(section, "SubChannel", TextKey("demo.init.sub_channel"), DefaultSubChannel);
+  debugToggle = CreateToggle(section, "DebugToggle", TextKey("demo.init.debug_log"), true);
   GameObject* row = CreateHorizontalGroup(section, "InitButtons")->gameObject();
-  initButton = CreateButton(row, "InitButton", "初始化 SDK");
-  requestPermissionButton = CreateButton(row, "PermissionButton", "请求权限");
+  initButton = CreateButton(row, "InitButton", TextKey("demo.init.button"));
+  requestPermissionButton = CreateButton(row, "PermissionButton", TextKey("demo.init.permission_button"));
   requestPermissionButton->set_interactable(false);
 }
 
 void VelmoraDemoController::CreateRewardSection(GameObject* parent) {
-  GameObject* section = CreateAdSection(parent, "RewardSection", "激励视频广告");
-  rewardSlotInput = CreateLabeledInput(section, "RewardSlot", "广告位 ID", AndroidRewardSlot);
+  GameObject* section = CreateAdSection(parent, "RewardSection", TextKey("demo.reward.title"));
+  rewardSlotInput = CreateLabeledInput(section, "RewardSlot", TextKey("demo.slot_id"), AndroidRewardSlot);
   GameObject* row = CreateHorizontalGroup(section, "RewardButtons")->gameObject();
-  rewardLoadButton = CreateButton(row, "RewardLoad", "加载激励");
-  rewardShowButton = CreateButton(row, "RewardShow", "展示激励");
+  rewardLoadButton = CreateButton(row, "RewardLoad", TextKey("demo.reward.load"));
+  rewardShowButton = CreateButton(row, "RewardShow", TextKey("demo.reward.show"));
   rewardLoadButton->set_interactable(false);
   rewardShowButton->set_interactable(false);
 }
 
 void VelmoraDemoController::CreateInterstitialSection(GameObject* parent) {
-  GameObject* section = CreateAdSection(parent, "InterstitialSection", "插屏广告");
-  interstitialSlotInput = CreateLabeledInput(section, "InterstitialSlot", "广告位 ID", AndroidInterstitialSlot);
+  GameObject* section = CreateAdSection(parent, "InterstitialSection", TextKey("demo.interstitial.title"));
+  interstitialSlotInput = CreateLabeledInput(section, "InterstitialSlot", TextKey("demo.slot_id"), AndroidInterstitialSlot);
   GameObject* row = CreateHorizontalGroup(section, "InterstitialButtons")->gameObject();
-  interstitialLoadButton = CreateButton(row, "InterstitialLoad", "加载插屏");
-  interstitialShowButton = CreateButton(row, "InterstitialShow", "展示插屏");
+  interstitialLoadButton = CreateButton(row, "InterstitialLoad", TextKey("demo.interstitial.load"));
+  interstitialShowButton = CreateButton(row, "InterstitialShow", TextKey("demo.interstitial.show"));
   interstitialLoadButton->set_interactable(false);
   interstitialShowButton->set_interactable(false);
 }
 
 void VelmoraDemoController::CreateBannerSection(GameObject* parent) {
-  GameObject* section = CreateAdSection(parent, "BannerSection", "横幅广告");
-  bannerSlotInput = CreateLabeledInput(section, "BannerSlot", "广告位 ID", AndroidBannerSlot);
+  GameObject* section = CreateAdSection(parent, "BannerSection", TextKey("demo.banner.title"));
+  bannerSlotInput = CreateLabeledInput(section, "BannerSlot", TextKey("demo.slot_id"), AndroidBannerSlot);
   GameObject* row = CreateHorizontalGroup(section, "BannerButtons")->gameObject();
-  bannerLoadButton = CreateButton(row, "BannerLoad", "加载横幅");
-  bannerShowButton = CreateButton(row, "BannerShow", "展示横幅");
-  bannerDestroyButton = CreateButton(row, "BannerDestroy", "销毁横幅");
+  bannerLoadButton = CreateButton(row, "BannerLoad", TextKey("demo.banner.load"));
+  bannerShowButton = CreateButton(row, "BannerShow", TextKey("demo.banner.show"));
+  bannerDestroyButton = CreateButton(row, "BannerDestroy", TextKey("demo.banner.destroy"));
   bannerLoadButton->set_interactable(false);
   bannerShowButton->set_interactable(false);
   bannerDestroyButton->set_interactable(false);
 }
 
 void VelmoraDemoController::CreateSplashSection(GameObject* parent) {
-  GameObject* section = CreateAdSection(parent, "SplashSection", "开屏广告");
-  splashSlotInput = CreateLabeledInput(section, "SplashSlot", "广告位 ID", AndroidSplashSlot);
+  GameObject* section = CreateAdSection(parent, "SplashSection", TextKey("demo.splash.title"));
+  splashSlotInput = CreateLabeledInput(section, "SplashSlot", TextKey("demo.slot_id"), AndroidSplashSlot);
   GameObject* row = CreateHorizontalGroup(section, "SplashButtons")->gameObject();
-  splashLoadButton = CreateButton(row, "SplashLoad", "加载开屏");
-  splashShowButton = CreateButton(row, "SplashShow", "展示开屏");
+  splashLoadButton = CreateButton(row, "SplashLoad", TextKey("demo.splash.load"));
+  splashShowButton = CreateButton(row, "SplashShow", TextKey("demo.splash.show"));
   splashLoadButton->set_interactable(false);
   splashShowButton->set_interactable(false);
 }
 
 // The two feed kinds have no native support; one button shows what the layer answers for them.
 void VelmoraDemoController::CreateFeedSection(GameObject* parent) {
-  GameObject* section = CreateAdSection(parent, "FeedSection", "信息流广告");
+  GameObject* section = CreateAdSection(parent, "FeedSection", TextKey("demo.feed.title"));
   GameObject* row = CreateHorizontalGroup(section, "FeedButtons")->gameObject();
-  feedLoadButton = CreateButton(row, "FeedLoad", "加载信息流");
+  feedLoadButton = CreateButton(row, "FeedLoad", TextKey("demo.feed.load"));
   feedLoadButton->set_interactable(false);
 }
 
@@ -251,11 +254,11 @@ ombrix::Image* VelmoraDemoController::AddImage(GameObject* object, Color color) 
   return image;
 }
 
-ombrix::Text* VelmoraDemoController::AddLabel(GameObject* object, const std::string& value, int fontSize,
+ombrix::Text* VelmoraDemoController::AddLabel(GameObject* object, const Caption& value, int fontSize,
                                               FontStyle style, Color color, TextAnchor alignment, int bestMin,
                                               int bestMax) {
   auto* text = object->AddComponent<ombrix::Text>();
-  text->set_text(value);
+  value.ApplyTo(text);
   text->set_font(ResolveUIFont());
   text->set_fontSize(fontSize);
   text->set_fontStyle(style);
@@ -271,7 +274,7 @@ ombrix::Text* VelmoraDemoController::AddLabel(GameObject* object, const std::str
   return text;
 }
 
-ombrix::Text* VelmoraDemoController::CreateText(GameObject* parent, const std::string& name, const std::string& value,
+ombrix::Text* VelmoraDemoController::CreateText(GameObject* parent, const std::string& name, const Caption& value,
                                                 int fontSize, FontStyle style, Color color, TextAnchor alignment,
                                                 bool enableBestFit, int minSize, int maxSize) {
   GameObject* object = NewTopAnchored(name, parent)->gameObject();
@@ -285,7 +288,7 @@ ombrix::Text* VelmoraDemoController::CreateText(GameObject* parent, const std::s
 }
 
 ombrix::InputField* VelmoraDemoController::CreateLabeledInput(GameObject* parent, const std::string& name,
-                                                              const std::string& label,
+                                                              const Caption& label,
                                                               const std::string& defaultValue) {
   GameObject* container = NewTopAnchored(name, parent)->gameObject();
   AddGroup<ombrix::VerticalLayoutGroup>(container, {0, 0, 0, 0}, 8, TextAnchor::UpperLeft);
@@ -298,7 +301,7 @@ ombrix::InputField* VelmoraDemoController::CreateLabeledInput(GameObject* parent
   GameObject* textObject = NewStretched("Text", box, 14)->gameObject();
   auto* text = AddLabel(textObject, "", 30, FontStyle::Normal, kWhite, TextAnchor::MiddleLeft, 0, 0);
   GameObject* placeholderObject = NewStretched("Placeholder", box, 14)->gameObject();
-  auto* placeholder = AddLabel(placeholderObject, "请输入", 30, FontStyle::Italic, {0.55f, 0.6f, 0.65f, 1},
+  auto* placeholder = AddLabel(placeholderObject, TextKey("demo.placeholder"), 30, FontStyle::Italic, {0.55f, 0.6f, 0.65f, 1},
                                TextAnchor::MiddleLeft, 0, 0);
   input->set_textComponent(text);
   input->set_placeholder(placeholder);
@@ -310,7 +313,7 @@ ombrix::InputField* VelmoraDemoController::CreateLabeledInput(GameObject* parent
 }
 
 ombrix::Toggle* VelmoraDemoController::CreateToggle(GameObject* parent, const std::string& name,
-                                                    const std::string& label, bool defaultValue) {
+                                                    const Caption& label, bool defaultValue) {
   GameObject* row = NewTopAnchored(name, parent)->gameObject();
   auto* group = AddGroup<ombrix::HorizontalLayoutGroup>(row, {0, 0, 0, 0}, 16, TextAnchor::MiddleLeft);
   group->SetChildForceExpand(false, false);
@@ -344,7 +347,7 @@ RectTransform* VelmoraDemoController::CreateHorizontalGroup(GameObject* parent, 
 }
 
 ombrix::Button* VelmoraDemoController::CreateButton(GameObject* parent, const std::string& name,
-                                                    const std::string& label) {
+                                                    const Caption& label) {
   GameObject* object = NewTopAnchored(name, parent)->gameObject();
   // A white face that the state colours tint, so that a button that cannot act turns grey.
   auto* image = AddImage(object, kWhite);
@@ -418,7 +421,7 @@ void VelmoraDemoController::CreateStatusHeader(GameObject* overlay) {
   Element(titleContainer)->set_flexibleWidth(1);
   AddGroup<ombrix::VerticalLayoutGroup>(titleContainer, {0, 0, 0, 0}, 2, TextAnchor::MiddleLeft);
   GameObject* title = NewTopAnchored("StatusTitle", titleContainer)->gameObject();
-  AddLabel(title, "状态日志", 28, FontStyle::Bold, kWhite, TextAnchor::MiddleLeft, 20, 28);
+  AddLabel(title, TextKey("demo.log.title"), 28, FontStyle::Bold, kWhite, TextAnchor::MiddleLeft, 20, 28);
   Element(title)->set_flexibleWidth(1);
   Element(title)->set_minHeight(28);
 
@@ -442,8 +445,9 @@ void VelmoraDemoController::CreateStatusToggle(GameObject* header) {
   toggleColors.colorMultiplier = 1;
   toggleButton->set_colors(toggleColors);
   GameObject* toggleLabelObject = NewStretched("Label", toggleRect->gameObject())->gameObject();
-  statusToggleLabel =
-      AddLabel(toggleLabelObject, "收起日志", 26, FontStyle::Normal, kWhite, TextAnchor::MiddleCenter, 18, 26);
+  // Its text counts unread lines, so the panel writes it (RefreshToggleLabel) rather than a table binding.
+  statusToggleLabel = AddLabel(toggleLabelObject, ombrix::StringTable::Get("demo.log.hide"), 26, FontStyle::Normal,
+                               kWhite, TextAnchor::MiddleCenter, 18, 26);
   ZeroLayout(toggleLabelObject);
   toggleButton->onClick.AddListener([this] { ToggleStatusPanel(); });
 }
@@ -478,8 +482,8 @@ void VelmoraDemoController::CreateStatusBody(GameObject* overlay) {
   fitter->verticalFit = ombrix::ContentSizeFitter::FitMode::PreferredSize;
 
   GameObject* textObject = NewTopAnchored("StatusText", logContent->gameObject())->gameObject();
-  statusText = AddLabel(textObject, "就绪", 26, FontStyle::Normal, kLabel, TextAnchor::UpperLeft, 0, 0);
-  statusLineCount_ = 1;
+  statusLines_ = {{"", Message::Of("demo.status.ready")}};
+  statusText = AddLabel(textObject, RenderStatusLines(), 26, FontStyle::Normal, kLabel, TextAnchor::UpperLeft, 0, 0);
   CreateStatusScroll(viewport, logContent);
 }
 
@@ -507,7 +511,7 @@ void VelmoraDemoController::ToggleStatusPanel() {
   ombrix::Canvas::ForceUpdateCanvases();
   if (expanded) {
     statusUnreadCount = 0;
-    if (statusToggleLabel) statusToggleLabel->set_text("收起日志");
+    RefreshToggleLabel();
     ombrix::Canvas::ForceUpdateCanvases();
     ScrollLogToBottom();
   } else {

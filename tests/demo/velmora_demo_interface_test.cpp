@@ -8,6 +8,7 @@
 #include "demo_fixture.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/layout.h"
 #include "ombrix/ui/text.h"
@@ -181,11 +182,13 @@ namespace dreamweave::demo {
 namespace {
 
 // The font resource shipped under the resources folder: the demo uses it and lets button labels fit.
+// The folder has the language tables too, as the shipped one does.
 class DemoStaticFontTest : public DemoTest {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(root / "VelmoraAdFonts");
     std::ofstream(root / "VelmoraAdFonts" / "NotoSansSC-Regular.ttf") << "font";
+    std::filesystem::copy(previous / ombrix::StringTable::kFolder, root / ombrix::StringTable::kFolder);
     ombrix::Resources::SetRoot(root);
     DemoTest::SetUp();
   }
@@ -208,6 +211,7 @@ TEST_F(DemoStaticFontTest, UsesTheShippedFontAndBestFitsButtonLabels) {
   EXPECT_TRUE(label->resizeTextForBestFit());
   EXPECT_EQ(label->resizeTextMinSize(), 22);
   EXPECT_EQ(label->resizeTextMaxSize(), 34);
+  EXPECT_EQ(label->text(), "加载激励");
 }
 
 TEST_F(DemoTest, TheFirstLineReplacesAnEmptyLog) {
