@@ -121,25 +121,28 @@ struct VelmoraDemoController::AdKind {
 };
 
 VelmoraDemoController::AdKind VelmoraDemoController::RewardKind() {
-  return {rewardSlotInput,        AndroidRewardSlot,         rewardShowButton,        "demo.reward.name",
-          "demo.reward.bad_slot", "demo.reward.loaded",      "demo.reward.load_failed", "demo.reward.load_first",
-          "demo.reward.show_called", "demo.reward.show_failed"};
+  return {rewardSlotInput,           AndroidRewardSlot,          rewardShowButton,
+          "demo.reward.name",        "demo.reward.bad_slot",     "demo.reward.loaded",
+          "demo.reward.load_failed", "demo.reward.load_first",   "demo.reward.show_called",
+          "demo.reward.show_failed"};
 }
 VelmoraDemoController::AdKind VelmoraDemoController::InterstitialKind() {
-  return {interstitialSlotInput,        AndroidInterstitialSlot,         interstitialShowButton,
-          "demo.interstitial.name",     "demo.interstitial.bad_slot",    "demo.interstitial.loaded",
-          "demo.interstitial.load_failed", "demo.interstitial.load_first", "demo.interstitial.show_called",
+  return {interstitialSlotInput,           AndroidInterstitialSlot,          interstitialShowButton,
+          "demo.interstitial.name",        "demo.interstitial.bad_slot",     "demo.interstitial.loaded",
+          "demo.interstitial.load_failed", "demo.interstitial.load_first",   "demo.interstitial.show_called",
           "demo.interstitial.show_failed"};
 }
 VelmoraDemoController::AdKind VelmoraDemoController::BannerKind() {
-  return {bannerSlotInput,        AndroidBannerSlot,         bannerShowButton,         "demo.banner.name",
-          "demo.banner.bad_slot", "demo.banner.loaded",      "demo.banner.load_failed", "demo.banner.load_first",
-          "demo.banner.show_called", "demo.banner.show_failed"};
+  return {bannerSlotInput,           AndroidBannerSlot,          bannerShowButton,
+          "demo.banner.name",        "demo.banner.bad_slot",     "demo.banner.loaded",
+          "demo.banner.load_failed", "demo.banner.load_first",   "demo.banner.show_called",
+          "demo.banner.show_failed"};
 }
 VelmoraDemoController::AdKind VelmoraDemoController::SplashKind() {
-  return {splashSlotInput,        AndroidSplashSlot,         splashShowButton,         "demo.splash.name",
-          "demo.splash.bad_slot", "demo.splash.loaded",      "demo.splash.load_failed", "demo.splash.load_first",
-          "demo.splash.show_called", "demo.splash.show_failed"};
+  return {splashSlotInput,           AndroidSplashSlot,          splashShowButton,
+          "demo.splash.name",        "demo.splash.bad_slot",     "demo.splash.loaded",
+          "demo.splash.load_failed", "demo.splash.load_first",   "demo.splash.show_called",
+          "demo.splash.show_failed"};
 }
 
 VelmoraDemoController::~VelmoraDemoController() { StopListeningToLanguage(); }
@@ -461,9 +464,8 @@ void VelmoraDemoController::Log(const Message& message) {
     return;
   }
   StatusLine line{"[" + FormatTimeOfDay(ombrix::WallClock::LocalNow()) + "] ", message};
-  // Tools read the log in the default language, whatever the player chose.
-  ombrix::Log::Info("[Velmora Demo] " +
-                    ombrix::QuoteForLog(line.time + message.Render(true)));  // lines quote the native side's errors
+  // Tools read the log in the default language, whatever the player chose; lines quote the native side's errors.
+  ombrix::Log::Info("[Velmora Demo] " + ombrix::QuoteForLog(line.time + message.Render(true)));
   if (!statusText) return;
   AppendStatusLine(std::move(line));
   ombrix::Canvas::ForceUpdateCanvases();

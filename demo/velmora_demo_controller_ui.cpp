@@ -204,7 +204,8 @@ void VelmoraDemoController::CreateRewardSection(GameObject* parent) {
 
 void VelmoraDemoController::CreateInterstitialSection(GameObject* parent) {
   GameObject* section = CreateAdSection(parent, "InterstitialSection", TextKey("demo.interstitial.title"));
-  interstitialSlotInput = CreateLabeledInput(section, "InterstitialSlot", TextKey("demo.slot_id"), AndroidInterstitialSlot);
+  interstitialSlotInput =
+      CreateLabeledInput(section, "InterstitialSlot", TextKey("demo.slot_id"), AndroidInterstitialSlot);
   GameObject* row = CreateHorizontalGroup(section, "InterstitialButtons")->gameObject();
   interstitialLoadButton = CreateButton(row, "InterstitialLoad", TextKey("demo.interstitial.load"));
   interstitialShowButton = CreateButton(row, "InterstitialShow", TextKey("demo.interstitial.show"));
@@ -301,8 +302,8 @@ ombrix::InputField* VelmoraDemoController::CreateLabeledInput(GameObject* parent
   GameObject* textObject = NewStretched("Text", box, 14)->gameObject();
   auto* text = AddLabel(textObject, "", 30, FontStyle::Normal, kWhite, TextAnchor::MiddleLeft, 0, 0);
   GameObject* placeholderObject = NewStretched("Placeholder", box, 14)->gameObject();
-  auto* placeholder = AddLabel(placeholderObject, TextKey("demo.placeholder"), 30, FontStyle::Italic, {0.55f, 0.6f, 0.65f, 1},
-                               TextAnchor::MiddleLeft, 0, 0);
+  auto* placeholder = AddLabel(placeholderObject, TextKey("demo.placeholder"), 30, FontStyle::Italic,
+                               {0.55f, 0.6f, 0.65f, 1}, TextAnchor::MiddleLeft, 0, 0);
   input->set_textComponent(text);
   input->set_placeholder(placeholder);
   input->set_text(defaultValue);
