@@ -7,6 +7,7 @@
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/localized_text.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
@@ -26,6 +27,7 @@ constexpr Color kOrange{1.0f, 0.52f, 0.12f, 1};
 constexpr Color kField{0.90f, 0.91f, 0.93f, 1};
 constexpr int kSortAboveTheApp = 10000;
 
+// Keys of the dialog's texts in the language tables; the log names it in English, whatever it shows.
 struct DialogText {
   const char* title;
   const char* body;
@@ -36,21 +38,15 @@ struct DialogText {
 DialogText TextOf(PlatformDialogKind kind) {
   switch (kind) {
     case PlatformDialogKind::IdentityVerification:
-      return {"实名认证",
-              "根据国家相关规定，游戏用户须使用有效身份证件完成实名认证。未完成实名认证将无法进入游戏。",
-              "关闭", "identity verification"};
+      return {"platform.identity.title", "platform.identity.body", "common.close", "identity verification"};
     case PlatformDialogKind::OutsidePlayHours:
-      return {"防沉迷提示",
-              "你的账号为未成年人账号，当前不在允许游戏的时段（周五、周六、周日及法定节假日 20:00–21:00）。"
-              "游戏即将退出，请合理安排游戏时间。",
-              "退出游戏", "minor outside the play hours"};
+      return {"platform.minor.title", "platform.minor.outside_hours", "platform.exit_game",
+              "minor outside the play hours"};
     case PlatformDialogKind::PlayTimeUsedUp:
-      return {"防沉迷提示",
-              "你的账号为未成年人账号，今日游戏时长已用完。根据防沉迷规定，游戏即将退出，请注意休息。",
-              "退出游戏", "minor's play time used up"};
+      return {"platform.minor.title", "platform.minor.time_used_up", "platform.exit_game",
+              "minor's play time used up"};
     case PlatformDialogKind::BelowAgeRating:
-      return {"适龄提示", "你的年龄未达到本游戏的最低适龄要求，无法进入游戏。游戏即将退出。", "退出游戏",
-              "below the age rating"};
+      return {"platform.age.title", "platform.age.body", "platform.exit_game", "below the age rating"};
   }
   return {"", "", "", ""};
 }
@@ -62,13 +58,14 @@ ombrix::Image* Box(const std::string& name, GameObject* parent, Vector2 offset, 
   return ombrix::AddBox(object, color, ombrix::Image::Shape::RoundedRectangle, radius, raycast);
 }
 
-ombrix::Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 offset,
+ombrix::Text* Label(const std::string& name, GameObject* parent, const ombrix::Caption& text, int size, Vector2 offset,
                     Vector2 box, Color color, ombrix::TextAnchor align = ombrix::TextAnchor::MiddleCenter,
                     bool bold = false) {
   GameObject* object = ombrix::CreateUiObject(name, parent);
   ombrix::PlaceAt(object, {0.5f, 0.5f}, offset, box);
-  auto* label = ombrix::AddLabel(object, text, size, color, align, bold, ombrix::HorizontalWrapMode::Wrap);
+  auto* label = ombrix::AddLabel(object, {}, size, color, align, bold, ombrix::HorizontalWrapMode::Wrap);
   label->set_lineSpacing(1.25f);
+  text.ApplyTo(label);
   return label;
 }
 
@@ -88,11 +85,11 @@ GameObject* BuildCanvas() {
 // Name and identity number fields as the real prompt has them; the simulated platform verifies nobody,
 // so they only show what the player is asked for.
 void AddIdentityFields(GameObject* card) {
-  const char* placeholders[] = {"请输入真实姓名", "请输入身份证号码"};
+  const char* placeholders[] = {"platform.identity.name_hint", "platform.identity.id_hint"};
   for (int i = 0; i < 2; ++i) {
     auto* field = Box("GamePlatformField" + std::to_string(i), card, {0, -40.0f - 140.0f * i}, {760, 110}, kField, 20);
-    Label("GamePlatformFieldHint" + std::to_string(i), field->gameObject(), placeholders[i], 38, {0, 0}, {700, 110},
-          kFaint, ombrix::TextAnchor::MiddleLeft);
+    Label("GamePlatformFieldHint" + std::to_string(i), field->gameObject(), ombrix::TextKey(placeholders[i]), 38,
+          {0, 0}, {700, 110}, kFaint, ombrix::TextAnchor::MiddleLeft);
   }
 }
 
@@ -106,18 +103,18 @@ void PlatformDialog::Show(PlatformDialogKind kind, std::function<void()> onAnswe
   const Vector2 cardSize{920, verification ? 1060.0f : 720.0f};
   GameObject* card = Box("GamePlatformCard", root, {0, 0}, cardSize, kCard, 36, true)->gameObject();
   const float top = cardSize.y / 2;
-  Label("GamePlatformBrand", card, "游戏平台 · 实名与防沉迷", 30, {0, top - 60}, {820, 50}, kFaint);
-  Label("GamePlatformTitle", card, text.title, 60, {0, top - 140}, {820, 90}, kInk, ombrix::TextAnchor::MiddleCenter,
-        true);
+  Label("GamePlatformBrand", card, ombrix::TextKey("platform.brand"), 30, {0, top - 60}, {820, 50}, kFaint);
+  Label("GamePlatformTitle", card, ombrix::TextKey(text.title), 60, {0, top - 140}, {820, 90}, kInk,
+        ombrix::TextAnchor::MiddleCenter, true);
   Box("GamePlatformRule", card, {0, top - 200}, {160, 8}, kOrange, 4);
-  Label("GamePlatformBody", card, text.body, 38, {0, top - 370}, {780, 280}, kInk,
+  Label("GamePlatformBody", card, ombrix::TextKey(text.body), 38, {0, top - 370}, {780, 280}, kInk,
         ombrix::TextAnchor::UpperLeft);
   if (verification) AddIdentityFields(card);
 
   auto* face = Box(BUTTON, card, {0, -top + 110}, {560, 120}, verification ? kFaint : kOrange, 36, true);
   auto* button = face->gameObject()->AddComponent<ombrix::Button>();
   button->set_targetGraphic(face);
-  Label(std::string(BUTTON) + "Label", face->gameObject(), text.button, 46, {0, 0}, {560, 120}, kCard,
+  Label(std::string(BUTTON) + "Label", face->gameObject(), ombrix::TextKey(text.button), 46, {0, 0}, {560, 120}, kCard,
         ombrix::TextAnchor::MiddleCenter, true);
   ombrix::Ref<GameObject> self(root);
   const std::string name = text.logName;

@@ -6,18 +6,22 @@
 #include <functional>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "simulated_ads/simulated_ad_library.h"
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/time.h"
 #include "ombrix/java/java_virtual_machine.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/localized_text.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
@@ -52,18 +56,21 @@ Image* Shape(const std::string& name, GameObject* parent, Vector2 anchor, Vector
   return AddBox(object, color, shape, radius, /*raycast=*/false);
 }
 
-Text* Words(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 anchor,
+Text* Words(const std::string& name, GameObject* parent, const Caption& text, int size, Vector2 anchor,
             Vector2 offset, Vector2 box, Color color, bool bold = false) {
   GameObject* object = CreateUiObject(name, parent);
   PlaceAt(object, anchor, offset, box);
-  return AddLabel(object, text, size, color, TextAnchor::MiddleCenter, bold, HorizontalWrapMode::Overflow);
+  Text* label = AddLabel(object, {}, size, color, TextAnchor::MiddleCenter, bold, HorizontalWrapMode::Overflow);
+  text.ApplyTo(label);
+  return label;
 }
 
-// The "广告" mark every advert carries.
+// The advert mark ("广告") every advert carries.
 void Mark(GameObject* parent, Vector2 anchor, Vector2 offset, int size) {
   Image* mark = Shape("AdMark", parent, anchor, offset, {size * 2.4f, size * 1.5f}, kMark,
                       Image::Shape::RoundedRectangle, size * 0.3f);
-  Words("AdMarkText", mark->gameObject(), "广告", size, kCentre, {0, 0}, {size * 2.4f, size * 1.5f}, kInk, true);
+  Words("AdMarkText", mark->gameObject(), TextKey("simad.mark"), size, kCentre, {0, 0}, {size * 2.4f, size * 1.5f},
+        kInk, true);
 }
 
 // Our own stand-in picture, drawn from shapes: a dusk sky, a moon, two hills and the advertised game's
@@ -80,21 +87,27 @@ Image* Picture(GameObject* parent, std::function<void()> onAction) {
   Shape("AdHillBack", sky, {0.5f, 0}, {-170, 20}, {640, 260}, {0.22f, 0.48f, 0.46f, 1}, Image::Shape::Ellipse);
   Shape("AdHillFront", sky, {0.5f, 0}, {190, -10}, {700, 230}, {0.15f, 0.62f, 0.50f, 1}, Image::Shape::Ellipse);
   Shape("AdHero", sky, {0.5f, 0}, {-130, 150}, {110, 150}, {0.98f, 0.52f, 0.30f, 1}, Image::Shape::RoundedRectangle, 40);
-  Words("AdTitle", f, "星海奇旅", 84, {0.5f, 0}, {0, 330}, {840, 110}, kWhite, true);
-  Words("AdSlogan", f, "全新冒险 · 免费畅玩", 44, {0.5f, 0}, {0, 240}, {840, 70}, kSoft);
+  Words("AdTitle", f, TextKey("simad.title"), 84, {0.5f, 0}, {0, 330}, {840, 110}, kWhite, true);
+  Words("AdSlogan", f, TextKey("simad.slogan"), 44, {0.5f, 0}, {0, 240}, {840, 70}, kSoft);
   Image* cta = Shape(SimulatedAdOverlay::kActionName, f, {0.5f, 0}, {0, 120}, {480, 120}, kMark,
                      Image::Shape::RoundedRectangle, 60);
   cta->set_raycastTarget(true);
   cta->gameObject()->AddComponent<Button>()->onClick.AddListener(std::move(onAction));
-  Words("AdActionText", cta->gameObject(), "立即下载", 52, kCentre, {0, 0}, {480, 120}, kInk, true);
+  Words("AdActionText", cta->gameObject(), TextKey("simad.install"), 52, kCentre, {0, 0}, {480, 120}, kInk, true);
   return frame;
 }
 
-const char* KindName(const std::string& kind) {
-  if (kind == "reward_video") return "激励视频";
-  if (kind == "interstitial") return "插屏广告";
-  if (kind == "splash") return "开屏广告";
-  return "广告";
+const char* KindKey(const std::string& kind) {
+  if (kind == "reward_video") return "simad.kind.reward_video";
+  if (kind == "interstitial") return "simad.kind.interstitial";
+  if (kind == "splash") return "simad.kind.splash";
+  return "simad.mark";
+}
+
+std::string Say(std::string_view key) { return StringTable::Get(key); }
+template <class... Args>
+std::string Say(std::string_view key, const Args&... args) {
+  return fmt::format(fmt::runtime(StringTable::Get(key)), args...);
 }
 
 Color KindColor(const std::string& kind) {
@@ -107,11 +120,11 @@ Color KindColor(const std::string& kind) {
 std::string HintOf(const std::string& kind, const std::string& reward, bool rewarded, bool verified, bool closable,
                    std::int64_t secondsLeft) {
   if (kind == "reward_video") {
-    if (rewarded) return verified ? "奖励已获得，可关闭广告" : "奖励未通过验证，本次无法获得，可关闭广告";
-    return reward.empty() ? "看完视频可获得奖励，提前关闭将无法获得奖励" : "看完视频可获得「" + reward + "」，提前关闭将无法获得";
+    if (rewarded) return Say(verified ? "simad.hint.rewarded" : "simad.hint.not_verified");
+    return reward.empty() ? Say("simad.hint.watch") : Say("simad.hint.watch_named", reward);
   }
-  if (kind == "splash") return std::to_string(secondsLeft) + " 秒后自动关闭";
-  return closable ? "可关闭广告" : "广告即将可关闭";
+  if (kind == "splash") return Say("simad.hint.auto_close", secondsLeft);
+  return Say(closable ? "simad.hint.closable" : "simad.hint.closable_soon");
 }
 
 template <class T>
@@ -141,6 +154,19 @@ void SimulatedAdOverlay::Awake() {
   banner_layer_ = CreateUiObject("AdBanners", gameObject());
   EnsureRectTransform(banner_layer_)->Stretch();
   BuildFullScreen();
+  // The full-screen advert's texts are written from the library's state: a change of language writes
+  // them again at the next frame, even when the state itself stands still (an ended advert).
+  language_listener_ = StringTable::AddListener([this] {
+    last_state_.clear();
+    last_revision_ = -1;
+  });
+}
+
+SimulatedAdOverlay::~SimulatedAdOverlay() { StopListening(); }
+
+void SimulatedAdOverlay::StopListening() {
+  if (language_listener_) StringTable::RemoveListener(language_listener_);
+  language_listener_ = 0;
 }
 
 GameObject* SimulatedAdOverlay::Layer(const char* name, int sortingOrder) {
@@ -176,7 +202,7 @@ void SimulatedAdOverlay::BuildFullScreen() {
   close_->onClick.AddListener([this] {
     if (Deliberate()) SimulatedAdLibrary::PressClose(full_handle_);
   });
-  close_text_ = Words("AdCloseText", closeFace->gameObject(), "关闭", 40, kCentre, {0, 0}, {190, 90}, kInk, true);
+  close_text_ = Words("AdCloseText", closeFace->gameObject(), "", 40, kCentre, {0, 0}, {190, 90}, kInk, true);
   // The back key is the close control once that is offered, unless a tool's panel lies above the advert.
   auto* back = full_->AddComponent<Dismissible>();
   back->closeButton = close_;
@@ -255,9 +281,9 @@ void SimulatedAdOverlay::ShowFullScreen(const json* state) {
   ShowLayers(true);
   uncover_ = false;
   Cover(true);
-  kind_->set_text(KindName(kind));
+  kind_->set_text(Say(KindKey(kind)));
   picture_->set_color(KindColor(kind));
-  countdown_->set_text(secondsLeft > 0 ? std::to_string(secondsLeft) + " 秒" : "结束");
+  countdown_->set_text(secondsLeft > 0 ? Say("simad.countdown", secondsLeft) : Say("simad.countdown_over"));
   std::string reward = Field<std::string>(*full, "rewardName", "");
   if (const auto amount = Field<std::int64_t>(*full, "rewardAmount", 0); !reward.empty() && amount > 1)
     reward += " ×" + std::to_string(amount);
@@ -265,7 +291,7 @@ void SimulatedAdOverlay::ShowFullScreen(const json* state) {
   progress_->set_fillAmount(static_cast<float>(elapsed) / static_cast<float>(duration));
   close_->gameObject()->SetActive(closable);
   // Leaving a splash or an unfinished reward video early skips it.
-  close_text_->set_text(kind == "splash" || (kind == "reward_video" && !rewarded) ? "跳过" : "关闭");
+  close_text_->set_text(Say(kind == "splash" || (kind == "reward_video" && !rewarded) ? "simad.skip" : "common.close"));
 }
 
 // As a phone's advert Activity tells by pausing and resuming the app's, the drawn advert tells the layer
@@ -335,16 +361,17 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
   Shape("AdBannerMoon", banner.root, {0, 0.5f}, {190, 0}, {90, 90}, {1.0f, 0.92f, 0.62f, 1}, Image::Shape::Ellipse);
   GameObject* words = CreateUiObject("AdBannerWords", banner.root);
   PlaceAt(words, {0, 0.5f}, {450, 0}, {400, 120});
-  Words("AdBannerTitle", words, "星海奇旅", 44, kCentre, {0, 22}, {400, 60}, kWhite, true);
-  Words("AdBannerSlogan", words, "全新冒险 · 免费畅玩", 30, kCentre, {0, -28}, {400, 44}, kSoft);
+  Words("AdBannerTitle", words, TextKey("simad.title"), 44, kCentre, {0, 22}, {400, 60}, kWhite, true);
+  Words("AdBannerSlogan", words, TextKey("simad.slogan"), 30, kCentre, {0, -28}, {400, 44}, kSoft);
   Image* cta = Shape("AdBannerAction", banner.root, {1, 0.5f}, {-140, 0}, {220, 90}, kMark,
                      Image::Shape::RoundedRectangle, 45);
-  Words("AdBannerActionText", cta->gameObject(), "立即下载", 36, kCentre, {0, 0}, {220, 90}, kInk, true);
+  Words("AdBannerActionText", cta->gameObject(), TextKey("simad.install"), 36, kCentre, {0, 0}, {220, 90}, kInk, true);
   return banner;
 }
 
 void SimulatedAdOverlay::OnDestroy() {
   Application::RemoveBackgroundListener(background_listener_);
+  StopListening();
   Cover(false);
   for (GameObject* layer : {backdrop_.get(), screen_.get()})
     if (layer) Destroy(layer);

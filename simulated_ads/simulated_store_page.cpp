@@ -9,6 +9,7 @@
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/graphic.h"
+#include "ombrix/ui/localized_text.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
@@ -32,10 +33,11 @@ GameObject* Part(const std::string& name, GameObject* parent, Vector2 anchor, Ve
   return object;
 }
 
-void Words(const std::string& name, GameObject* parent, const std::string& text, int size, Vector2 offset,
-           Vector2 box, Color color, bool bold = false) {
-  AddLabel(Part(name, parent, {0.5f, 1}, offset, box), text, size, color, TextAnchor::MiddleCenter, bold,
-           HorizontalWrapMode::Wrap);
+// The page is built once and hidden: its texts follow the language by their keys.
+void Words(const std::string& name, GameObject* parent, const char* key, int size, Vector2 offset, Vector2 box,
+           Color color, bool bold = false) {
+  TextKey(key).ApplyTo(AddLabel(Part(name, parent, {0.5f, 1}, offset, box), {}, size, color,
+                                TextAnchor::MiddleCenter, bold, HorizontalWrapMode::Wrap));
 }
 
 }  // namespace
@@ -56,23 +58,24 @@ void SimulatedStorePage::Build() {
   page_ = CreateUiObject(kPageName, gameObject());
   EnsureRectTransform(page_)->Stretch();
   AddBox(page_, kPage, Image::Shape::Rectangle, 0, /*raycast=*/true);
-  Words("StorePageHeader", page_, "应用商店", 44, {0, -110}, {900, 80}, kSoft, true);
+  Words("StorePageHeader", page_, "simad.store.header", 44, {0, -110}, {900, 80}, kSoft, true);
   AddBox(Part("StorePageIcon", page_, {0.5f, 1}, {0, -360}, {260, 260}), {0.30f, 0.36f, 0.62f, 1},
          Image::Shape::RoundedRectangle, 56, false);
-  Words("StorePageTitle", page_, "星海奇旅", 72, {0, -570}, {900, 100}, kInk, true);
-  Words("StorePageSlogan", page_, "全新冒险 · 免费畅玩", 40, {0, -660}, {900, 70}, kSoft);
+  Words("StorePageTitle", page_, "simad.title", 72, {0, -570}, {900, 100}, kInk, true);
+  Words("StorePageSlogan", page_, "simad.slogan", 40, {0, -660}, {900, 70}, kSoft);
   AddBox(Part("StorePageGet", page_, {0.5f, 1}, {0, -800}, {520, 110}), kGet, Image::Shape::RoundedRectangle, 55,
          false);
-  Words("StorePageGetText", page_, "正在打开下载页…", 44, {0, -800}, {520, 110}, kPage, true);
-  Words("StorePageNote", page_, "这是模拟的应用商店页面，不会下载任何内容", 34, {0, -930}, {900, 100}, kSoft);
+  Words("StorePageGetText", page_, "simad.store.opening", 44, {0, -800}, {520, 110}, kPage, true);
+  Words("StorePageNote", page_, "simad.store.note", 34, {0, -930}, {900, 100}, kSoft);
 
   GameObject* back = Part(kBackButtonName, page_, {0.5f, 0}, {0, 200}, {420, 110});
   auto* face = AddBox(back, {0.85f, 0.87f, 0.92f, 1}, Image::Shape::RoundedRectangle, 55, true);
   auto* button = back->AddComponent<Button>();
   button->set_targetGraphic(face);
   button->onClick.AddListener([] { SimulatedAdLibrary::CloseStorePage(); });
-  AddLabel(Part("StorePageBackText", back, kCentre, {0, 0}, {420, 110}), "返回", 44, kInk, TextAnchor::MiddleCenter,
-           true, HorizontalWrapMode::Overflow);
+  TextKey("common.back")
+      .ApplyTo(AddLabel(Part("StorePageBackText", back, kCentre, {0, 0}, {420, 110}), {}, 44, kInk,
+                        TextAnchor::MiddleCenter, true, HorizontalWrapMode::Overflow));
   // The back key comes back from the store, as on a phone; a tap beside the controls does nothing.
   auto* dismissible = page_->AddComponent<Dismissible>();
   dismissible->closeButton = button;

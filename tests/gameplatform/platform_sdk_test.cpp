@@ -13,6 +13,7 @@
 #include "gameplatform/simulated_service.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/time.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
@@ -59,6 +60,7 @@ class PlatformSdkTest : public ::testing::Test {
     SimulatedService::Reset();
     engine.reset();
     ombrix::Log::ResetSinks();
+    ombrix::StringTable::Reset();
   }
   // Initialises and runs frames until the answer is in.
   void InitAndWait(const CoreOptions& core, const ModuleOptionsList& modules = {ComplianceOptions{}}) {
@@ -194,6 +196,44 @@ TEST_F(PlatformSdkTest, ComplianceResultsByPlayerComeAfterThePlatformsDialog) {
   EXPECT_EQ(CheckCompliance(), (std::vector<std::pair<std::int32_t, std::string>>{{1100, "forced"}}));
   SimulatedService::SetComplianceResult(9001, "something new");
   EXPECT_EQ(CheckCompliance(), (std::vector<std::pair<std::int32_t, std::string>>{{9001, "something new"}}));
+}
+
+// The platform's dialogs speak the game's language, as the platform's SDK speaks the device's, and
+// follow a change of language while they show; the log names them as before.
+TEST_F(PlatformSdkTest, TheDialogsSpeakThePlayersLanguage) {
+  auto text = [](const std::string& name) {
+    auto* object = ombrix::GameObject::Find(name);
+    return object ? object->GetComponent<ombrix::Text>()->text() : "<none: " + name + ">";
+  };
+  const std::string button = std::string(PlatformDialog::BUTTON) + "Label";
+  PlatformDialog::Show(PlatformDialogKind::IdentityVerification, [] {});
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  EXPECT_EQ(DialogTitle(), "Identity Verification");
+  EXPECT_EQ(text(button), "Close");
+  EXPECT_EQ(text("GamePlatformFieldHint0"), "Enter your real name");
+  EXPECT_EQ(text("GamePlatformFieldHint1"), "Enter your ID number");
+  EXPECT_EQ(text("GamePlatformBrand"), "Game Platform · ID & Play Time");
+
+  struct Case {
+    PlatformDialogKind kind;
+    const char* title;
+    const char* logName;
+  } cases[] = {
+      {PlatformDialogKind::OutsidePlayHours, "Play Time Notice", "minor outside the play hours"},
+      {PlatformDialogKind::PlayTimeUsedUp, "Play Time Notice", "minor's play time used up"},
+      {PlatformDialogKind::BelowAgeRating, "Age Rating Notice", "below the age rating"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    PlatformDialog::Show(c.kind, [] {});
+    engine->RunFrames(1);  // the replaced dialog goes
+    EXPECT_EQ(DialogTitle(), c.title);
+    EXPECT_EQ(text(button), "Exit Game");
+    EXPECT_EQ(text("GamePlatformBody").find("platform."), std::string::npos) << "a key shown for a text";
+    ASSERT_TRUE(PressDialogButton());
+    EXPECT_TRUE(sink->Contains(std::string("[GamePlatform] dialog answered: ") + c.logName));
+    engine->RunFrames(1);
+  }
 }
 
 TEST_F(PlatformSdkTest, ComplianceNeedsASuccessfulInitWithTheComplianceModule) {

@@ -10,6 +10,7 @@
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
 #include "ombrix/core/screen.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
@@ -52,9 +53,14 @@ class SimulatedAdOverlayTest : public testing::AndroidTest {
   void TearDown() override {
     testing::TestEngine().RemoveStage(stage_);
     AndroidTest::TearDown();
+    ombrix::StringTable::Reset();
   }
 
   void Frames(int n) { testing::TestEngine().RunFrames(n); }
+  static std::string TextOf(const std::string& name) {
+    GameObject* object = GameObject::Find(name);
+    return object ? object->GetComponent<ombrix::Text>()->text() : "<none: " + name + ">";
+  }
 
   // The named object's rectangle on the screen, in pixels.
   static ombrix::Rect OnScreen(const std::string& name) {
@@ -195,6 +201,44 @@ TEST_F(SimulatedAdOverlayTest, AnAdvertStandsStillWhileTheAppIsInTheBackground) 
   testing::TestEngine().RunSeconds(0.2);
   EXPECT_EQ(SimControl::EventCount("reward"), 1);
   EXPECT_EQ(countdown(), "结束");
+  ad->Destroy();
+}
+
+// The drawn advert speaks the game's language, as a phone's advert speaks the device's, and a change of
+// language reaches it even while its state stands still (the advert paused with the app).
+TEST_F(SimulatedAdOverlayTest, TheAdvertsTextsFollowTheLanguage) {
+  std::shared_ptr<VelmoraRewardVideoAd> ad;
+  native_->LoadRewardVideoAd(
+      VelmoraAdRequest::Builder().WithSpaceId(30001).WithRewardName("gems").WithRewardAmount(5).Build(),
+      [&](auto a) { ad = a; });
+  Frames(4);
+  ASSERT_TRUE(ad && ad->Show());
+  Frames(2);
+  EXPECT_EQ(TextOf("AdHint"), "看完视频可获得「gems ×5」，提前关闭将无法获得");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  Frames(1);
+  const std::pair<const char*, const char*> playing[] = {
+      {"AdMarkText", "Ad"},      {"AdKind", "Rewarded ad"},        {"AdCountdownText", "1s"},
+      {"AdCloseText", "Skip"},   {"AdTitle", "Starsea Voyage"},    {"AdActionText", "Install"},
+      {"AdHint", "Watch to the end for gems ×5; skip and lose it"},
+  };
+  for (const auto& [name, text] : playing) EXPECT_EQ(TextOf(name), text) << name;
+
+  testing::TestEngine().RunSeconds(1.2);
+  ASSERT_EQ(SimControl::EventCount("reward"), 1);
+  EXPECT_EQ(TextOf("AdCountdownText"), "Done");
+  EXPECT_EQ(TextOf("AdHint"), "Reward earned. You may close the ad.");
+  EXPECT_EQ(TextOf("AdCloseText"), "Close");
+
+  ombrix::Application::SetInBackground(true);
+  Frames(2);
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("zh"));
+  Frames(1);
+  EXPECT_EQ(TextOf("AdCountdownText"), "结束");
+  EXPECT_EQ(TextOf("AdHint"), "奖励已获得，可关闭广告");
+  EXPECT_EQ(TextOf("AdCloseText"), "关闭");
+  EXPECT_EQ(TextOf("AdKind"), "激励视频");
+  ombrix::Application::SetInBackground(false);
   ad->Destroy();
 }
 

@@ -9,8 +9,10 @@
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
 #include "ombrix/core/screen.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/rect_transform.h"
+#include "ombrix/ui/text.h"
 #include "ombrix/ui/ui_builders.h"
 #include "simulated_ads/simulated_ad_overlay.h"
 #include "velmora/velmora.h"
@@ -40,6 +42,7 @@ class SimulatedStorePageTest : public testing::AndroidTest {
   void TearDown() override {
     testing::TestEngine().RemoveStage(stage_);
     AndroidTest::TearDown();
+    ombrix::StringTable::Reset();
   }
   void Frames(int n) { testing::TestEngine().RunFrames(n); }
   void TapOn(const std::string& name) {
@@ -96,6 +99,31 @@ TEST_F(SimulatedStorePageTest, ABannerTapOpensItAndTheBackKeyComesBack) {
   Frames(3);
   EXPECT_FALSE(PageShown());
   EXPECT_EQ(SimControl::EventCount("click"), 1);
+  banner->Destroy();
+}
+
+// The page and the banner are built before they show: their texts follow a later change of language.
+TEST_F(SimulatedStorePageTest, ThePageAndTheBannerFollowTheLanguage) {
+  std::shared_ptr<VelmoraBannerAd> banner;
+  native_->LoadBannerAd(VelmoraAdRequest::Builder().WithSpaceId(30002).Build(), [&](auto a) { banner = a; });
+  Frames(4);
+  ASSERT_TRUE(banner && banner->Show());
+  Frames(2);
+  auto text = [](const char* name) {
+    GameObject* object = GameObject::Find(name);
+    return object ? object->GetComponent<ombrix::Text>()->text() : std::string("<none>");
+  };
+  EXPECT_EQ(text("AdBannerActionText"), "立即下载");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  TapOn(simulated::SimulatedAdOverlay::kBannerName);
+  ASSERT_TRUE(PageShown());
+  const std::pair<const char*, const char*> english[] = {
+      {"AdBannerTitle", "Starsea Voyage"}, {"AdBannerSlogan", "A new adventure · Free to play"},
+      {"AdBannerActionText", "Install"},   {"StorePageHeader", "Store"},
+      {"StorePageTitle", "Starsea Voyage"}, {"StorePageGetText", "Opening download…"},
+      {"StorePageBackText", "Back"},
+  };
+  for (const auto& [name, expected] : english) EXPECT_EQ(text(name), expected) << name;
   banner->Destroy();
 }
 
