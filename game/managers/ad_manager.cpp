@@ -9,6 +9,7 @@
 #include "game/ui/panels/toast_label.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/time.h"
 #include "velmora/velmora.h"
 #include "ombrix/core/log_quote.h"
@@ -18,12 +19,12 @@ namespace {
 
 using velmora::VelmoraRewardVideoAd;
 
-// The reward name sent with each kind's request.
-const char* RewardNameOf(std::int32_t type) {
+// The reward name sent with each kind's request, in the player's language: the advert shows it.
+const std::string& RewardNameOf(std::int32_t type) {
   switch (type) {
-    case AdManager::TYPE_PRAY: return "祈愿次数";
-    case AdManager::TYPE_DOUBLE_EXP: return "双倍经验";
-    default: return "复活机会";
+    case AdManager::TYPE_PRAY: return ombrix::StringTable::Get("ads.reward_pray");
+    case AdManager::TYPE_DOUBLE_EXP: return ombrix::StringTable::Get("ads.reward_double_exp");
+    default: return ombrix::StringTable::Get("ads.reward_revive");
   }
 }
 
@@ -138,7 +139,7 @@ void AdManager::LoadRewardAd(std::int32_t type) {
   auto request = velmora::VelmoraAdRequest::Builder()
                      .WithSpaceId(*slot)
                      .WithUserId(userId)
-                     .WithRewardName(std::string(RewardNameOf(type)))
+                     .WithRewardName(RewardNameOf(type))
                      .WithRewardAmount(1)
                      .Build();
 
@@ -208,7 +209,7 @@ void AdManager::OnRewardVerified(std::int32_t type, AdIdentity ad, bool verified
   auto reward = std::exchange(_currentRewardCallback, nullptr);
   // Gone already: the show ends with this reward. Still on screen: its leaving ends it.
   if (_phase == ShowPhase::AwaitingReward) EndShow(false);
-  if (!verified) Notify(MSG_NOT_VERIFIED);
+  if (!verified) NotifyKey(MSG_NOT_VERIFIED);
   else if (reward) reward();
 }
 
@@ -218,7 +219,7 @@ void AdManager::OnLateReward(std::int32_t type, bool verified) {
   ended.ad->Destroy();
   if (!verified) return;  // the player was told already that nothing is paid
   ombrix::Log::Info(FormatText("激励广告type:{0}的奖励在展示结束后到达，照常发放", type));
-  Notify(MSG_LATE_REWARD);
+  NotifyKey(MSG_LATE_REWARD);
   if (ended.onReward) ended.onReward();
 }
 
@@ -273,7 +274,7 @@ void AdManager::Update() {
     OnLeftScreen(_showingType, HeldAd(_showingType).get());
   } else if (_phase == ShowPhase::AwaitingReward && _phaseSeconds >= rewardGraceSeconds) {
     // Gone before its end, as far as is known now: nothing is paid unless the reward still comes.
-    Notify(MSG_CLOSED_EARLY);
+    NotifyKey(MSG_CLOSED_EARLY);
     EndShow(true);
   }
 }
@@ -283,14 +284,16 @@ void AdManager::Notify(const std::string& message) const {
   else ToastLabel::Post(message);
 }
 
+void AdManager::NotifyKey(const char* key) const { Notify(ombrix::StringTable::Get(key)); }
+
 bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) {
   if (IsShowingAd()) {
     if (IsConfirmingReward()) {
       ombrix::Log::Warning(FormatText("广告type:{0}未展示：广告type:{1}的奖励正在确认", type, _showingType));
-      Notify(MSG_CONFIRMING);
+      NotifyKey(MSG_CONFIRMING);
     } else {
       ombrix::Log::Warning(FormatText("广告type:{0}未展示：广告type:{1}正在播放", type, _showingType));
-      Notify(MSG_ANOTHER_SHOWING);
+      NotifyKey(MSG_ANOTHER_SHOWING);
     }
     return false;
   }
@@ -299,12 +302,12 @@ bool AdManager::ShowRewardAd(std::int32_t type, std::function<void()> onReward) 
   if (!ad) {
     ombrix::Log::Warning(FormatText("广告type:{0}未加载，先加载", type));
     LoadRewardAd(type);
-    Notify(MSG_UNAVAILABLE);
+    NotifyKey(MSG_UNAVAILABLE);
     return false;
   }
   if (!ad->Show()) {
     ombrix::Log::Error(FormatText("广告type:{0}展示失败", type));
-    Notify(MSG_UNAVAILABLE);
+    NotifyKey(MSG_UNAVAILABLE);
     return false;
   }
   // The kind's next show has started: a late reward of its last one no longer pays.

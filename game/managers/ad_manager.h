@@ -52,15 +52,16 @@ class AdManager : public ombrix::Component {
   // Tells the player what became of an advert; none posts on the scene's toast (ToastLabel::Post).
   std::function<void(const std::string&)> toast;
 
-  // What the player is told.
-  static constexpr const char* MSG_UNAVAILABLE = "广告暂时不可用，请稍后再试";
-  static constexpr const char* MSG_CLOSED_EARLY = "未看完广告，无法获得奖励";
-  static constexpr const char* MSG_ANOTHER_SHOWING = "广告正在播放，请看完后再试";
-  static constexpr const char* MSG_NOT_VERIFIED = "广告奖励未通过验证，未获得奖励";
-  static constexpr const char* MSG_CONFIRMING = "正在确认广告奖励，请稍候";
-  static constexpr const char* MSG_LATE_REWARD = "广告奖励已到账";
-  // The caption of an advert control while a show's reward is being confirmed (it fits the narrowest one).
-  static constexpr const char* LABEL_CONFIRMING = "确认奖励中…";
+  // What the player is told: keys of the language tables (ombrix::StringTable::Get gives the text).
+  static constexpr const char* MSG_UNAVAILABLE = "ads.unavailable";
+  static constexpr const char* MSG_CLOSED_EARLY = "ads.closed_early";
+  static constexpr const char* MSG_ANOTHER_SHOWING = "ads.another_showing";
+  static constexpr const char* MSG_NOT_VERIFIED = "ads.not_verified";
+  static constexpr const char* MSG_CONFIRMING = "ads.confirming";
+  static constexpr const char* MSG_LATE_REWARD = "ads.late_reward";
+  // The key of an advert control's caption while a show's reward is being confirmed (it fits the
+  // narrowest one).
+  static constexpr const char* LABEL_CONFIRMING = "ads.confirming_label";
 
   // Registers, then initialises the advertising layer in debug mode.
   void Init();
@@ -100,6 +101,8 @@ class AdManager : public ombrix::Component {
   bool IsConfirmingReward() const { return _phase == ShowPhase::AwaitingReward; }
   // Shows `message` to the player; the log has the technical lines already.
   void Notify(const std::string& message) const;
+  // Shows the text of a MSG_* key in the player's language.
+  void NotifyKey(const char* key) const;
 
  protected:
   // Counts the show's foreground time: ends the grace, and a show that never reports leaving the screen.

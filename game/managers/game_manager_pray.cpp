@@ -1,6 +1,6 @@
 // GameManager's day bookkeeping of the pray buff: the local date number, the rollover to a later day
 // that clears the day's count and the buff (told on the toast), and the daily limit. Relies on
-// SaveManager, ToastLabel, the pray panel's time text and ombrix WallClock.
+// SaveManager, ToastLabel, the pray panel's time format, ombrix StringTable and WallClock.
 #include "game/managers/game_manager.h"
 
 #include <utility>
@@ -11,6 +11,7 @@
 #include "game/ui/panels/qiyuan_panel.h"
 #include "game/ui/panels/toast_label.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/wall_clock.h"
 
 namespace dreamweave {
@@ -18,10 +19,11 @@ namespace {
 
 // What the rollover took from the player, for the toast; empty when it took nothing.
 std::string RolloverMessage(float buffSecondsLeft, std::int32_t countUsed) {
-  // In the pray panel's own words and time format, so the player recognises what was taken.
+  // In the pray panel's own words and time format ("契约buff剩余：HH:MM:SS"), so the player recognises what
+  // was taken.
   if (buffSecondsLeft > 0)
-    return "新的一天：契约buff已清零（清零前" + QiyuanPanel::BuffTimeText(buffSecondsLeft) + "）\n今日契约次数已恢复";
-  if (countUsed > 0) return "新的一天：今日契约次数已恢复";
+    return FormatText(ombrix::StringTable::Get("pray.new_day_cleared"), QiyuanPanel::SecondToHMS(buffSecondsLeft));
+  if (countUsed > 0) return ombrix::StringTable::Get("pray.new_day_restored");
   return "";
 }
 

@@ -16,6 +16,7 @@
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/time.h"
 #include "ombrix/core/wall_clock.h"
 
@@ -73,7 +74,7 @@ void OffLineManager::RefreshPanelShow() {
   offlinePanel->SetActive(_pendingOfflineExp > 0);
 }
 
-void OffLineManager::Claim(std::int64_t add, const char* pattern, const char* how) {
+void OffLineManager::Claim(std::int64_t add, const char* pattern, const char* howKey) {
   auto* save = SaveManager::Inst();
   auto* config = ConfigManager::Instance();
   if (!save || !config) return;
@@ -85,7 +86,8 @@ void OffLineManager::Claim(std::int64_t add, const char* pattern, const char* ho
   _pendingOfflineExp = 0;
   RefreshPanelShow();
   if (r.levelUpCount >= 1) ombrix::Log::Info(FormatText(pattern, r.levelUpCount, record.lv));
-  ToastLabel::Post(FormatText("{0}：离开{1}，获得经验 {2}", how, FormatDuration(_offlineSeconds), add));
+  ToastLabel::Post(FormatText(ombrix::StringTable::Get("offline.claimed_toast"), ombrix::StringTable::Get(howKey),
+                              FormatDuration(_offlineSeconds), FormatCount(add)));
   if (r.levelUpCount >= 1) ToastLabel::Post(GameManager::LevelUpMessage(record.lv, r.levelUpCount));
   if (UIManager::instance) UIManager::instance->UpdateExp();
 }
@@ -99,7 +101,7 @@ void OffLineManager::ClaimNormal() {
   }
   if (auto* ads = AdManager::Instance(); ads && ads->AwaitsLateReward(AdManager::TYPE_DOUBLE_EXP))
     _unpaidDoubleHalf = _pendingOfflineExp;
-  Claim(_pendingOfflineExp, "离线领取，一共升了 {0} 级，当前等级:{1}", "离线收益");
+  Claim(_pendingOfflineExp, "离线领取，一共升了 {0} 级，当前等级:{1}", "offline.kind_normal");
 }
 
 void OffLineManager::OnClick_DoubleOfflineExp() {
@@ -121,10 +123,10 @@ void OffLineManager::OnClick_DoubleOfflineExp() {
 void OffLineManager::ClaimAdDouble() {
   if (_pendingOfflineExp <= 0) {
     if (const std::int64_t half = std::exchange(_unpaidDoubleHalf, 0); half > 0)
-      Claim(half, "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "双倍离线收益补发");
+      Claim(half, "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "offline.kind_double_late");
     return;
   }
-  Claim(SaturatingAdd(_pendingOfflineExp, _pendingOfflineExp), "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "双倍离线收益");
+  Claim(SaturatingAdd(_pendingOfflineExp, _pendingOfflineExp), "广告双倍领取，一共升了 {0} 级，当前等级:{1}", "offline.kind_double");
 }
 
 void OffLineManager::Update() {

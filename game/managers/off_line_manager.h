@@ -56,8 +56,8 @@ class OffLineManager : public ombrix::Component {
  private:
   void RefreshPanelShow();
   // Adds `add` experience to the record, saves, logs the level-ups with `pattern`, tells the player
-  // (with `how` the claim's kind) and ends the offer.
-  void Claim(std::int64_t add, const char* pattern, const char* how);
+  // (howKey: the table key of the claim's kind) and ends the offer.
+  void Claim(std::int64_t add, const char* pattern, const char* howKey);
   static std::int64_t GetUnixTimeStamp();
 
   std::int64_t _pendingOfflineExp = 0;

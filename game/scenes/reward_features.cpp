@@ -7,13 +7,17 @@
 #include "game/ui/ui_kit.h"
 #include "game/ui/panels/off_line_popup.h"
 #include "game/ui/panels/qiyuan_panel.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/dismissible.h"
+#include "ombrix/ui/localized_text.h"
 #include "ombrix/ui/selectable.h"
 
 namespace dreamweave {
 namespace {
 
 using ombrix::GameObject;
+using ombrix::StringTable;
+using ombrix::TextKey;
 using namespace ui_kit;
 
 constexpr ombrix::Vector2 kCentre{0.5f, 0.5f};
@@ -24,10 +28,10 @@ ombrix::Button* CloseButtonOf(const Card& card, const std::string& name) {
 
 // The popup offers the time away's experience; closing it claims once, so nothing is forfeited by a tap.
 OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
-  Card card = MakeCard("OffLinePanel", canvas, "离线收益", {940, 820}, "OfflineCloseButton", nullptr);
+  Card card = MakeCard("OffLinePanel", canvas, TextKey("offline.title"), {940, 820}, "OfflineCloseButton", nullptr);
   CloseButtonOf(card, "OfflineCloseButton")->onClick.AddListener([manager] { manager->ClaimNormal(); });
-  // The back key closes it as 关闭 does (a plain claim), but a stray tap beside the card must not give
-  // up the doubling advert for the player.
+  // The back key closes it as the close button does (a plain claim), but a stray tap beside the card
+  // must not give up the doubling advert for the player.
   card.dismissal->closeOnBackdropTap = false;
   auto* popup = card.root->AddComponent<OffLinePopup>();
   popup->txtAwayTime = Label("OfflineAwayText", card.card, "", 46, kCentre, {0, 200}, {820, 70}, kText);
@@ -37,27 +41,27 @@ OffLinePopup* BuildOffLinePopup(GameObject* canvas, OffLineManager* manager) {
   popup->txtDoubleExp = Label("OfflineDoubleText", card.card, "", 40, kCentre, {0, -70}, {820, 70}, kText);
   popup->claimButtons = {
       CloseButtonOf(card, "OfflineCloseButton"),
-      MakeButton("OfflineClaimButton", card.card, "领取", {0.5f, 0}, {-200, 120}, {320, 120},
+      MakeButton("OfflineClaimButton", card.card, TextKey("offline.claim_button"), {0.5f, 0}, {-200, 120}, {320, 120},
                  [manager] { manager->ClaimNormal(); }, kMuted),
-      MakeButton("OfflineDoubleButton", card.card, OffLinePopup::DOUBLE_CAPTION, {0.5f, 0}, {200, 120}, {360, 120},
-                 [manager] { manager->OnClick_DoubleOfflineExp(); }, kWarm)};
+      // The popup writes this caption itself: it says so while the advert's reward is being confirmed.
+      MakeButton("OfflineDoubleButton", card.card, StringTable::Get(OffLinePopup::DOUBLE_CAPTION), {0.5f, 0},
+                 {200, 120}, {360, 120}, [manager] { manager->OnClick_DoubleOfflineExp(); }, kWarm)};
   popup->btnDouble = popup->claimButtons.back();
   manager->offlinePanel = card.root;
   return popup;
 }
 
 QiyuanPanel* BuildQiyuanPanel(GameObject* canvas) {
-  Card card = MakeCard("QiyuanPanel", canvas, "契约", {940, 900}, "QiyuanCloseButton", nullptr);
+  Card card = MakeCard("QiyuanPanel", canvas, TextKey("pray.title"), {940, 900}, "QiyuanCloseButton", nullptr);
   auto* panel = card.root->AddComponent<QiyuanPanel>();
   CloseButtonOf(card, "QiyuanCloseButton")->onClick.AddListener([panel] { panel->ClosePanel_OnClick(); });
-  Label("QiyuanInfo", card.card, "观看一次广告，契约buff时长+1小时\n契约期间自动攻击，阵亡1秒后复活", 40, kCentre,
-        {0, 170}, {840, 140}, kText);
+  Label("QiyuanInfo", card.card, TextKey("pray.info"), 40, kCentre, {0, 170}, {840, 140}, kText);
   panel->txtRemainCount = Label("QiyuanRemainCount", card.card, "", 44, kCentre, {0, 20}, {820, 70}, kText);
   panel->txtBuffTime = Label("QiyuanBuffTime", card.card, "", 44, kCentre, {0, -70}, {820, 70}, kWarm);
   // At 0 left (or while an advert shows) the button turns grey; a press still reaches OnClickPray, which
   // tells why.
-  panel->btnPray = MakeButton("QiyuanPrayButton", card.card, QiyuanPanel::PRAY_CAPTION, {0.5f, 0}, {0, 120}, {420, 120},
-                              [panel] { panel->OnClickPray(); }, kWarm);
+  panel->btnPray = MakeButton("QiyuanPrayButton", card.card, StringTable::Get(QiyuanPanel::PRAY_CAPTION), {0.5f, 0},
+                              {0, 120}, {420, 120}, [panel] { panel->OnClickPray(); }, kWarm);
   panel->btnPray->onRefusedClick.AddListener([panel] { panel->OnClickPray(); });
   return panel;
 }
@@ -72,7 +76,7 @@ RewardFeatures AddRewardFeatures(GameObject* canvas, GameObject* praySlot) {
   features.offLinePopup = BuildOffLinePopup(canvas, features.offLineManager);
   if (praySlot) {
     QiyuanPanel* panel = features.qiyuanPanel;
-    ombrix::Button* button = MakeButton("PrayButton", praySlot, "契约", kCentre, {0, 0}, {170, 170},
+    ombrix::Button* button = MakeButton("PrayButton", praySlot, TextKey("pray.open_button"), kCentre, {0, 0}, {170, 170},
                                         [panel] { panel->OpenPanel_OnClick(); }, kWarm, 52);
     button->GetComponent<ombrix::RectTransform>()->Stretch();
   }

@@ -6,28 +6,46 @@
 #include "game/managers/ad_manager.h"
 #include "game/managers/off_line_manager.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
 namespace dreamweave {
 
-void OffLinePopup::Update() {
+using ombrix::StringTable;
+
+void OffLinePopup::Awake() { languageListener_ = StringTable::AddListener([this] { ShowTexts(); }); }
+
+OffLinePopup::~OffLinePopup() { OnDestroy(); }
+
+void OffLinePopup::OnDestroy() {
+  if (languageListener_) StringTable::RemoveListener(languageListener_);
+  languageListener_ = 0;
+}
+
+void OffLinePopup::Update() { ShowTexts(); }
+
+void OffLinePopup::ShowTexts() {
   auto* manager = OffLineManager::Instance();
   if (!manager) return;
   const std::int64_t pending = manager->PendingOfflineExp();
   const std::int64_t away = manager->OfflineSeconds();
-  if (txtAwayTime) txtAwayTime->set_text("你离开了" + FormatDuration(away));
+  if (txtAwayTime) txtAwayTime->set_text(FormatText(StringTable::Get("offline.away_time"), FormatDuration(away)));
   if (txtAwayNote)
     txtAwayNote->set_text(away > manager->MaxOfflineSeconds()
-                              ? FormatText("离线收益最多计算{0}", FormatDuration(manager->MaxOfflineSeconds()))
-                              : std::string("离线期间，你的角色仍在战斗"));
-  if (txtOfflineExp) txtOfflineExp->set_text(FormatText("离线期间获得经验：{0}", pending));
-  if (txtDoubleExp) txtDoubleExp->set_text(FormatText("观看广告可领取双倍：{0}", SaturatingAdd(pending, pending)));
+                              ? FormatText(StringTable::Get("offline.capped_note"),
+                                           FormatDuration(manager->MaxOfflineSeconds()))
+                              : StringTable::Get("offline.fighting_note"));
+  if (txtOfflineExp) txtOfflineExp->set_text(FormatText(StringTable::Get("offline.exp_gained"), FormatCount(pending)));
+  if (txtDoubleExp)
+    txtDoubleExp->set_text(
+        FormatText(StringTable::Get("offline.double_exp"), FormatCount(SaturatingAdd(pending, pending))));
   const auto* ads = AdManager::Instance();
   for (auto* button : claimButtons) button->set_interactable(!(ads && ads->IsShowingAd()));
   if (btnDouble)
     if (auto* caption = btnDouble->gameObject()->GetComponentInChildren<ombrix::Text>())
-      caption->set_text(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : DOUBLE_CAPTION);
+      caption->set_text(
+          StringTable::Get(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : DOUBLE_CAPTION));
 }
 
 }  // namespace dreamweave

@@ -1,6 +1,7 @@
 // The offline reward popup's content: how long the player was away (and the cap when it was longer),
-// the experience waiting from that time and what the doubling advert would give. A scene component on the popup's object (the offline manager's offlinePanel), which
-// the manager shows and hides. Main thread. Relies on OffLineManager.
+// the experience waiting from that time and what the doubling advert would give, in the player's
+// language. A scene component on the popup's object (the offline manager's offlinePanel), which the
+// manager shows and hides. Main thread. Relies on OffLineManager and ombrix StringTable.
 #pragma once
 #include <vector>
 
@@ -24,11 +25,21 @@ class OffLinePopup : public ombrix::Component {
   // The doubling advert's control (one of claimButtons): its caption says so while the advert's reward
   // is being confirmed.
   ombrix::Button* btnDouble = nullptr;
-  static constexpr const char* DOUBLE_CAPTION = "双倍领取";
+  static constexpr const char* DOUBLE_CAPTION = "offline.double_button";  // a key of the language tables
+
+  ~OffLinePopup() override;
+  // The texts and the claims' state as the manager and the advert on screen have them now.
+  void ShowTexts();
 
  protected:
+  // Rewrites the texts after each change of language.
+  void Awake() override;
   // While shown: the amounts follow the manager's pending experience, the claims the advert on screen.
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  int languageListener_ = 0;
 };
 
 }  // namespace dreamweave

@@ -13,6 +13,7 @@
 #include "game/ui/panels/toast_label.h"
 #include "ombrix/core/game_object.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
@@ -31,6 +32,17 @@ std::int32_t ToInt32(float whole) {
 
 }  // namespace
 
+using ombrix::StringTable;
+
+void QiyuanPanel::Awake() { languageListener_ = StringTable::AddListener([this] { ShowTexts(); }); }
+
+QiyuanPanel::~QiyuanPanel() { OnDestroy(); }
+
+void QiyuanPanel::OnDestroy() {
+  if (languageListener_) StringTable::RemoveListener(languageListener_);
+  languageListener_ = 0;
+}
+
 void QiyuanPanel::OpenPanel_OnClick() {
   if (auto* ads = AdManager::Instance()) ads->LoadRewardAd(AdManager::TYPE_PRAY);
   gameObject()->SetActive(true);
@@ -44,7 +56,7 @@ bool QiyuanPanel::CanWatchPrayAd() { return GameManager::Instance && GameManager
 void QiyuanPanel::OnClickPray() {
   if (!CanWatchPrayAd()) {
     ombrix::Log::Info("今日契约次数用完");
-    ToastLabel::Post("今日契约次数已用完，明天再来吧");
+    ToastLabel::Post(StringTable::Get("pray.used_up"));
     return;
   }
   // One shared action for every pray advert; the limit was checked above and is not checked again.
@@ -61,7 +73,7 @@ void QiyuanPanel::PrayReward() {
   save->Save();
   ombrix::Log::Info("契约广告观看完成，buff时长+1h");
   if (auto* ads = AdManager::Instance())
-    ads->Notify("契约buff时长+1小时\n" + BuffTimeText(record.prayBuffRemainTime));
+    ads->Notify(FormatText(StringTable::Get("pray.reward_notice"), BuffTimeText(record.prayBuffRemainTime)));
 }
 
 std::string QiyuanPanel::SecondToHMS(float second) {
@@ -72,23 +84,26 @@ std::string QiyuanPanel::SecondToHMS(float second) {
 }
 
 std::string QiyuanPanel::BuffTimeText(float second) {
-  return second > 0 ? "契约buff剩余：" + SecondToHMS(second) : std::string("当前无祈愿buff");
+  if (second <= 0) return StringTable::Get("pray.no_buff");
+  return FormatText(StringTable::Get("pray.buff_left"), SecondToHMS(second));
 }
 
-void QiyuanPanel::Update() {
+void QiyuanPanel::Update() { ShowTexts(); }
+
+void QiyuanPanel::ShowTexts() {
   auto* save = SaveManager::Inst();
   if (!save) return;
   const SaveData& record = save->saveData();
   if (txtRemainCount)
     txtRemainCount->set_text(
-        FormatText("今日剩余契约次数：{0}/10", static_cast<std::int64_t>(GameManager::PRAY_AD_DAILY_LIMIT) -
+        FormatText(StringTable::Get("pray.remaining"), static_cast<std::int64_t>(GameManager::PRAY_AD_DAILY_LIMIT) -
                                                        record.prayAdTodayCount));
   // No second advert while one is on screen or its reward is being confirmed, and the caption says which.
   const auto* ads = AdManager::Instance();
   if (btnPray) {
     btnPray->set_interactable(record.prayAdTodayCount < GameManager::PRAY_AD_DAILY_LIMIT && !(ads && ads->IsShowingAd()));
     if (auto* caption = btnPray->gameObject()->GetComponentInChildren<ombrix::Text>())
-      caption->set_text(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : PRAY_CAPTION);
+      caption->set_text(StringTable::Get(ads && ads->IsConfirmingReward() ? AdManager::LABEL_CONFIRMING : PRAY_CAPTION));
   }
   if (txtBuffTime) txtBuffTime->set_text(BuffTimeText(record.prayBuffRemainTime));
 }

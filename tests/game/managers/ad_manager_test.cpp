@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "ombrix/core/app_lifecycle.h"
+#include "ombrix/core/string_table.h"
 #include "reward_world.h"
 
 namespace dreamweave::testing {
@@ -16,6 +17,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using velmora::testing::VelmoraFakeReportMode;
+
+// What the player reads for a message key.
+std::string Said(const char* key) { return ombrix::StringTable::Get(key); }
 
 class AdManagerTest : public RewardWorld {
  protected:
@@ -81,7 +85,7 @@ TEST_F(AdManagerTest, AnUnverifiedRewardPaysNothingAndTheCloseReplacesTheAdvert)
   Reward(1, false);
   EXPECT_EQ(rewards, 0);
   EXPECT_FALSE(ads->HasRewardCallback());
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_NOT_VERIFIED));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_NOT_VERIFIED)));
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(first));
   EXPECT_EQ(LoadsOf(1), 2);
   // The advert on screen is left to end; its close reloads the kind (no line about a deferred load).
@@ -105,7 +109,7 @@ struct EventOrder {
   // wait:S (S seconds pass), away:S (the app in the background for S seconds)
   std::vector<std::string> steps;
   int paid;
-  std::vector<std::string> told;
+  std::vector<std::string> told;  // keys of the messages
   bool warned;  // the show ended by its time-out
 };
 
@@ -165,7 +169,9 @@ TEST_P(AdManagerEventOrderTest, PaysAVerifiedRewardOnceAndFreesTheAdvertsAgain) 
   velmora.fake->SetAdValid(true);
   engine->RunSeconds(ads->showTimeoutSeconds + ads->rewardGraceSeconds + 0.1);
   EXPECT_EQ(rewards, order.paid);
-  EXPECT_EQ(told, order.told);
+  std::vector<std::string> expectedTold;
+  for (const std::string& key : order.told) expectedTold.push_back(Said(key.c_str()));
+  EXPECT_EQ(told, expectedTold);
   EXPECT_FALSE(ads->IsShowingAd());
   EXPECT_FALSE(ads->HasRewardCallback());
   EXPECT_NE(HeldId(type), "");
@@ -173,7 +179,7 @@ TEST_P(AdManagerEventOrderTest, PaysAVerifiedRewardOnceAndFreesTheAdvertsAgain) 
   const auto warning = FormatText("激励广告type:{0}已不在展示却未报告关闭，按关闭处理", type);
   EXPECT_EQ(Logged(TakeLog(), warning), order.warned);
   // An unpaid show keeps its advert for a late reward; the kind's next show lets it go.
-  EXPECT_EQ(ads->AwaitsLateReward(type), told == std::vector<std::string>{AdManager::MSG_CLOSED_EARLY});
+  EXPECT_EQ(ads->AwaitsLateReward(type), told == std::vector<std::string>{Said(AdManager::MSG_CLOSED_EARLY)});
   EXPECT_TRUE(ads->ShowRewardAd(type, countReward));
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Contains(shown));
   EXPECT_FALSE(ads->AwaitsLateReward(type));
@@ -211,7 +217,7 @@ TEST_F(AdManagerTest, ALateRewardPaysUntilTheKindsNextShowStarts) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(rewards, 1);
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_CLOSED_EARLY)));
 }
 
 // The doubling advert's reward comes after the player, told it was not finished, took the single claim:
@@ -232,7 +238,7 @@ TEST_F(AdManagerTest, ALateDoublingRewardAfterASingleClaimPaysTheOtherHalf) {
   Frames(1);
   EXPECT_EQ(record().lv, doubled.newLevel);
   EXPECT_EQ(record().exp, doubled.newExp);
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY, AdManager::MSG_LATE_REWARD));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_CLOSED_EARLY), Said(AdManager::MSG_LATE_REWARD)));
   // Paid once: a second reward event of the advert pays nothing more.
   velmora::testing::VelmoraFakePlatformBridge::SendRewardEvent(id, true, 1);
   Frames(1);
@@ -255,7 +261,7 @@ TEST_F(AdManagerTest, DuringTheGraceTheMessagesSayTheRewardIsBeingConfirmed) {
   Frames(1);
   EXPECT_TRUE(ads->IsConfirmingReward());
   EXPECT_FALSE(ads->ShowRewardAd(2, countReward));
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_ANOTHER_SHOWING, AdManager::MSG_CONFIRMING));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_ANOTHER_SHOWING), Said(AdManager::MSG_CONFIRMING)));
 }
 
 // One remembered action serves every kind, so a second show while an advert is on screen would hand the
@@ -266,7 +272,7 @@ TEST_F(AdManagerTest, WhileAnAdvertIsOnScreenEveryOtherShowIsRefusedAndItsReward
   ASSERT_TRUE(ads->ShowRewardAd(1, [&] { ++pray; }));
   EXPECT_TRUE(ads->IsShowingAd());
   for (int type : {2, 1}) EXPECT_FALSE(ads->ShowRewardAd(type, [&] { ++doubled; })) << type;
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_ANOTHER_SHOWING, AdManager::MSG_ANOTHER_SHOWING));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_ANOTHER_SHOWING), Said(AdManager::MSG_ANOTHER_SHOWING)));
   Reward(1, true);
   EXPECT_EQ(pray, 1);
   EXPECT_EQ(doubled, 0);
@@ -287,7 +293,7 @@ TEST_F(AdManagerTest, AnAdvertClosedBeforeItsEndPaysNothingSaysSoAfterTheGraceAn
   EXPECT_TRUE(ads->IsShowingAd(3));
   engine->RunSeconds(ads->rewardGraceSeconds + 0.1);
   EXPECT_THAT(TakeLog(), ElementsAre("激励广告type:3 加载成功"));
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_CLOSED_EARLY));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_CLOSED_EARLY)));
   EXPECT_FALSE(ads->HasRewardCallback());
   EXPECT_TRUE(ads->AwaitsLateReward(3));  // kept, undestroyed, for a reward that may still come
   EXPECT_THAT(velmora.fake->DestroyedHandles(), Not(Contains(id)));
@@ -311,7 +317,7 @@ TEST_F(AdManagerTest, EveryShowThatCannotHappenTellsThePlayer) {
   EXPECT_FALSE(ads->ShowRewardAd(5, countReward));
   velmora.fake->SetShowResult(false);
   EXPECT_FALSE(ads->ShowRewardAd(2, countReward));
-  EXPECT_THAT(told, ElementsAre(AdManager::MSG_UNAVAILABLE, AdManager::MSG_UNAVAILABLE));
+  EXPECT_THAT(told, ElementsAre(Said(AdManager::MSG_UNAVAILABLE), Said(AdManager::MSG_UNAVAILABLE)));
 }
 
 TEST_F(AdManagerTest, AShowBeforeTheLayerIsReadyRequestsAndDropsTheAction) {

@@ -9,6 +9,7 @@
 
 #include "game/battle/player_attack.h"
 #include "game/ui/panels/toast_label.h"
+#include "ombrix/core/string_table.h"
 #include "reward_world.h"
 
 namespace dreamweave::testing {
@@ -48,6 +49,13 @@ TEST(SecondToHMSTest, TheBuffTimeReadsTheSameEverywhere) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(QiyuanPanel::BuffTimeText(c.seconds), c.expected);
   }
+}
+
+TEST(SecondToHMSTest, InEnglishTheBuffTimeHasItsOwnOneFormat) {
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  EXPECT_EQ(QiyuanPanel::BuffTimeText(3590.2f), "Pact buff: 00:59:50 left");
+  EXPECT_EQ(QiyuanPanel::BuffTimeText(0), "No pact buff");
+  ombrix::StringTable::Reset();
 }
 
 class PrayBuffTest : public RewardWorld {

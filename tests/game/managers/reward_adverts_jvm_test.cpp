@@ -21,6 +21,7 @@
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/time.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/core/wall_clock.h"
@@ -41,6 +42,9 @@ namespace {
 using ::testing::Contains;
 using velmora::testing::SimControl;
 using velmora::testing::TestEngine;
+
+// What the player reads for a message key.
+std::string Said(const char* key) { return ombrix::StringTable::Get(key); }
 
 class RewardAdvertsJvmTest : public velmora::testing::AndroidTest {
  protected:
@@ -258,7 +262,7 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardVideoClosedEarlyPaysNothingAndSaysSo) {
   TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds);
   EXPECT_EQ(record().prayAdTodayCount, 0);
   EXPECT_EQ(record().prayBuffRemainTime, 0);
-  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY));
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(Said(AdManager::MSG_CLOSED_EARLY)));
 }
 
 TEST_F(RewardAdvertsOnScreenTest, ARewardVideoWatchedToItsEndPaysOnce) {
@@ -288,7 +292,7 @@ TEST_F(RewardAdvertsOnScreenTest, AWatchedAdvertThatReportsItsCloseBeforeItsRewa
   EXPECT_THAT(Toast(), ::testing::HasSubstr("契约buff时长+1小时\n契约buff剩余："));
   TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
   EXPECT_EQ(record().prayAdTodayCount, 1);
-  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(Said(AdManager::MSG_CLOSED_EARLY))));
 }
 
 // The overlay tells the layer that the advert has left the screen: a library that never reports the
@@ -311,7 +315,7 @@ TEST_F(RewardAdvertsOnScreenTest, AnAdvertWhoseCloseIsNeverReportedFreesTheGameO
   TapOn("QiyuanPrayButton");
   TestEngine().RunFrames(3);
   EXPECT_TRUE(AdvertOnScreen()) << "the next advert shows";
-  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_ANOTHER_SHOWING)));
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(Said(AdManager::MSG_ANOTHER_SHOWING))));
 }
 
 // A library that reports the shown advert invalid a moment into its show: the advert is still up, and a
@@ -325,7 +329,7 @@ TEST_F(RewardAdvertsOnScreenTest, AnAdvertReportedInvalidWhileItPlaysStillPays) 
   TapOn(velmora::simulated::SimulatedAdOverlay::kCloseButtonName);
   TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
   EXPECT_EQ(record().prayAdTodayCount, 1);
-  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(Said(AdManager::MSG_CLOSED_EARLY))));
 }
 
 // A player who leaves in the middle of an advert (the window minimised, the phone's home key) comes back
@@ -348,7 +352,7 @@ TEST_F(RewardAdvertsOnScreenTest, TimeBehindTheAppInTheMiddleOfAnAdvertCountsFor
     TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds + 0.5);
     EXPECT_EQ(record().prayAdTodayCount, before + 1);
     EXPECT_FALSE(AdManager::Instance()->IsShowingAd());
-    EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY)));
+    EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(Said(AdManager::MSG_CLOSED_EARLY))));
   }
 }
 
@@ -368,19 +372,19 @@ TEST_F(RewardAdvertsOnScreenTest, ARewardEightSecondsAfterTheCloseStillPaysAndSa
   auto* label = ombrix::GameObject::Find("QiyuanPrayButtonLabel");
   ASSERT_TRUE(label);
   auto* caption = label->GetComponent<ombrix::Text>();
-  EXPECT_EQ(caption->text(), AdManager::LABEL_CONFIRMING);
+  EXPECT_EQ(caption->text(), Said(AdManager::LABEL_CONFIRMING));
   ASSERT_TRUE(ombrix::GameObject::Find("QiyuanPrayButton")->GetComponent<ombrix::Button>()->Press());
   TestEngine().RunFrames(2);
-  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CONFIRMING));
-  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(AdManager::MSG_ANOTHER_SHOWING)));
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(Said(AdManager::MSG_CONFIRMING)));
+  EXPECT_THAT(Toast(), ::testing::Not(::testing::HasSubstr(Said(AdManager::MSG_ANOTHER_SHOWING))));
   TestEngine().RunSeconds(AdManager::Instance()->rewardGraceSeconds);
-  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_CLOSED_EARLY));
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(Said(AdManager::MSG_CLOSED_EARLY)));
   EXPECT_EQ(record().prayAdTodayCount, 0);
   TapOn("PrayButton");  // the press above closed the panel
-  EXPECT_EQ(caption->text(), QiyuanPanel::PRAY_CAPTION);
+  EXPECT_EQ(caption->text(), Said(QiyuanPanel::PRAY_CAPTION));
   TestEngine().RunSeconds(6);
   EXPECT_EQ(record().prayAdTodayCount, 1);
-  EXPECT_THAT(Toast(), ::testing::HasSubstr(AdManager::MSG_LATE_REWARD));
+  EXPECT_THAT(Toast(), ::testing::HasSubstr(Said(AdManager::MSG_LATE_REWARD)));
   EXPECT_GT(record().prayBuffRemainTime, 3590.0f);
 }
 

@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include "game/ui/panels/toast_label.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
+#include "ombrix/core/string_table.h"
 #include "scenes/game_scene_world.h"
 
 namespace dreamweave::testing {
@@ -39,6 +41,52 @@ TEST_F(RewardFeaturesTest, TheOfflinePopupShowsOnReturnAndDoublesThroughTheAdver
   EXPECT_FALSE(Shown("OffLinePanel"));
   EXPECT_EQ(FileRecord().lv, expected.newLevel);
   EXPECT_EQ(FileRecord().exp, expected.newExp);
+}
+
+class RewardFeaturesLanguageTest : public RewardFeaturesTest {
+ protected:
+  void TearDown() override {
+    ombrix::StringTable::Reset();
+    RewardFeaturesTest::TearDown();
+  }
+  std::string TextOf(const std::string& name) {
+    auto* object = ombrix::GameObject::Find(name);
+    return object ? object->GetComponent<ombrix::Text>()->text() : "<none>";
+  }
+};
+
+// The popup's and the panel's texts with values follow a change of language at once, not a frame
+// later, and a count in English groups its thousands.
+TEST_F(RewardFeaturesLanguageTest, TheOpenPopupAndThePrayPanelFollowAChangeOfLanguage) {
+  BootGame(PlayedRecord(Now() - 30 * 3600, 60));  // away past the 8 hours that earn
+  ASSERT_TRUE(Shown("OffLinePanel"));
+  EXPECT_EQ(TextOf("OfflineExpText"), "离线期间获得经验：14143");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  EXPECT_EQ(TextOf("OffLinePanelTitle"), "Offline Rewards");
+  EXPECT_EQ(TextOf("OfflineAwayText"), "You were away for 1 day 6 hours");
+  EXPECT_EQ(TextOf("OfflineInfo"), "Rewards count up to 8 hours");
+  EXPECT_EQ(TextOf("OfflineExpText"), "EXP earned: 14,143");
+  EXPECT_EQ(TextOf("OfflineDoubleText"), "Watch an ad for double: 28,286");
+  EXPECT_EQ(TextOf("OfflineClaimButtonLabel"), "Claim");
+  EXPECT_EQ(TextOf("OfflineDoubleButtonLabel"), "Claim x2");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("zh"));
+  EXPECT_EQ(TextOf("OfflineAwayText"), "你离开了1天6小时");
+  EXPECT_EQ(TextOf("OfflineExpText"), "离线期间获得经验：14143");
+  EXPECT_EQ(TextOf("OfflineDoubleButtonLabel"), "双倍领取");
+
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  Click("OfflineClaimButton");
+  EXPECT_THAT(ToastLabel::Current()->messages(),
+              ::testing::Contains("Offline rewards: away 1 day 6 hours, EXP +14,143"));
+  Click("PrayButton");
+  EXPECT_EQ(TextOf("QiyuanRemainCount"), "Pacts left today: 10/10");
+  EXPECT_EQ(TextOf("QiyuanBuffTime"), "No pact buff");
+  EXPECT_EQ(TextOf("QiyuanPrayButtonLabel"), "Watch ad: Pact");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("zh"));
+  EXPECT_EQ(TextOf("QiyuanRemainCount"), "今日剩余契约次数：10/10");
+  EXPECT_EQ(TextOf("QiyuanBuffTime"), "当前无祈愿buff");
+  EXPECT_EQ(TextOf("QiyuanPrayButtonLabel"), "看广告得契约");
+  EXPECT_EQ(TextOf("QiyuanPanelTitle"), "契约");
 }
 
 TEST_F(RewardFeaturesTest, ClosingTheOfflinePopupClaimsOnce) {
