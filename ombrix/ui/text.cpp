@@ -105,7 +105,19 @@ int Text::ResolvedFontSize(Vector2 rectSize) const {
 }
 
 bool Text::Overflows(Vector2 rectSize) const {
-  return !text_.empty() && !Fits(ResolvedFontSize(rectSize), rectSize.x, rectSize.y);
+  if (text_.empty()) return false;
+  const int size = ResolvedFontSize(rectSize);
+  const TextBlock& laid = CachedLayout(size, horizontal_ == HorizontalWrapMode::Wrap ? std::max(rectSize.x, 0.001f) : 0.f);
+  if (laid.width > rectSize.x + 0.01f) return true;
+  const std::size_t lines = laid.lines.size();
+  if (vertical_ == VerticalWrapMode::Truncate) return DrawnLayout(rectSize).lines.size() < lines;
+  if (lines == 0) return false;
+  // Lines drawn past the rect: what counts is the letters, about nine tenths of the size high at the
+  // middle of each line, not the spacing above and below them, which may pass the rect unseen.
+  const float line = laid.lineHeight, letters = 0.9f * float(size);
+  const bool middle = static_cast<int>(alignment_) / 3 == 1;
+  const float reach = middle ? line * float(lines - 1) + letters : line * float(lines) - (line - letters) / 2;
+  return reach > rectSize.y + 0.01f;
 }
 
 const TextBlock& Text::DrawnLayout(Vector2 rectSize) const {

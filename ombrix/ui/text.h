@@ -66,7 +66,8 @@ class OMBRIX_API Text : public Graphic, public ILayoutElement {
   // tree) spares the climb to the canvas that finding it takes.
   int ResolvedFontSize(Vector2 rectSize) const;
   const TextBlock& DrawnLayout(Vector2 rectSize) const;
-  // The text at its resolved size is wider or taller than the rect: it spills out or loses lines.
+  // The text at its resolved size does not fit the rect: wider than it, lines cut off (Truncate), or
+  // letters drawn past it (Overflow; the spacing around a line's letters may pass the rect).
   bool Overflows() const { return Overflows(RectSize()); }
   bool Overflows(Vector2 rectSize) const;
 

@@ -117,6 +117,15 @@ TEST_F(TextTest, OverflowsWhenTheTextAtItsDrawnSizeIsWiderOrTallerThanItsRect) {
   Text* narrow = Label({0, 0, 10, 50}, "信", 20);  // a character wider than the line stays whole
   EXPECT_TRUE(narrow->Overflows());
   EXPECT_FALSE(narrow->Overflows({20, 24}));
+
+  // A line in a box lower than its line (24) but as high as its letters (18, centred in the line):
+  // drawn past the box only by the space below them, unless truncation drops the line.
+  Text* low = Label({0, 0, 100, 21}, "aaaa", 20);
+  low->set_verticalOverflow(VerticalWrapMode::Overflow);
+  EXPECT_FALSE(low->Overflows());
+  EXPECT_TRUE(low->Overflows({100, 19}));
+  low->set_verticalOverflow(VerticalWrapMode::Truncate);
+  EXPECT_TRUE(low->Overflows());
 }
 
 TEST_F(TextTest, LayoutsAreCachedUntilTextOrMeasurerChange) {
