@@ -362,7 +362,11 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
   GameObject* words = CreateUiObject("AdBannerWords", banner.root);
   PlaceAt(words, {0, 0.5f}, {450, 0}, {400, 120});
   Words("AdBannerTitle", words, TextKey("simad.title"), 44, kCentre, {0, 22}, {400, 60}, kWhite, true);
-  Words("AdBannerSlogan", words, TextKey("simad.slogan"), 30, kCentre, {0, -28}, {400, 44}, kSoft);
+  // A longer slogan (English) shrinks to the strip's words rather than run under the moon.
+  Text* slogan = Words("AdBannerSlogan", words, TextKey("simad.slogan"), 30, kCentre, {0, -28}, {400, 44}, kSoft);
+  slogan->set_resizeTextForBestFit(true);
+  slogan->set_resizeTextMinSize(20);
+  slogan->set_resizeTextMaxSize(30);
   Image* cta = Shape("AdBannerAction", banner.root, {1, 0.5f}, {-140, 0}, {220, 90}, kMark,
                      Image::Shape::RoundedRectangle, 45);
   Words("AdBannerActionText", cta->gameObject(), TextKey("simad.install"), 36, kCentre, {0, 0}, {220, 90}, kInk, true);
