@@ -63,7 +63,7 @@ TEST_F(RewardFeaturesLanguageTest, TheOpenPopupAndThePrayPanelFollowAChangeOfLan
   EXPECT_EQ(TextOf("OfflineExpText"), "离线期间获得经验：14143");
   ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
   EXPECT_EQ(TextOf("OffLinePanelTitle"), "Offline Rewards");
-  EXPECT_EQ(TextOf("OfflineAwayText"), "You were away for 1 day 6 hours");
+  EXPECT_EQ(TextOf("OfflineAwayText"), "Away for 1 day 6 hours");
   EXPECT_EQ(TextOf("OfflineInfo"), "Rewards count up to 8 hours");
   EXPECT_EQ(TextOf("OfflineExpText"), "EXP earned: 14,143");
   EXPECT_EQ(TextOf("OfflineDoubleText"), "Watch an ad for double: 28,286");
@@ -77,7 +77,7 @@ TEST_F(RewardFeaturesLanguageTest, TheOpenPopupAndThePrayPanelFollowAChangeOfLan
   ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
   Click("OfflineClaimButton");
   EXPECT_THAT(ToastLabel::Current()->messages(),
-              ::testing::Contains("Offline rewards: away 1 day 6 hours, EXP +14,143"));
+              ::testing::Contains("Offline: +14,143 EXP for 1 day 6 hours"));
   Click("PrayButton");
   EXPECT_EQ(TextOf("QiyuanRemainCount"), "Pacts left today: 10/10");
   EXPECT_EQ(TextOf("QiyuanBuffTime"), "No pact buff");
