@@ -17,6 +17,7 @@
 #include "ombrix/core/engine.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/random.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/time.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
@@ -124,14 +125,37 @@ void PlayerAttack::Update() {
   if (autoTime) ShowAutoTime(b > 0 ? SaturatingToInt64(std::ceil(b)) : 0);
 }
 
+std::string PlayerAttack::AutoTimeText(std::int64_t seconds) {
+  return FormatText(ombrix::StringTable::Get("battle.auto_attack_time"), seconds);
+}
+
 // The label is refreshed every living frame, but its text is formatted again only when the seconds
 // change: formatting it every frame was a string built and freed each frame for the same text.
 void PlayerAttack::ShowAutoTime(std::int64_t seconds) {
   if (!_autoTimeShown || *_autoTimeShown != seconds) {
-    _autoTimeText = FormatText("自动攻击时间：{0}秒", seconds);
+    _autoTimeText = AutoTimeText(seconds);
     _autoTimeShown = seconds;
   }
   if (autoTime->text() != _autoTimeText) autoTime->set_text(_autoTimeText);
+}
+
+void PlayerAttack::Awake() {
+  // A new language is written at once, also while dead, when the frames leave the label alone.
+  if (!_languageListener)
+    _languageListener = ombrix::StringTable::AddListener([this] {
+      const std::int64_t seconds = _autoTimeShown.value_or(0);
+      _autoTimeShown.reset();
+      if (autoTime) ShowAutoTime(seconds);
+    });
+}
+
+PlayerAttack::~PlayerAttack() { StopListening(); }
+
+void PlayerAttack::OnDestroy() { StopListening(); }
+
+void PlayerAttack::StopListening() {
+  if (_languageListener) ombrix::StringTable::RemoveListener(_languageListener);
+  _languageListener = 0;
 }
 
 void PlayerAttack::Attack() {

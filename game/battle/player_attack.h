@@ -24,6 +24,7 @@ class PlayerStatu;
 
 class PlayerAttack : public ombrix::Component {
  public:
+  ~PlayerAttack() override;
   // Fields in the scene's order; optional references may stay null.
   ombrix::Animator* playerAnimator = nullptr;
   std::string attackAnimParam = "Attack";
@@ -57,9 +58,13 @@ class PlayerAttack : public ombrix::Component {
 
   std::int64_t GetCurrentAtk() const;
   float GetCurrentCritRate() const;
+  // The automatic-attack label's text in the current language ("自动攻击时间：12秒").
+  static std::string AutoTimeText(std::int64_t seconds);
 
  protected:
+  void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void PlayerDie();
@@ -71,9 +76,11 @@ class PlayerAttack : public ombrix::Component {
   void SetHealth(std::int64_t value);
   void HideReviveBar();
   void ShowAutoTime(std::int64_t seconds);
+  void StopListening();
 
   std::optional<std::int64_t> _autoTimeShown;  // the seconds _autoTimeText was formatted for
   std::string _autoTimeText;
+  int _languageListener = 0;  // writes the label again after a change of language
 };
 
 }  // namespace dreamweave

@@ -6,6 +6,7 @@
 #include "game/format/text_format.h"
 #include "game/managers/save_manager.h"
 #include "ombrix/core/random.h"
+#include "ombrix/core/string_table.h"
 
 namespace dreamweave {
 namespace {
@@ -52,7 +53,8 @@ bool DreamOrnamentManager::DoUpgrade(OrnamentType type, std::string& tipMsg) {
   tipMsg.clear();
   auto* save = SaveManager::Inst();
   if (!save || !CanUpgrade(type)) {
-    tipMsg = (!save || save->saveData().dreamCoin <= 0) ? "梦币不足！" : "已达到最高等级！";
+    tipMsg = ombrix::StringTable::Get((!save || save->saveData().dreamCoin <= 0) ? "ornament.no_coins"
+                                                                                  : "ornament.at_top_level");
     return false;
   }
   SaveData& record = save->saveData();
@@ -61,13 +63,13 @@ bool DreamOrnamentManager::DoUpgrade(OrnamentType type, std::string& tipMsg) {
   // The roll is drawn only where it can fail, so the random sequence is untouched below level 20.
   if (lv < SAFE_LEVEL || ombrix::Random::value() < SUCCESS_RATE) {
     SetLevel(type, lv + 1);
-    tipMsg = "强化成功！";
+    tipMsg = ombrix::StringTable::Get("ornament.upgrade_succeeded");
     save->Save();
     return true;
   }
   const int drop = ombrix::Random::Range(MIN_DROP, MAX_DROP + 1);
   SetLevel(type, lv - drop);
-  tipMsg = FormatText("强化失败！等级下降{0}级", drop);
+  tipMsg = FormatText(ombrix::StringTable::GetPlural("ornament.upgrade_failed", drop), drop);
   save->Save();
   return false;
 }

@@ -28,7 +28,8 @@ class DreamOrnamentManager : public ombrix::Component {
   std::int32_t GetLevel(OrnamentType type) const;
   // There is a coin to spend and the ornament is below the top level.
   bool CanUpgrade(OrnamentType type) const;
-  // One attempt; true on success. tipMsg gets the message to show. Writes the file unless refused.
+  // One attempt; true on success. tipMsg gets the message to show, in the player's language. Writes the
+  // file unless refused.
   bool DoUpgrade(OrnamentType type, std::string& tipMsg);
 
  protected:

@@ -17,6 +17,7 @@
 #include "game/ui/panels/toast_label.h"
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 
 namespace dreamweave {
 
@@ -27,8 +28,9 @@ void GameManager::Start() {
 }
 
 std::string GameManager::LevelUpMessage(std::int32_t newLevel, std::int32_t levelUpCount) {
-  if (levelUpCount > 1) return FormatText("升级了！当前等级：{0}（连升{1}级）", newLevel, levelUpCount);
-  return FormatText("升级了！当前等级：{0}", newLevel);
+  if (levelUpCount > 1)
+    return FormatText(ombrix::StringTable::GetPlural("battle.level_up_several", levelUpCount), newLevel, levelUpCount);
+  return FormatText(ombrix::StringTable::Get("battle.level_up"), newLevel);
 }
 
 void GameManager::OnDestroy() {

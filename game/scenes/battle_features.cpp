@@ -86,6 +86,18 @@ GameObject* MakeHitEffect(GameObject* parent) {
   return root;
 }
 
+// A button's caption shrinks, down to minSize, where a language's words are wider than the button less
+// a margin at each side; one that fits keeps its size.
+void ShrinkCaptionToFit(ombrix::Button* button, int minSize) {
+  constexpr float kMargin = 12;
+  auto* caption = button->gameObject()->GetComponentInChildren<ombrix::Text>(/*includeInactive=*/true);
+  const Vector2 box = caption->rectTransform()->sizeDelta();
+  caption->rectTransform()->set_sizeDelta({box.x - 2 * kMargin, box.y});
+  caption->set_resizeTextMaxSize(caption->fontSize());
+  caption->set_resizeTextMinSize(minSize);
+  caption->set_resizeTextForBestFit(true);
+}
+
 Vector2 AnchoredAt(GameObject* object) { return object->GetComponent<ombrix::RectTransform>()->anchoredPosition(); }
 
 void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
@@ -120,10 +132,12 @@ void AddPlayer(const BattleHud& hud, BattleFeatures& out) {
   fill->rectTransform()->Stretch(4, 4, 4, 4);
   fill->set_type(Image::Type::Filled);
   // While dead the player learns what the death bought.
-  Label("ReviveText", back->gameObject(), "复活中…攻击+1，生命上限+1", kSmallestText, kCentre, {0, 46}, {520, 48}, kWarm);
+  Label("ReviveText", back->gameObject(), TextKey("battle.reviving"), kSmallestText, kCentre, {0, 46}, {520, 48}, kWarm);
   attack->reviveSliderParent = back;
   attack->reviveSlider = fill;
-  attack->autoTime = Label("AutoTimeText", hud.canvas, "自动攻击时间：0秒", 36, kCentre, {at.x, at.y - 290}, {480, 54}, kWarm);
+  // The component writes the seconds, in the language of the moment.
+  attack->autoTime =
+      Label("AutoTimeText", hud.canvas, PlayerAttack::AutoTimeText(0), 36, kCentre, {at.x, at.y - 290}, {480, 54}, kWarm);
   out.playerAttack = attack;
 }
 
@@ -185,42 +199,36 @@ void BuildFirstMinuteHint(GameObject* canvas) {
   auto* hint = holder->AddComponent<FirstMinuteHint>();
   hint->group = holder->AddComponent<ombrix::CanvasGroup>();
   hint->group->blocksRaycasts = false;
-  ombrix::Text* text = Label("FirstMinuteHintText", holder, "点击屏幕攻击", 64, kCentre, {0, 0}, {900, 110}, kWarm,
-                             ombrix::TextAnchor::MiddleCenter, true);
+  ombrix::Text* text = Label("FirstMinuteHintText", holder, TextKey("battle.tap_hint"), 64, kCentre, {0, 0}, {900, 110},
+                             kWarm, ombrix::TextAnchor::MiddleCenter, true);
   auto* outline = text->gameObject()->AddComponent<ombrix::Outline>();
   outline->effectColor = {0.05f, 0.04f, 0.08f, 0.9f};
   outline->effectDistance = 3;
 }
 
 void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
-  Card screen = MakeCard("DreamWeavePanel", canvas, "织梦", {940, 900}, "DreamWeaveCloseButton", nullptr);
+  Card screen =
+      MakeCard("DreamWeavePanel", canvas, TextKey("weave.title"), {940, 900}, "DreamWeaveCloseButton", nullptr);
   auto* panel = screen.root->AddComponent<DreamWeavePanel>();
   panel->secondPanel = screen.root;
-  Label("DreamWeaveInfo", screen.card, "织梦会重置等级、阶段与死亡次数，\n换取梦币用于强化梦饰。\n等级达到50级才可织梦。", 40,
-        kCentre, {0, 110}, {820, 260}, kText);
-  ombrix::Text* level = Label("DreamWeaveLevel", screen.card, "", 44, kCentre, {0, -80}, {820, 70}, kWarm);
+  Label("DreamWeaveInfo", screen.card, TextKey("weave.info"), 40, kCentre, {0, 110}, {820, 260}, kText);
+  panel->txtLevel = Label("DreamWeaveLevel", screen.card, "", 44, kCentre, {0, -80}, {820, 70}, kWarm);
 
   // The confirmation popup, over the screen's card.
-  Card popup = MakeCard("DreamWeaveConfirmPopup", screen.root, "确认织梦", {820, 620}, "DreamWeaveCancelButton",
-                        [panel] { panel->OnCancelDreamWeave(); }, "取消");
-  ombrix::Text* reward = Label("DreamWeaveReward", popup.card, "", 42, kCentre, {0, 40}, {720, 160}, kText);
-  panel->btn = MakeButton("DreamWeaveConfirmButton", popup.card, "确认", {0.5f, 0}, {0, 110}, {320, 110},
-                          [panel] { panel->OnConfirmDreamWeave(); });
+  Card popup = MakeCard("DreamWeaveConfirmPopup", screen.root, TextKey("weave.confirm_title"), {820, 620},
+                        "DreamWeaveCancelButton", [panel] { panel->OnCancelDreamWeave(); }, TextKey("common.cancel"));
+  panel->txtReward = Label("DreamWeaveReward", popup.card, "", 42, kCentre, {0, 40}, {720, 160}, kText);
+  panel->btn = MakeButton("DreamWeaveConfirmButton", popup.card, TextKey("common.confirm"), {0.5f, 0}, {0, 110},
+                          {320, 110}, [panel] { panel->OnConfirmDreamWeave(); });
   panel->dreamWeaveConfirmPopup = popup.root;
 
-  auto usedLevelText = [panel, level, reward] {
-    const std::int32_t used = panel->GetDreamWeaveUseLevel();
-    level->set_text(FormatText("当前等级：{0}", used));
-    reward->set_text(used >= DreamWeavePanel::MIN_WEAVE_LEVEL
-                         ? FormatText("使用等级 {0}，获得梦币 {1}", used, DreamWeavePanel::CoinsForLevel(used))
-                         : std::string("等级不足50级，无法织梦"));
-  };
-  auto openConfirm = [panel, usedLevelText] {
-    usedLevelText();
+  auto openConfirm = [panel] {
+    panel->RefreshTexts();
     panel->OnClickDreamWeaveBtn();
   };
   ombrix::Button* start =
-      MakeButton("DreamWeaveStartButton", screen.card, "织梦", {0.5f, 0}, {0, 120}, {360, 120}, openConfirm);
+      MakeButton("DreamWeaveStartButton", screen.card, TextKey("weave.start_button"), {0.5f, 0}, {0, 120}, {360, 120},
+                 openConfirm);
   // Below level 50 the button is grey and a press only says why; the level may have risen while the
   // screen was open (automatic attacks go on), so a press looks again.
   start->onRefusedClick.AddListener([panel, start, openConfirm] {
@@ -230,8 +238,8 @@ void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
     else ToastLabel::Post(why);
   });
   panel->btn->onRefusedClick.AddListener([panel] { ToastLabel::Post(panel->WhyNotWeave()); });
-  auto refresh = [panel, start, usedLevelText] {
-    usedLevelText();
+  auto refresh = [panel, start] {
+    panel->RefreshTexts();
     start->set_interactable(panel->WhyNotWeave().empty());
   };
   GameObject* root = screen.root;
@@ -239,59 +247,67 @@ void BuildDreamWeave(GameObject* canvas, BattleFeatures& out) {
     root->SetActive(false);
   });
   out.dreamWeavePanel = panel;
-  out.featureOpeners.push_back({"DreamWeaveButton", "织梦", [root, refresh] {
+  out.featureOpeners.push_back({"DreamWeaveButton", TextKey("battle.weave_button"), [root, refresh] {
                                   refresh();
                                   root->SetActive(true);
                                 }});
 }
 
 void BuildOrnaments(GameObject* canvas, BattleFeatures& out) {
-  Card card = MakeCard("DreamOrnamentPanel", canvas, "梦饰", {940, 1200}, "DreamOrnamentCloseButton", nullptr);
+  Card card = MakeCard("DreamOrnamentPanel", canvas, TextKey("ornament.title"), {940, 1200}, "DreamOrnamentCloseButton",
+                       nullptr);
   auto* panel = card.root->AddComponent<DreamOrnamentPanel>();
   card.card->FindChild("DreamOrnamentCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
     panel->ClosePanel_OnClick();
   });
-  panel->txtDreamCoin = Label("DreamCoinText", card.card, "梦币：0", 46, {0.5f, 1}, {0, -180}, {800, 70}, kWarm);
-  Label("DreamOrnamentCost", card.card, "每次强化消耗1梦币", 36, {0.5f, 1}, {0, -245}, {800, 56}, kMuted);
+  // The panel writes the coins and levels, in the language of the moment.
+  panel->txtDreamCoin = Label("DreamCoinText", card.card, FormatText(ombrix::StringTable::Get("ornament.coins"), 0), 46,
+                              {0.5f, 1}, {0, -180}, {800, 70}, kWarm);
+  Label("DreamOrnamentCost", card.card, TextKey("ornament.cost"), 36, {0.5f, 1}, {0, -245}, {800, 56}, kMuted);
   struct Row {
     const char* key;
-    const char* name;
-    const char* effect;
+    const char* nameKey;
+    const char* effectKey;
     ombrix::Text** level;
     ombrix::Text** risk;
     ombrix::Button** button;
     void (DreamOrnamentPanel::*click)();
   } rows[] = {
-      {"Atk", "攻击饰品", "攻击 +2%/级", &panel->txtAtkLv, &panel->txtAtkRisk, &panel->btnAtkUpgrade,
-       &DreamOrnamentPanel::OnClickUpgradeAtk},
-      {"SelfDmg", "自伤饰品", "生命上限 -1%/级", &panel->txtSelfDmgLv, &panel->txtSelfDmgRisk, &panel->btnSelfDmgUpgrade,
-       &DreamOrnamentPanel::OnClickUpgradeSelfDmg},
-      {"Crit", "暴击饰品", "暴击率 +1%/级", &panel->txtCritLv, &panel->txtCritRisk, &panel->btnCritUpgrade,
-       &DreamOrnamentPanel::OnClickUpgradeCrit},
+      {"Atk", "ornament.attack_name", "ornament.attack_effect", &panel->txtAtkLv, &panel->txtAtkRisk,
+       &panel->btnAtkUpgrade, &DreamOrnamentPanel::OnClickUpgradeAtk},
+      {"SelfDmg", "ornament.self_damage_name", "ornament.self_damage_effect", &panel->txtSelfDmgLv,
+       &panel->txtSelfDmgRisk, &panel->btnSelfDmgUpgrade, &DreamOrnamentPanel::OnClickUpgradeSelfDmg},
+      {"Crit", "ornament.crit_name", "ornament.crit_effect", &panel->txtCritLv, &panel->txtCritRisk,
+       &panel->btnCritUpgrade, &DreamOrnamentPanel::OnClickUpgradeCrit},
   };
   float y = 200;
   for (const Row& row : rows) {
     const std::string key = row.key;
     GameObject* line = Box(key + "Row", card.card, kCentre, {0, y}, {840, 200}, {0.16f, 0.2f, 0.26f, 1})->gameObject();
-    Label(key + "Name", line, row.name, 44, {0, 0.5f}, {250, 55}, {440, 60}, kText, ombrix::TextAnchor::MiddleLeft, true);
-    Label(key + "Effect", line, row.effect, 36, {0, 0.5f}, {250, 0}, {440, 50}, kMuted, ombrix::TextAnchor::MiddleLeft);
+    Label(key + "Name", line, TextKey(row.nameKey), 44, {0, 0.5f}, {250, 55}, {440, 60}, kText,
+          ombrix::TextAnchor::MiddleLeft, true);
+    Label(key + "Effect", line, TextKey(row.effectKey), 36, {0, 0.5f}, {250, 0}, {440, 50}, kMuted,
+          ombrix::TextAnchor::MiddleLeft);
     *row.risk = Label(key + "Risk", line, "", 36, {0, 0.5f}, {250, -55}, {440, 50}, kWarm, ombrix::TextAnchor::MiddleLeft);
-    *row.level = Label(key + "LvText", line, "等级：0", 40, kCentre, {100, 0}, {200, 60});
+    *row.level =
+        Label(key + "LvText", line, FormatText(ombrix::StringTable::Get("ornament.level"), 0), 40, kCentre, {100, 0}, {200, 60});
     auto click = row.click;
     // Without coins (or at the top level) the button is grey; a press still answers with the reason.
-    *row.button = MakeButton(key + "UpgradeButton", line, "强化", {1, 0.5f}, {-110, 0}, {180, 100},
-                             [panel, click] { (panel->*click)(); });
+    *row.button = MakeButton(key + "UpgradeButton", line, TextKey("ornament.upgrade_button"), {1, 0.5f}, {-110, 0},
+                             {180, 100}, [panel, click] { (panel->*click)(); });
+    ShrinkCaptionToFit(*row.button, kSmallestText - 8);
     (*row.button)->onRefusedClick.AddListener([panel, click] { (panel->*click)(); });
     y -= 220;
   }
   panel->txtTip = Label("DreamOrnamentTip", card.card, "", 44, {0.5f, 0}, {0, 100}, {820, 70}, kWarm,
                         ombrix::TextAnchor::MiddleCenter, true);
   out.dreamOrnamentPanel = panel;
-  out.featureOpeners.push_back({"DreamOrnamentButton", "梦饰", [panel] { panel->Open_OnClick(); }});
+  out.featureOpeners.push_back(
+      {"DreamOrnamentButton", TextKey("battle.ornament_button"), [panel] { panel->Open_OnClick(); }});
 }
 
 void BuildGiftCode(GameObject* canvas, BattleFeatures& out) {
-  Card card = MakeCard("GGPanel", canvas, "彩蛋口令", {940, 760}, "GGCloseButton", nullptr);
+  Card card = MakeCard("GGPanel", canvas, TextKey("gift.title"), {940, 760}, "GGCloseButton", nullptr);
   auto* panel = card.root->AddComponent<GGPanel>();
   card.card->FindChild("GGCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
     panel->Close_OnClick();
@@ -303,18 +319,18 @@ void BuildGiftCode(GameObject* canvas, BattleFeatures& out) {
   field->set_targetGraphic(fieldFace);
   field->set_textComponent(Label("GiftCodeText", fieldFace->gameObject(), "", 48, kCentre, {0, 0}, {700, 100}, kText,
                                  ombrix::TextAnchor::MiddleLeft));
-  field->set_placeholder(Label("GiftCodePlaceholder", fieldFace->gameObject(), "请输入口令", 44, kCentre, {0, 0},
-                               {700, 100}, kMuted, ombrix::TextAnchor::MiddleLeft));
+  field->set_placeholder(Label("GiftCodePlaceholder", fieldFace->gameObject(), TextKey("gift.placeholder"), 44, kCentre,
+                               {0, 0}, {700, 100}, kMuted, ombrix::TextAnchor::MiddleLeft));
   panel->inputField = field;
-  panel->btn = MakeButton("GiftCodeSubmitButton", card.card, "兑换", {0.5f, 0}, {0, 130}, {320, 110},
-                          [panel] { panel->OnSubmitClick(); })->gameObject();
-  panel->hasObj = Label("GiftCodeRedeemed", card.card, "口令已兑换：杀怪经验+20%", 44, kCentre, {0, 60}, {820, 120}, kWarm)
-                      ->gameObject();
+  panel->btn = MakeButton("GiftCodeSubmitButton", card.card, TextKey("gift.redeem_button"), {0.5f, 0}, {0, 130},
+                          {320, 110}, [panel] { panel->OnSubmitClick(); })->gameObject();
+  panel->hasObj =
+      Label("GiftCodeRedeemed", card.card, TextKey("gift.redeemed"), 44, kCentre, {0, 60}, {820, 120}, kWarm)->gameObject();
   // Under the field (or the redeemed notice), above the button: the answer where the player looks.
   panel->txtReason = Label("GiftCodeReason", card.card, "", 40, kCentre, {0, -95}, {820, 80}, kWarm,
                            ombrix::TextAnchor::MiddleCenter, true);
   out.ggPanel = panel;
-  out.featureOpeners.push_back({"GiftCodeButton", "彩蛋\n口令", [panel] { panel->Open_OnClick(); }});
+  out.featureOpeners.push_back({"GiftCodeButton", TextKey("battle.gift_button"), [panel] { panel->Open_OnClick(); }});
 }
 
 // One volume row: its name, a slider with - and + steps of 10 %, and the value in percent.
@@ -380,7 +396,8 @@ void BuildSettings(GameObject* canvas, BattleFeatures& out) {
   panel->effectsValue = effects.value;
   panel->muteCaption = mute->gameObject()->GetComponentInChildren<ombrix::Text>(/*includeInactive=*/true);
   out.settingPanel = panel;
-  out.featureOpeners.push_back({"SettingButton", "设置", [panel] { panel->Open_OnClick(); }});
+  out.featureOpeners.push_back(
+      {"SettingButton", TextKey("battle.settings_button"), [panel] { panel->Open_OnClick(); }});
 }
 
 // Under the top card, over the combat rule's line, the battle and its cards: it stays while progress
@@ -418,7 +435,9 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
   for (std::size_t i = 0; i < features.featureOpeners.size(); ++i) {
     if (i == 2) features.praySlot = ombrix::CreateUiObject("PraySlot", hud.featureBar);
     const auto& opener = features.featureOpeners[i];
-    MakeButton(opener.name, hud.featureBar, opener.caption, kCentre, {0, 0}, {170, 170}, opener.open, kAccent, 52);
+    ShrinkCaptionToFit(
+        MakeButton(opener.name, hud.featureBar, opener.caption, kCentre, {0, 0}, {170, 170}, opener.open, kAccent, 52),
+        kSmallestText);
   }
   features.rewards = AddRewardFeatures(canvas, features.praySlot);
   BuildSaveProblemNotice(canvas);

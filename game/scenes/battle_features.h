@@ -12,6 +12,7 @@
 #include "game/scenes/reward_features.h"
 #include "game/ui/battle_hud.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/ui/localized_text.h"
 
 namespace dreamweave {
 
@@ -38,9 +39,11 @@ struct BattleFeatures {
   ombrix::GameObject* praySlot = nullptr;  // the feature row's free place for the pray button
   RewardFeatures rewards;                   // the advert managers, the offline popup and the pray panel
 
-  // The feature row's buttons in order: object name, caption, what opening does.
+  // The feature row's buttons in order: object name, caption (a table key's, following the language),
+  // what opening does.
   struct Opener {
-    std::string name, caption;
+    std::string name;
+    ombrix::Caption caption;
     std::function<void()> open;
   };
   std::vector<Opener> featureOpeners;

@@ -2,9 +2,11 @@
 #include "game/ui/battle_hud.h"
 
 #include "game/battle/enemy_look.h"
+#include "game/format/text_format.h"
 #include "game/ui/hp_pre_show.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_manager.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/event_system.h"
 #include "ombrix/ui/graphic.h"
@@ -20,6 +22,7 @@ using ombrix::Color;
 using ombrix::GameObject;
 using ombrix::Image;
 using ombrix::RectTransform;
+using ombrix::StringTable;
 using ombrix::Text;
 using ombrix::TextAnchor;
 using ombrix::Vector2;
@@ -121,19 +124,20 @@ void BuildTopCard(GameObject* root, UIManager* ui) {
   auto* card = Box("TopCard", root, {0.5f, 1}, {0, -28}, {1032, 270}, kPanel, Image::Shape::RoundedRectangle, 36);
   card->GetComponent<RectTransform>()->set_pivot({0.5f, 1});
   GameObject* c = card->gameObject();
-  ui->enemyTopLevel = ui_kit::Label("EnemyTopLevel", c, "阶段：1", 64, {0.5f, 1}, {0, -72}, {900, 90}, kAccent,
-                                     TextAnchor::MiddleCenter, true);
-  ui->playerLv = ui_kit::Label("PlayerLv", c, "等级：1", 40, {0, 1}, {48, -190}, {280, 60}, {1, 1, 1, 1},
-                                TextAnchor::MiddleLeft, true);
+  // The manager writes these with values and rewrites them in a new language: plain texts, no keys.
+  ui->enemyTopLevel = ui_kit::Label("EnemyTopLevel", c, FormatText(StringTable::Get("battle.stage"), 1), 64, {0.5f, 1},
+                                     {0, -72}, {900, 90}, kAccent, TextAnchor::MiddleCenter, true);
+  ui->playerLv = ui_kit::Label("PlayerLv", c, FormatText(StringTable::Get("battle.level"), 1), 40, {0, 1}, {48, -190},
+                                {280, 60}, {1, 1, 1, 1}, TextAnchor::MiddleLeft, true);
   Place(ui->playerLv->gameObject(), {0, 1}, {48, -190}, {280, 60}, {0, 0.5f});  // left edge on the point
   Bar exp = MakeBar(c, "ExpBar", {0, 0}, {640, 50}, kGold, kSmallestText);
   Place(exp.fill->gameObject()->parent(), {1, 1}, {-48, -190}, {640, 50}, {1, 0.5f});
-  exp.numbers->set_text("经验");
+  exp.numbers->set_text(StringTable::Get("battle.exp_caption"));
   ui->expImgSlider = exp.fill;
   ui->expText = exp.numbers;
 
   // The game's one rule a new player cannot guess: attacking hurts, and dying makes stronger.
-  ui_kit::Label("RuleHint", root, "每次攻击消耗1点生命，阵亡后攻击和生命上限各+1", kSmallestText, {0.5f, 1}, {0, -340},
+  ui_kit::Label("RuleHint", root, ombrix::TextKey("battle.rule_hint"), kSmallestText, {0.5f, 1}, {0, -340},
                 {1000, 56}, ui_kit::kMuted);
 }
 

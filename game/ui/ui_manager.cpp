@@ -6,6 +6,7 @@
 #include "game/managers/game_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/ui/hp_pre_show.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/text.h"
@@ -26,8 +27,13 @@ void UIManager::UpdateEnemyHp(float maxHp, float nowHp) {
   if (enemyHpText)
     enemyHpText->set_text(FormatNumberToScientific(static_cast<double>(nowHp)) + " / " +
                           FormatNumberToScientific(static_cast<double>(maxHp)));
+  ShowStage();
+}
+
+void UIManager::ShowStage() {
   auto* save = SaveManager::Inst();
-  if (enemyTopLevel && save) enemyTopLevel->set_text("阶段：" + std::to_string(save->saveData().enemyLevel));
+  if (enemyTopLevel && save)
+    enemyTopLevel->set_text(FormatText(ombrix::StringTable::Get("battle.stage"), FormatCount(save->saveData().enemyLevel)));
 }
 
 void UIManager::UpdatePlayerHp() {
@@ -46,7 +52,7 @@ void UIManager::UpdateExp() {
   auto* save = SaveManager::Inst();
   if (!save) return;
   const SaveData& record = save->saveData();
-  if (playerLv) playerLv->set_text("等级：" + std::to_string(record.lv));
+  if (playerLv) playerLv->set_text(FormatText(ombrix::StringTable::Get("battle.level"), record.lv));
   auto* config = ConfigManager::Instance();
   if (!config) return;
   const std::int64_t need = config->GetLevelUpExp(record.lv);
@@ -56,8 +62,9 @@ void UIManager::UpdateExp() {
   }
   if (expText) {
     const std::string have = FormatNumberToScientific(static_cast<double>(record.exp));
-    expText->set_text(need > 0 ? "经验 " + have + " / " + FormatNumberToScientific(static_cast<double>(need))
-                               : "经验 " + have + "（已满级）");
+    expText->set_text(need > 0 ? FormatText(ombrix::StringTable::Get("battle.exp"), have,
+                                            FormatNumberToScientific(static_cast<double>(need)))
+                               : FormatText(ombrix::StringTable::Get("battle.exp_top_level"), have));
   }
 }
 
@@ -73,7 +80,24 @@ void UIManager::ShowNumber(float hurtValue, ombrix::GameObject* point) {
   if (auto* number = copy->GetComponent<HpPreShow>()) number->Init(hurtValue, point->GetComponent<ombrix::RectTransform>());
 }
 
+void UIManager::Awake() {
+  // The stage, level and experience texts are written with values: a new language writes them again.
+  if (!languageListener_)
+    languageListener_ = ombrix::StringTable::AddListener([this] {
+      ShowStage();
+      UpdateExp();
+    });
+}
+
+UIManager::~UIManager() { StopListening(); }
+
+void UIManager::StopListening() {
+  if (languageListener_) ombrix::StringTable::RemoveListener(languageListener_);
+  languageListener_ = 0;
+}
+
 void UIManager::OnDestroy() {
+  StopListening();
   if (instance == this) instance = nullptr;
 }
 

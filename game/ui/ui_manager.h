@@ -1,7 +1,8 @@
 // The battle display: the enemy's health bar, numbers and stage, the player's health bar and numbers,
 // the level and the experience bar, and the floating damage numbers. Other components call it right
 // after they change the save record; it has no per-frame work. A scene component whose references the
-// scene builder sets. Main thread. Relies on SaveManager, GameManager and ConfigManager.
+// scene builder sets; its texts follow a change of language. Main thread. Relies on SaveManager,
+// GameManager and ConfigManager.
 #pragma once
 #include <string>
 
@@ -17,6 +18,7 @@ namespace dreamweave {
 
 class UIManager : public ombrix::Component {
  public:
+  ~UIManager() override;
   // The registered instance (set by the start-up, or by Init).
   static inline UIManager* instance = nullptr;
 
@@ -44,10 +46,14 @@ class UIManager : public ombrix::Component {
   void ShowPlayerHp(float hurtValue);
 
  protected:
+  void Awake() override;
   void OnDestroy() override;
 
  private:
+  void ShowStage();
   void ShowNumber(float hurtValue, ombrix::GameObject* point);
+  void StopListening();
+  int languageListener_ = 0;  // rewrites the texts after a change of language
 };
 
 }  // namespace dreamweave

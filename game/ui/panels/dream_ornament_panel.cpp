@@ -5,6 +5,7 @@
 #include "game/managers/dream_ornament_manager.h"
 #include "game/managers/save_manager.h"
 #include "game/ui/ui_kit.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
 
@@ -12,6 +13,7 @@ namespace dreamweave {
 namespace {
 
 using OrnamentType = DreamOrnamentManager::OrnamentType;
+using ombrix::StringTable;
 
 void SetText(ombrix::Text* label, std::string text) {
   if (label) label->set_text(std::move(text));
@@ -22,6 +24,20 @@ void SetInteractable(ombrix::Button* button, bool on) {
 }
 
 }  // namespace
+
+void DreamOrnamentPanel::Awake() {
+  // Coins, levels and risks are written with values: a new language writes them again.
+  if (!_languageListener) _languageListener = StringTable::AddListener([this] { RefreshUI(); });
+}
+
+DreamOrnamentPanel::~DreamOrnamentPanel() { StopListening(); }
+
+void DreamOrnamentPanel::OnDestroy() { StopListening(); }
+
+void DreamOrnamentPanel::StopListening() {
+  if (_languageListener) StringTable::RemoveListener(_languageListener);
+  _languageListener = 0;
+}
 
 void DreamOrnamentPanel::Open_OnClick() {
   SetText(txtTip, "");
@@ -52,11 +68,12 @@ void DreamOrnamentPanel::Upgrade(int type) {
 void DreamOrnamentPanel::RefreshUI() {
   auto* manager = DreamOrnamentManager::Instance();
   auto* save = SaveManager::Inst();
-  if (save) SetText(txtDreamCoin, FormatText("梦币：{0}", save->saveData().dreamCoin));
+  if (save) SetText(txtDreamCoin, FormatText(StringTable::Get("ornament.coins"), FormatCount(save->saveData().dreamCoin)));
   if (manager) {
-    SetText(txtAtkLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::Attack)));
-    SetText(txtSelfDmgLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::SelfDmg)));
-    SetText(txtCritLv, FormatText("等级：{0}", manager->GetLevel(OrnamentType::Crit)));
+    const std::string& level = StringTable::Get("ornament.level");
+    SetText(txtAtkLv, FormatText(level, manager->GetLevel(OrnamentType::Attack)));
+    SetText(txtSelfDmgLv, FormatText(level, manager->GetLevel(OrnamentType::SelfDmg)));
+    SetText(txtCritLv, FormatText(level, manager->GetLevel(OrnamentType::Crit)));
     SetText(txtAtkRisk, RiskText(manager->GetLevel(OrnamentType::Attack)));
     SetText(txtSelfDmgRisk, RiskText(manager->GetLevel(OrnamentType::SelfDmg)));
     SetText(txtCritRisk, RiskText(manager->GetLevel(OrnamentType::Crit)));
@@ -65,9 +82,10 @@ void DreamOrnamentPanel::RefreshUI() {
 }
 
 std::string DreamOrnamentPanel::RiskText(std::int32_t level) {
-  if (level >= DreamOrnamentManager::MAX_LEVEL) return "已达到最高等级";
-  if (level < DreamOrnamentManager::SAFE_LEVEL) return FormatText("必定成功（{0}级起有风险）", DreamOrnamentManager::SAFE_LEVEL);
-  return FormatText("成功率{0}%，失败降{1}~{2}级", static_cast<int>(DreamOrnamentManager::SUCCESS_RATE * 100 + 0.5f),
+  if (level >= DreamOrnamentManager::MAX_LEVEL) return StringTable::Get("ornament.risk_top_level");
+  if (level < DreamOrnamentManager::SAFE_LEVEL)
+    return FormatText(StringTable::Get("ornament.risk_safe"), DreamOrnamentManager::SAFE_LEVEL);
+  return FormatText(StringTable::Get("ornament.risk_chance"), static_cast<int>(DreamOrnamentManager::SUCCESS_RATE * 100 + 0.5f),
                     DreamOrnamentManager::MIN_DROP, DreamOrnamentManager::MAX_DROP);
 }
 

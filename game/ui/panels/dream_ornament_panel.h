@@ -19,6 +19,7 @@ namespace dreamweave {
 
 class DreamOrnamentPanel : public ombrix::Component {
  public:
+  ~DreamOrnamentPanel() override;
   static constexpr float TIP_SECONDS = 2.0f;
 
   ombrix::Text* txtDreamCoin = nullptr;
@@ -44,7 +45,12 @@ class DreamOrnamentPanel : public ombrix::Component {
   // The risk of the next attempt from a level, for the player.
   static std::string RiskText(std::int32_t level);
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
+  void StopListening();
   void Upgrade(int type);
   void RefreshUI();
   void RefreshBtnState();
@@ -53,6 +59,7 @@ class DreamOrnamentPanel : public ombrix::Component {
   ombrix::Routine TipCountDown();
 
   ombrix::RoutineHandle _tipTimer;
+  int _languageListener = 0;
 };
 
 }  // namespace dreamweave

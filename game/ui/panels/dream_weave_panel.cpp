@@ -14,7 +14,9 @@
 #include "game/ui/panels/toast_label.h"
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/selectable.h"
+#include "ombrix/ui/text.h"
 
 namespace dreamweave {
 
@@ -33,7 +35,29 @@ std::int32_t DreamWeavePanel::CoinsForLevel(std::int32_t used) {
 
 std::string DreamWeavePanel::WhyNotWeave() const {
   const std::int32_t used = GetDreamWeaveUseLevel();
-  return used >= MIN_WEAVE_LEVEL ? std::string() : FormatText("等级达到50级才可织梦（当前等级：{0}）", used);
+  return used >= MIN_WEAVE_LEVEL ? std::string() : FormatText(ombrix::StringTable::Get("weave.why_not"), used);
+}
+
+void DreamWeavePanel::RefreshTexts() {
+  const std::int32_t used = GetDreamWeaveUseLevel();
+  if (txtLevel) txtLevel->set_text(FormatText(ombrix::StringTable::Get("weave.current_level"), used));
+  if (txtReward)
+    txtReward->set_text(used >= MIN_WEAVE_LEVEL ? FormatText(ombrix::StringTable::Get("weave.reward"), used,
+                                                             FormatCount(CoinsForLevel(used)))
+                                                : ombrix::StringTable::Get("weave.level_too_low"));
+}
+
+void DreamWeavePanel::Awake() {
+  if (!languageListener_) languageListener_ = ombrix::StringTable::AddListener([this] { RefreshTexts(); });
+}
+
+DreamWeavePanel::~DreamWeavePanel() { StopListening(); }
+
+void DreamWeavePanel::OnDestroy() { StopListening(); }
+
+void DreamWeavePanel::StopListening() {
+  if (languageListener_) ombrix::StringTable::RemoveListener(languageListener_);
+  languageListener_ = 0;
 }
 
 void DreamWeavePanel::OnClickDreamWeaveBtn() {
@@ -86,8 +110,8 @@ void DreamWeavePanel::OnConfirmDreamWeave() {
   ombrix::Log::Info(FormatText("织梦获得梦币：{0}", coins));
   ombrix::Log::Info(FormatText("织梦完成，消耗等级 {0}", used));
   save->Save();
-  ToastLabel::Post(FormatText("织梦完成！获得梦币 {0}（共 {1}）\n等级、阶段与死亡次数已重置", coins,
-                              save->saveData().dreamCoin));
+  ToastLabel::Post(FormatText(ombrix::StringTable::Get("weave.done"), FormatCount(coins),
+                              FormatCount(save->saveData().dreamCoin)));
 }
 
 }  // namespace dreamweave

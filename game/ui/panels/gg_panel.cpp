@@ -6,6 +6,7 @@
 #include "game/settings/deployment_settings.h"
 #include "game/ui/panels/toast_label.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/input_field.h"
 #include "ombrix/ui/text.h"
 
@@ -31,7 +32,8 @@ void GGPanel::ApplyRedeemedState(bool used) {
 void GGPanel::Open_OnClick() {
   auto* save = SaveManager::Inst();
   ApplyRedeemedState(save && save->saveData().hasUsedGiftCode);
-  if (txtReason) txtReason->set_text("");  // an old reason would read as the answer to nothing
+  _reasonKey.clear();  // an old reason would read as the answer to nothing
+  if (txtReason) txtReason->set_text("");
   gameObject()->SetActive(true);
 }
 
@@ -56,18 +58,18 @@ void GGPanel::OnSubmitClick() {
   // Input methods type full-width and no-break spaces too: every Unicode white space is trimmed.
   const std::string code(TrimWhiteSpace(inputField->text()));
   if (record.hasUsedGiftCode) {
-    ShowToast("该彩蛋口令已经领取过！");
+    ShowToast("gift.already_redeemed");
   } else if (code.empty()) {
-    ShowToast("请输入口令");
+    ShowToast("gift.enter_code");
     return;  // the blank text stays
   } else if (Upper(code) == RightCode()) {
     record.hasUsedGiftCode = true;
     record.expAddPercent = GIFT_EXP_PERCENT;
     save->Save();
     ApplyRedeemedState(true);
-    ShowToast("🎉口令正确！获得杀怪经验+20%加成！");
+    ShowToast("gift.accepted");
   } else {
-    ShowToast("口令错误，请重新输入");
+    ShowToast("gift.wrong_code");
   }
   ClearInput();
 }
@@ -76,9 +78,28 @@ void GGPanel::ClearInput() {
   if (inputField) inputField->set_text("");
 }
 
-void GGPanel::ShowToast(const std::string& msg) {
-  ombrix::Log::Info("口令提示：" + msg);
-  if (txtReason) txtReason->set_text(ToastLabel::WithoutEmoji(msg));
+void GGPanel::ShowToast(const std::string& key) {
+  ombrix::Log::Info("口令提示：" + ombrix::StringTable::Default(key));
+  _reasonKey = key;
+  ShowReason();
+}
+
+void GGPanel::ShowReason() {
+  if (txtReason && !_reasonKey.empty())
+    txtReason->set_text(ToastLabel::WithoutEmoji(ombrix::StringTable::Get(_reasonKey)));
+}
+
+void GGPanel::Awake() {
+  if (!_languageListener) _languageListener = ombrix::StringTable::AddListener([this] { ShowReason(); });
+}
+
+GGPanel::~GGPanel() { StopListening(); }
+
+void GGPanel::OnDestroy() { StopListening(); }
+
+void GGPanel::StopListening() {
+  if (_languageListener) ombrix::StringTable::RemoveListener(_languageListener);
+  _languageListener = 0;
 }
 
 }  // namespace dreamweave

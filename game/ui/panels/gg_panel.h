@@ -18,6 +18,7 @@ namespace dreamweave {
 
 class GGPanel : public ombrix::Component {
  public:
+  ~GGPanel() override;
   static constexpr std::int32_t GIFT_EXP_PERCENT = 20;
 
   ombrix::InputField* inputField = nullptr;
@@ -34,10 +35,20 @@ class GGPanel : public ombrix::Component {
   void OnCloseClick();
   void OnSubmitClick();
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
   void ClearInput();
-  void ShowToast(const std::string& msg);
+  // Logs the message of a table key in the default language and shows it in the player's.
+  void ShowToast(const std::string& key);
+  void ShowReason();
   void ApplyRedeemedState(bool used);
+  void StopListening();
+
+  std::string _reasonKey;  // the reason line's message, written again in a new language
+  int _languageListener = 0;
 };
 
 }  // namespace dreamweave
