@@ -1,6 +1,7 @@
 // Table loading with duplicate checks, lookups with their messages, and levelling.
 #include "game/managers/config_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/data/config_tables_json.h"
@@ -8,23 +9,41 @@
 #include "game/format/text_format.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
+#include "ombrix/core/string_table.h"
 
 namespace dreamweave {
 namespace {
 
 constexpr const char* kNotLoaded = "配置表未加载完成！";
 
+// A table's problem on the start-up error card: the file's name (it stays as it is) and what is wrong
+// with it, in the player's language.
+std::string TableProblem(const char* key, const char* fileName) {
+  return FormatText(ombrix::StringTable::Get(key), fileName);
+}
+
+// The line under a damaged table's name: the reason up to its details in "（…）". The reasons are in the
+// default language's words, as the log keeps them; another language shows only where (the row and the
+// key, "stageList[3].enemyHP"), which reads the same in any, or nothing when the reason names no place.
+std::string DamageForPlayer(const std::string& error) {
+  const std::string reason = error.substr(0, error.find("（"));
+  if (ombrix::StringTable::Language() == ombrix::StringTable::kDefaultLanguage) return "\n" + reason;
+  const std::string where = reason.substr(0, reason.find(' '));
+  const bool plain = std::all_of(where.begin(), where.end(), [](char c) { return c > ' ' && c < 0x7f; });
+  return plain && !where.empty() ? "\n" + where : std::string();
+}
+
 // The table's text and parsed rows, or none after logging why. A table that is present but unreadable
 // or wrong is reported as such rather than as missing, so a broken build is told apart from a lost file.
 // Each problem is also added to `problems` in the player's words: the file, and for a wrong row the row
-// and the key (the reason's part before its details in "（…）").
+// and the key (DamageForPlayer).
 template <class Config, class Parse>
 std::optional<Config> LoadTable(const char* fileName, Parse parse, std::vector<std::string>& problems) {
   const std::filesystem::path path = ombrix::Resources::Root() / fileName;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     ombrix::Log::Error(std::string("ConfigManager：找不到Resources/") + fileName);
-    problems.push_back(std::string(fileName) + "（缺失）");
+    problems.push_back(TableProblem("start.table_missing", fileName));
     return std::nullopt;
   }
   std::string error;
@@ -32,13 +51,13 @@ std::optional<Config> LoadTable(const char* fileName, Parse parse, std::vector<s
   if (!text) {
     ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 无法读取，未加载：" + error);
     const bool tooLarge = std::filesystem::file_size(path, ec) > ombrix::kMaxTextFileBytes;
-    problems.push_back(std::string(fileName) + (tooLarge ? "（文件过大）" : "（无法读取）"));
+    problems.push_back(TableProblem(tooLarge ? "start.table_too_large" : "start.table_unreadable", fileName));
     return std::nullopt;
   }
   auto config = parse(*text, &error);
   if (!config) {
     ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 格式错误，未加载：" + error);
-    problems.push_back(std::string(fileName) + "（已损坏）\n" + error.substr(0, error.find("（")));
+    problems.push_back(TableProblem("start.table_damaged", fileName) + DamageForPlayer(error));
   }
   return config;
 }

@@ -32,8 +32,9 @@ class ConfigManager : public ombrix::Component {
   void LoadPlayerLevelConfig();
   // Both tables loaded. The start-up goes no further without them.
   bool IsReady() const { return _stageHpDict && _stageExpDict && _levelExpDict; }
-  // The tables that could not be loaded, each as "ConfigJson/StageHP.json（缺失）", "…（文件过大）",
-  // "…（无法读取）", or "…（已损坏）" and on a second line what is wrong ("stageList[3].enemyHP 应为正整数").
+  // The tables that could not be loaded in the player's language, each as "ConfigJson/StageHP.json（缺失）",
+  // "…（文件过大）", "…（无法读取）", or "…（已损坏）" and on a second line what is wrong
+  // ("stageList[3].enemyHP 应为正整数"; in English "… (damaged)" and where: "stageList[3].enemyHP").
   const std::vector<std::string>& loadProblems() const { return _loadProblems; }
 
   // Enemy health and kill experience of a stage, clamped to MAX_STAGE; 0 with a log line when missing.

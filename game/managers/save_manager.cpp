@@ -17,6 +17,7 @@
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
 #include "ombrix/core/resources.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/wall_clock.h"
 #include "ombrix/core/log_quote.h"
 
@@ -119,17 +120,19 @@ void LogEach(int saves, ombrix::LogLevel level, const std::string& line) {
 
 // The debugging print quotes the file: a real save is well under this, a crafted one is cut.
 constexpr std::size_t kDebugPrintMaxBytes = 4096;
-constexpr const char* kNoticeRecovered = "存档无法读取，已从最近的备份恢复进度";
-constexpr const char* kNoticeNewGame = "存档无法读取，已开始新游戏（原文件已保留）";
-constexpr const char* kNoticePartial = "部分进度无法读取，已用初始值（原档已保留）";
+// What the player is told, as keys of the language tables: the text is looked up when shown, in the
+// language of that moment.
+constexpr const char* kNoticeRecovered = "save.notice_recovered";
+constexpr const char* kNoticeNewGame = "save.notice_new_game";
+constexpr const char* kNoticePartial = "save.notice_partial";
 
-std::string ProblemForPlayer(const std::string& error) {
+const char* ProblemForPlayer(const std::string& error) {
   switch (ClassifyFileFailure(error)) {
-    case FileFailure::DiskFull: return "存储空间已满，进度暂时无法保存\n请清理设备空间，游戏会自动重试";
-    case FileFailure::NotWritable: return "存档文件夹无法写入，进度暂时无法保存\n游戏会自动重试";
+    case FileFailure::DiskFull: return "save.disk_full";
+    case FileFailure::NotWritable: return "save.not_writable";
     case FileFailure::Other: break;
   }
-  return "写入存档失败，进度暂时无法保存\n游戏会自动重试";
+  return "save.write_failed";
 }
 
 }  // namespace
@@ -191,7 +194,10 @@ void SaveManager::WaitForSyncedCopy() {
   if (_writer) _writer->WaitUntilSynced();
 }
 
-std::string SaveManager::TakePlayerNotice() { return std::exchange(_playerNotice, std::string()); }
+std::string SaveManager::TakePlayerNotice() {
+  const char* notice = std::exchange(_playerNotice, nullptr);
+  return notice ? ombrix::StringTable::Get(notice) : std::string();
+}
 
 fs::path SaveManager::FilePath() const { return fs::path(ombrix::Application::persistentDataPath()) / _saveFileName; }
 std::string SaveManager::SaveFilePath() const { return FilePath().string(); }
@@ -406,8 +412,12 @@ void SaveManager::Write(int saves, float maxDelaySeconds) {
 }
 
 std::string SaveManager::SavingProblem() const {
-  std::lock_guard lock(_failures->mutex);
-  return _failures->problem;
+  const char* problem = nullptr;
+  {
+    std::lock_guard lock(_failures->mutex);
+    problem = _failures->problem;
+  }
+  return problem ? ombrix::StringTable::Get(problem) : std::string();
 }
 
 SaveFileWriter& SaveManager::Writer() {
@@ -423,7 +433,7 @@ SaveFileWriter& SaveManager::Writer() {
           if (streak->failures > 0)
             Log::Info(fmt::format("✅ 存档恢复保存（此前连续失败{}次），文件路径：{}", streak->failures, path));
           streak->failures = 0;
-          streak->problem.clear();
+          streak->problem = nullptr;
           LogEach(saves, ombrix::LogLevel::Info, "💾 存档保存成功，文件路径：" + path);
         });
   }

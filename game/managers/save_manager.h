@@ -76,11 +76,11 @@ class SaveManager : public ombrix::Component {
   void Flush();
   // The same, then syncs the copy now and waits for it (tests; the destructor does the same).
   void WaitForSyncedCopy();
-  // While saves fail, what the player should be told (the first failure's reason: a full disk, a folder
-  // that cannot be written); empty once a save succeeded again. Any thread.
+  // While saves fail, what the player should be told in the current language (the first failure's
+  // reason: a full disk, a folder that cannot be written); empty once a save succeeded again.
   std::string SavingProblem() const;
   // What the player should be told about the progress loaded at start (a file that could not be read,
-  // or only in part), once; empty when all went well.
+  // or only in part) in the current language, once; empty when all went well.
   std::string TakePlayerNotice();
 
   // Puts a record's run back where a new game starts it (level, experience, health, attack, stage,
@@ -143,7 +143,7 @@ class SaveManager : public ombrix::Component {
   SaveData _saveData;
   std::string _saveFileName = "SaveData.json";
   std::string _pendingMoveAsideReason;  // non-empty while a file to keep could not be moved aside
-  std::string _playerNotice;
+  const char* _playerNotice = nullptr;  // a key of the language tables
   int _batchDepth = 0;
   int _batchedSaves = 0;
   float _batchedDelay = 0;  // the least any save of the batch allowed
@@ -155,7 +155,7 @@ class SaveManager : public ombrix::Component {
   struct FailureStreak {
     mutable std::mutex mutex;
     int failures = 0;
-    std::string problem;  // for the player
+    const char* problem = nullptr;  // for the player: a key of the language tables
   };
   std::shared_ptr<FailureStreak> _failures = std::make_shared<FailureStreak>();
   std::unique_ptr<SaveFileWriter> _writer;  // made by the first Save()

@@ -1,17 +1,22 @@
 // The start scene's objects: a portrait canvas with the night backdrop, the game's title, the privacy
 // card (its two buttons call GameStartup; its links open the agreements' texts from resources) and the
-// health-gaming notice; sizes in canvas units of the 1080 x 1920 reference.
+// health-gaming notice; sizes in canvas units of the 1080 x 1920 reference. Texts come from the language
+// tables in the language chosen before the scene is built.
 #include "game/scenes/start_scene.h"
 
-#include "game/ui/ui_kit.h"
+#include "game/format/text_format.h"
 #include "game/settings/deployment_settings.h"
 #include "game/startup/game_startup.h"
 #include "game/startup/privacy_popup.h"
+#include "game/ui/ui_kit.h"
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/dismissible.h"
 #include "ombrix/ui/event_system.h"
+#include "ombrix/ui/layout.h"
+#include "ombrix/ui/scroll_rect.h"
 #include "ombrix/ui/ui_builders.h"
 
 namespace dreamweave {
@@ -20,34 +25,23 @@ namespace {
 using ombrix::Color;
 using ombrix::GameObject;
 using ombrix::Image;
+using ombrix::StringTable;
 using ombrix::TextAnchor;
+using ombrix::TextKey;
 using ombrix::Vector2;
 using namespace ui_kit;
 
-constexpr const char* kPrivacyTitle = "用户协议与隐私政策";
-constexpr const char* kPrivacyBody =
-    "欢迎来到《织梦战记》！\n"
-    "我们非常重视你的个人信息与隐私保护。开始游戏前，请仔细阅读《用户协议》与《隐私政策》：\n"
-    "· 游戏进度只保存在本设备上；\n"
-    "· 为落实实名认证与未成年人防沉迷要求，同意后游戏将初始化游戏平台服务，并以设备标识完成合规校验；\n"
-    "· 奖励视频广告只在你主动选择观看时播放。\n"
-    "点击“同意”即表示你已阅读并同意上述条款；点击“不同意”将退出游戏。";
-constexpr const char* kHealthNotice =
-    "健康游戏忠告\n"
-    "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n"
-    "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。";
-
 struct Agreement {
   const char* link;         // the consent card's control
-  const char* linkCaption;
+  const char* linkCaption;  // keys of the language tables from here on
   const char* panel;        // the panel's root
   const char* title;
-  const char* resource;     // its text
+  const char* resource;     // its text: each language has its own file
 };
-constexpr Agreement kUserAgreement{kUserAgreementLink, "《用户协议》", "UserAgreementPanel", "用户协议",
-                                   "Legal/UserAgreement.txt"};
-constexpr Agreement kPrivacyPolicy{kPrivacyPolicyLink, "《隐私政策》", "PrivacyPolicyPanel", "隐私政策",
-                                   "Legal/PrivacyPolicy.txt"};
+constexpr Agreement kUserAgreement{kUserAgreementLink, "start.user_agreement_link", "UserAgreementPanel",
+                                   "start.user_agreement_title", "start.user_agreement_resource"};
+constexpr Agreement kPrivacyPolicy{kPrivacyPolicyLink, "start.privacy_policy_link", "PrivacyPolicyPanel",
+                                   "start.privacy_policy_title", "start.privacy_policy_resource"};
 
 GameObject* BuildCanvas() {
   GameObject* canvas = ombrix::CreateUiObject("StartCanvas", nullptr);
@@ -72,36 +66,57 @@ void BuildBackdrop(GameObject* canvas) {
 }
 
 void BuildTitle(GameObject* canvas) {
-  Label("GameTitle", canvas, "织梦战记", 150, {0.5f, 1}, {0, -290}, {1000, 190}, kText, TextAnchor::MiddleCenter, true);
+  // A longer name than the Chinese one shrinks to the width rather than leave the screen.
+  auto* title = Label("GameTitle", canvas, TextKey("start.game_title"), 150, {0.5f, 1}, {0, -290}, {1000, 190}, kText,
+                      TextAnchor::MiddleCenter, true);
+  title->set_resizeTextForBestFit(true);
+  title->set_resizeTextMinSize(72);
+  title->set_resizeTextMaxSize(150);
   Box("TitleRule", canvas, {0.5f, 1}, {0, -410}, {360, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
-  Label("GameSubtitle", canvas, "放置冒险 · 一刀一刀打穿梦境", 44, {0.5f, 1}, {0, -475}, {1000, 70}, kMuted);
+  Label("GameSubtitle", canvas, TextKey("start.subtitle"), 44, {0.5f, 1}, {0, -475}, {1000, 70}, kMuted);
 }
 
 void BuildHealthNotice(GameObject* canvas) {
-  auto* notice = Label("HealthNotice", canvas, kHealthNotice, kSmallestText, {0.5f, 0}, {0, 150}, {1000, 160}, kMuted);
+  auto* notice = Label("HealthNotice", canvas, TextKey("start.health_notice"), kSmallestText, {0.5f, 0}, {0, 150},
+                       {1000, 160}, kMuted);
   notice->set_lineSpacing(1.2f);
 }
 
-// One agreement to read, over the consent card: its text from resources; 关闭, the back key or a tap
+// One agreement to read, over the consent card: its text from the player's language's file, scrolling
+// inside the card when it is longer than the card (the English ones are); 关闭, the back key or a tap
 // beside the card closes it.
 GameObject* BuildAgreementPanel(GameObject* canvas, const Agreement& agreement) {
   const Vector2 size{960, 1700};
   const std::string name = agreement.panel;
-  Card panel = MakeCard(name, canvas, agreement.title, size, name + "CloseButton", nullptr);
+  Card panel = MakeCard(name, canvas, TextKey(agreement.title), size, name + "CloseButton", nullptr);
   GameObject* root = panel.root;
   panel.dismissal->closeButton->onClick.AddListener([root] { root->SetActive(false); });
-  const std::string text =
-      ombrix::Resources::LoadText(agreement.resource).value_or("协议文本暂时无法读取，请重新安装游戏后再试。");
-  auto* body = Label(name + "Text", panel.card, text, kSmallestText, {0.5f, 1}, {0, -170 - (size.y - 220) / 2},
-                     {size.x - 120, size.y - 220}, kText, TextAnchor::UpperLeft);
+  const std::string text = ombrix::Resources::LoadText(StringTable::Get(agreement.resource))
+                               .value_or(StringTable::Get("start.agreement_unreadable"));
+  // The view takes the drags (a clear raycast target) and clips the text that scrolls out of it; it
+  // reaches into the card's bottom margin, where a last line's glyphs end below its box.
+  const Vector2 box{size.x - 120, size.y - 220};
+  const Vector2 view{box.x, box.y + 40};
+  GameObject* viewport = Box(name + "View", panel.card, {0.5f, 1}, {0, -170 - view.y / 2}, view, {1, 1, 1, 0},
+                             Image::Shape::Rectangle, 0, /*raycast=*/true)->gameObject();
+  viewport->AddComponent<ombrix::RectMask2D>();
+  auto* body = Label(name + "Text", viewport, text, kSmallestText, {0.5f, 1}, {0, 0}, box, kText, TextAnchor::UpperLeft);
   body->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
   body->set_lineSpacing(1.15f);
+  body->set_verticalOverflow(ombrix::VerticalWrapMode::Overflow);  // the view clips it
+  // As tall as its wrapped lines in the font drawn, from the view's top down.
+  auto* content = Place(body->gameObject(), {0.5f, 1}, {0, 0}, box, {0.5f, 1});
+  body->gameObject()->AddComponent<ombrix::ContentSizeFitter>()->verticalFit =
+      ombrix::ContentSizeFitter::FitMode::PreferredSize;
+  auto* scroll = viewport->AddComponent<ombrix::ScrollRect>();
+  scroll->set_viewport(viewport->GetComponent<ombrix::RectTransform>());
+  scroll->set_content(content);
   return root;
 }
 
 // A link on the consent card: the agreement's name in the accent colour on a quiet chip.
 void AgreementLink(GameObject* card, const Agreement& agreement, float x, GameObject* panel) {
-  auto* link = MakeButton(agreement.link, card, agreement.linkCaption, {0.5f, 0}, {x, 280}, {380, 80},
+  auto* link = MakeButton(agreement.link, card, TextKey(agreement.linkCaption), {0.5f, 0}, {x, 280}, {380, 80},
                           [panel] { panel->SetActive(true); }, {0.18f, 0.23f, 0.30f, 1}, 40);
   link->gameObject()->FindChild(std::string(agreement.link) + "Label")->GetComponent<ombrix::Text>()->set_color(kAccent);
 }
@@ -115,24 +130,28 @@ PrivacyPopup* BuildPrivacyPopup(GameObject* canvas, GameStartup* startup) {
   GameObject* card = Box("PrivacyCard", root, {0.5f, 0.5f}, {0, -110}, size, kPanel,
                          Image::Shape::RoundedRectangle, 40, true)->gameObject();
   Box("PrivacyCardAccent", card, {0.5f, 1}, {0, -24}, {240, 8}, kAccent, Image::Shape::RoundedRectangle, 4);
-  Label("PrivacyTitle", card, kPrivacyTitle, 58, {0.5f, 1}, {0, -90}, {size.x - 100, 90}, kAccent,
+  Label("PrivacyTitle", card, TextKey("start.privacy_title"), 58, {0.5f, 1}, {0, -90}, {size.x - 100, 90}, kAccent,
         TextAnchor::MiddleCenter, true);
-  auto* body = Label("PrivacyBody", card, kPrivacyBody, 36, {0.5f, 1}, {0, -450}, {size.x - 120, 600}, kText,
+  const std::string welcome = FormatText(StringTable::Get("start.privacy_body"), StringTable::Get("start.game_title"));
+  auto* body = Label("PrivacyBody", card, welcome, 36, {0.5f, 1}, {0, -450}, {size.x - 120, 600}, kText,
                      TextAnchor::UpperLeft);
   body->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
   body->set_lineSpacing(1.25f);
 
   auto* popup = root->AddComponent<PrivacyPopup>();
   ombrix::Ref<PrivacyPopup> self(popup);
-  MakeButton(kPrivacyDenyButton, card, "不同意", {0.5f, 0}, {-215, 150}, {380, 120}, [self] {
-    if (auto* p = self.get()) p->OnClickDeny();
-  }, kMuted, 46);
-  auto* accept = MakeButton(kPrivacyAcceptButton, card, "同意", {0.5f, 0}, {215, 150}, {380, 120}, [self] {
-    if (auto* p = self.get()) p->OnClickAccept();
-  }, kAccent, 46);
-  auto* retry = MakeButton(kStartupRetryButton, card, "重试", {0.5f, 0}, {215, 150}, {380, 120}, [self] {
-    if (auto* p = self.get()) p->OnClickRetry();
-  }, kAccent, 46);
+  auto pressed = [self](void (PrivacyPopup::*answer)()) {
+    return [self, answer] {
+      if (auto* p = self.get()) (p->*answer)();
+    };
+  };
+  const Vector2 buttonSize{380, 120};
+  MakeButton(kPrivacyDenyButton, card, TextKey("start.decline"), {0.5f, 0}, {-215, 150}, buttonSize,
+             pressed(&PrivacyPopup::OnClickDeny), kMuted, 46);
+  auto* accept = MakeButton(kPrivacyAcceptButton, card, TextKey("start.accept"), {0.5f, 0}, {215, 150}, buttonSize,
+                            pressed(&PrivacyPopup::OnClickAccept), kAccent, 46);
+  auto* retry = MakeButton(kStartupRetryButton, card, TextKey("start.retry"), {0.5f, 0}, {215, 150}, buttonSize,
+                           pressed(&PrivacyPopup::OnClickRetry), kAccent, 46);
   retry->gameObject()->SetActive(false);
   popup->startup = startup;
   popup->acceptButton = accept;

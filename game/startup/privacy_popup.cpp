@@ -1,18 +1,22 @@
 // The consent card's state display.
 #include "game/startup/privacy_popup.h"
 
+#include "ombrix/core/string_table.h"
+
 namespace dreamweave {
 
-const char* PrivacyPopup::StatusText(StartupState state) {
+const std::string& PrivacyPopup::StatusText(StartupState state) {
+  static const std::string none;
+  const char* key = nullptr;
   switch (state) {
-    case StartupState::AwaitingConsent: return "";
-    case StartupState::Initialising: return "正在连接游戏平台…";
-    case StartupState::CheckingCompliance: return "正在进行实名认证与防沉迷校验…";
-    case StartupState::EnteringGame: return "校验通过，正在进入游戏…";
-    case StartupState::Stuck: return "暂时无法进入游戏，请稍后点击重试";
-    case StartupState::Quitting: return "正在退出游戏…";
+    case StartupState::AwaitingConsent: return none;
+    case StartupState::Initialising: key = "start.status_connecting"; break;
+    case StartupState::CheckingCompliance: key = "start.status_checking"; break;
+    case StartupState::EnteringGame: key = "start.status_entering"; break;
+    case StartupState::Stuck: key = "start.status_stuck"; break;
+    case StartupState::Quitting: key = "start.status_quitting"; break;
   }
-  return "";
+  return key ? ombrix::StringTable::Get(key) : none;
 }
 
 void PrivacyPopup::OnClickAccept() {

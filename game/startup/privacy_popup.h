@@ -3,6 +3,8 @@
 // a status line under them says what is happening, and a start-up that is stuck puts a retry button
 // where the accept button was. Main thread.
 #pragma once
+#include <string>
+
 #include "game/startup/game_startup.h"
 #include "ombrix/core/component.h"
 #include "ombrix/ui/selectable.h"
@@ -24,8 +26,8 @@ class PrivacyPopup : public ombrix::Component {
   void OnClickDeny();
   void OnClickRetry();
 
-  // The status line's text in each state.
-  static const char* StatusText(StartupState state);
+  // The status line's text in each state, in the player's language.
+  static const std::string& StatusText(StartupState state);
 
  protected:
   void Start() override { Show(); }

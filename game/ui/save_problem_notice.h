@@ -1,6 +1,7 @@
 // The notice that stays on screen while progress cannot be saved (a full disk, a folder that cannot be
 // written): shown at the first failed save, hidden when a save succeeds again, which the toast then
-// says. Main thread. Relies on SaveManager and ToastLabel.
+// says. Its text is compared every frame, so a change of language relabels it too. Main thread.
+// Relies on SaveManager and ToastLabel.
 #pragma once
 #include <string>
 
@@ -15,7 +16,7 @@ namespace dreamweave {
 
 class SaveProblemNotice : public ombrix::Component {
  public:
-  static constexpr const char* kRecovered = "存档已恢复正常，进度已保存";
+  static constexpr const char* kRecovered = "save.recovered";  // the toast's key in the language tables
 
   ombrix::GameObject* face = nullptr;  // shown while saves fail (holds the label)
   ombrix::Text* label = nullptr;

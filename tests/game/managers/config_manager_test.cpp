@@ -8,8 +8,10 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <optional>
 
 #include "game_test_support.h"
+#include "ombrix/core/string_table.h"
 
 namespace dreamweave::testing {
 namespace {
@@ -23,6 +25,7 @@ class ConfigManagerTest : public GameTest {
     fs::create_directories(resources.path() / "ConfigJson");
     if (stageTable) WriteText(resources.path() / "ConfigJson" / "StageHP.json", stageTable);
     if (levelTable) WriteText(resources.path() / "ConfigJson" / "PlayerLevelExp.json", levelTable);
+    CopyStringTables(resources.path());
     ombrix::Resources::SetRoot(resources.path());
   }
   TempFolder resources;
@@ -232,6 +235,31 @@ TEST_F(ConfigManagerTest, RowsAreCheckedAgainstTheTablesSchema) {
   sink->Clear();
   EXPECT_TRUE(MakeConfig()->IsReady());  // rows past the ones the game needs are allowed
   EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error), IsEmpty());
+}
+
+// In English the player's lines use English words around the file names; a wrong row shows where it
+// is, and a reason that names no place (text that is no JSON) shows none.
+TEST_F(ConfigManagerTest, ProblemsForThePlayerAreInTheirLanguage) {
+  struct {
+    const char* name;
+    std::optional<std::string> stages;  // none: no file
+    const char* expected;
+  } cases[] = {
+      {"missing", std::nullopt, "ConfigJson/StageHP.json (missing)"},
+      {"too large", Stages() + std::string(ombrix::kMaxTextFileBytes, ' '), "ConfigJson/StageHP.json (file too large)"},
+      {"no JSON", std::string("{"), "ConfigJson/StageHP.json (damaged)"},
+      {"wrong key", Stages({{5, R"({"stage":5,"enemyHp":500,"enemyExp":25})"}}),
+       "ConfigJson/StageHP.json (damaged)\nstageList[4].enemyHp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    fs::remove_all(resources.path() / "ConfigJson");
+    UseTables(c.stages ? c.stages->c_str() : nullptr, Levels().c_str());
+    ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+    EXPECT_THAT(MakeConfig()->loadProblems(), ElementsAre(c.expected));
+    ombrix::StringTable::Reset();
+  }
 }
 
 // A table too large to read is said to be too large, not missing.

@@ -22,6 +22,7 @@
 #include "game/data/save_data_json.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/scene_manager.h"
+#include "ombrix/core/string_table.h"
 #include "game_test_support.h"
 
 namespace dreamweave::testing {
@@ -274,6 +275,20 @@ TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
     EXPECT_EQ(ReadText(data.path() / kept), c.bytes);  // the save went to a new file
     EXPECT_EQ(ReadText(SavePath()), FileOf(Played(7)));
   }
+}
+
+// The notice is kept as what it means and worded when taken: a language chosen after the load (the
+// settings of the game scene) is the one the player reads.
+TEST_F(SaveManagerTest, TheLoadNoticeIsWordedInTheLanguageOfTheMomentItIsTaken) {
+  WriteText(SavePath(), "{\"data\":");
+  MakeConfig();
+  auto* save = MakeSaveManager();
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  EXPECT_EQ(save->TakePlayerNotice(), "Save couldn't be read; a new game was started (old file kept)");
+  EXPECT_EQ(save->TakePlayerNotice(), "");
+  // The log keeps its words.
+  EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error), ::testing::Contains("❌ 没有可用的存档备份，已创建新存档"));
+  ombrix::StringTable::Reset();
 }
 
 TEST_F(SaveManagerTest, UnusableFileWithoutSyncedCopyStartsANewRecordAndSaysSo) {

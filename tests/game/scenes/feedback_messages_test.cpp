@@ -16,6 +16,7 @@
 #include "game/ui/ui_manager.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
 #include "ombrix/ui/selectable.h"
 #include "scenes/game_scene_world.h"
@@ -23,8 +24,10 @@
 namespace dreamweave::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class FeedbackTest : public GameSceneWorld {
  public:
@@ -148,6 +151,30 @@ TEST_F(FeedbackTest, ANoticeStaysWhileProgressCannotBeSavedAndTheToastSaysWhenIt
   Frames(1);
   EXPECT_FALSE(Shown("SaveProblemFace"));
   EXPECT_THAT(Toasts(), ElementsAre("存档已恢复正常，进度已保存"));
+}
+
+// The notice is written in the language of the moment: a change of language while saves fail relabels
+// it, and the toast of the recovery is in the new language.
+TEST_F(FeedbackTest, TheSaveProblemNoticeFollowsALanguageChangeWhileItIsShown) {
+  BootGame(PlayedRecord(Now()));
+  const fs::path obstacle = TemporaryPathFor(SavePath());
+  SaveManager::Inst()->Flush();
+  fs::create_directory(obstacle);
+  SaveManager::Inst()->Save();
+  SaveManager::Inst()->Flush();
+  Frames(1);
+  ASSERT_EQ(TextOf("SaveProblemText"), "写入存档失败，进度暂时无法保存\n游戏会自动重试");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  Frames(1);
+  EXPECT_EQ(TextOf("SaveProblemText"), "Couldn't write the save; progress isn't saved for now\nThe game will keep retrying");
+  EXPECT_THAT(Toasts(), IsEmpty());  // still failing: nothing to announce
+  fs::remove(obstacle);
+  SaveManager::Inst()->Save();
+  SaveManager::Inst()->Flush();
+  Frames(1);
+  EXPECT_FALSE(Shown("SaveProblemFace"));
+  EXPECT_THAT(Toasts(), ElementsAre("Saving works again; progress saved"));
+  ombrix::StringTable::Reset();
 }
 
 TEST_F(FeedbackTest, ControlsThatCannotActAreGreyAndAPressOnlyTellsWhy) {
@@ -315,6 +342,40 @@ TEST_F(FeedbackTest, AMissingOrBrokenTableStopsTheStartOnAnErrorPage) {
     Click("StartupQuitButton");
     EXPECT_TRUE(ombrix::Application::isQuitRequested());
     RestartApp();
+  }
+}
+
+// In English the page names the tables with English words and shows where a table is wrong, not the
+// Chinese reason.
+TEST_F(FeedbackTest, TheErrorPageNamesTheTablesInEnglish) {
+  struct {
+    const char* what;
+    const char* stageTable;  // null: no file
+    const char* expected;
+  } cases[] = {
+      {"missing", nullptr, "ConfigJson/StageHP.json (missing)"},
+      {"broken", "{\"stageList\":[", "ConfigJson/StageHP.json (damaged)"},
+      {"empty", "{\"stageList\": []}", "ConfigJson/StageHP.json (damaged)\nstageList"},
+      {"bad row", "{\"stageList\": [7]}", "ConfigJson/StageHP.json (damaged)\nstageList[0]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteResources();
+    ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+    const fs::path table = resources->path() / "ConfigJson" / "StageHP.json";
+    if (c.stageTable) WriteText(table, c.stageTable);
+    else fs::remove(table);
+    RegisterGameScene();
+    ASSERT_TRUE(engine->Start(kGameSceneName));
+    Frames(1);
+    ASSERT_TRUE(Shown("StartupErrorCard"));
+    EXPECT_EQ(TextOf("StartupErrorTables"), c.expected);
+    EXPECT_EQ(TextOf("StartupErrorTitle"), "The game can't start");
+    EXPECT_EQ(TextOf("StartupQuitButtonLabel"), "Quit Game");
+    // The log keeps its Chinese lines.
+    EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error), Contains(StartsWith("ConfigManager：")));
+    RestartApp();
+    ombrix::StringTable::Reset();
   }
 }
 
