@@ -130,7 +130,6 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
   if (options->scene.empty()) options->scene = dreamweave::DefaultScene();
   ombrix::Resources::SetRoot(DREAMWEAVE_SOURCE_RESOURCES);  // for a program run from the build tree
   ombrix::Resources::SetRoot(ombrix::Resources::Locate(start.programDir));
-  options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
   const std::string dataDir = options->dataDir.empty() ? ombrix::DefaultDataDir() : options->dataDir;
   // The language before any scene is built; a recording replays in the language it was made in.
   if (!dreamweave::ApplyStartupLanguage(options->AppOption("--language"),
@@ -138,8 +137,11 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
     return ombrix::kExitUsage;
   }
-  if (ombrix::StringTable::Language() != ombrix::StringTable::kDefaultLanguage)
+  options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
+  if (ombrix::StringTable::Language() != ombrix::StringTable::kDefaultLanguage) {
     options->appOptions["--language"] = ombrix::StringTable::Language();
+    options->windowTitle = ombrix::StringTable::Get("start.game_title");  // the app's name as that language has it
+  }
   auto simulation = dreamweave::SimulationSettings::Resolve(*options, dataDir, &error);
   if (!simulation) {
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
