@@ -49,7 +49,9 @@ SimulatedStorePage* SimulatedStorePage::Create() {
 }
 
 void SimulatedStorePage::Awake() {
-  AddScreenCanvas(gameObject(), {1080, 1920}, kSortingOrder);
+  // A phone's page: in a window of another shape it keeps its shape, centred, and the bars beside it
+  // take no press, so nothing reaches the advert or the app below.
+  AddScreenCanvas(gameObject(), {1080, 1920}, kSortingOrder).scaler->letterbox = true;
   Build();
 }
 
