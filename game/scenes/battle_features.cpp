@@ -369,7 +369,7 @@ VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const ombrix::
 
 // Music, sound effects, mute and the language.
 void BuildSettings(GameObject* canvas, BattleFeatures& out) {
-  Card card = MakeCard("SettingPanel", canvas, TextKey("settings.title"), {940, 820}, "SettingCloseButton", nullptr);
+  Card card = MakeCard("SettingPanel", canvas, TextKey("settings.title"), {940, 740}, "SettingCloseButton", nullptr);
   auto* panel = card.root->AddComponent<SettingPanel>();
   card.card->FindChild("SettingCloseButton")->GetComponent<ombrix::Button>()->onClick.AddListener([panel] {
     panel->Close_OnClick();
