@@ -372,6 +372,8 @@ TEST_F(FeedbackTest, TheErrorPageNamesTheTablesInEnglish) {
     EXPECT_EQ(TextOf("StartupErrorTables"), c.expected);
     EXPECT_EQ(TextOf("StartupErrorTitle"), "The game can't start");
     EXPECT_EQ(TextOf("StartupQuitButtonLabel"), "Quit Game");
+    for (const char* label : {"StartupErrorTitle", "StartupErrorBody", "StartupErrorTables", "StartupErrorAdvice"})
+      EXPECT_FALSE(LabelOf(label)->Overflows()) << label;
     // The log keeps its Chinese lines.
     EXPECT_THAT(sink->Messages(ombrix::LogLevel::Error), Contains(StartsWith("ConfigManager：")));
     RestartApp();
