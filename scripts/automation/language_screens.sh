@@ -53,7 +53,9 @@ for path in sorted(glob.glob(os.path.join(work, "*", "*", "*", "*.json"))):
         problems = []
         if o["overflows"]:
             problems.append("does not fit %s" % o["rect"])
-        if language == "en" and chinese.search(o["text"]) and o["text"] != chinese_name:
+        # The advertising demo echoes its account's data (media and reward name) as it sends them.
+        shown = o["text"].replace("联盟正式-Android", "").replace("金币", "")
+        if language == "en" and chinese.search(shown) and o["text"] != chinese_name:
             problems.append("shows Chinese")
         for problem in problems:
             found += 1
