@@ -71,7 +71,11 @@ class LineBreaker {
 
   void Add(std::string_view unit) {
     float w = m_.Width(unit, size_, style_);
-    if (width_ > 0 && !current_.empty() && current_width_ + w > width_ + 0.001f) {
+    // The line as it would be drawn, measured whole: kerning and the rounding of each unit's width make
+    // the sum of the units' widths differ from it, and a line may not pass the wrap width by a pixel.
+    const float joined = width_ > 0 && !current_.empty() ? m_.Width(current_ + std::string(unit), size_, style_)
+                                                         : current_width_ + w;
+    if (width_ > 0 && !current_.empty() && joined > width_ + 0.001f) {
       if (IsSpace(unit)) return Flush();  // a space at the break is dropped
       Flush();
     }
@@ -82,8 +86,8 @@ class LineBreaker {
       for (auto ch : SplitCharacters(unit)) Add(ch);
       return;
     }
+    current_width_ = current_.empty() ? w : joined;
     current_ += unit;
-    current_width_ += w;
   }
   void Flush(bool hardBreak = false) {
     TrimTrailingSpaces(current_);

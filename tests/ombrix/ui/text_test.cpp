@@ -47,6 +47,25 @@ TEST(TextLayoutTest, BreaksLatinAtSpacesCjkAnywhereButPunctuationAndOverlongWord
   }
 }
 
+// A font whose lines come out wider than the sum of their words (as kerning and per-word rounding can
+// make them): the breaker measures each line whole, so no line passes the wrap width.
+class WideningMeasurer : public ITextMeasurer {
+ public:
+  float Width(std::string_view text, float, FontStyle) override {
+    const auto n = static_cast<float>(text.size());
+    return 10 * n + n * n / 2;
+  }
+  float LineHeight(float size) override { return size; }
+};
+
+TEST(TextLayoutTest, NoWrappedLineIsWiderThanTheWrapWidthWhenWholeLinesMeasureWiderThanTheirWords) {
+  TextMeasurer::Set(std::make_shared<WideningMeasurer>());
+  const TextBlock block = LayoutText("aaaa bbbb cccc", 20, FontStyle::Normal, 110);
+  TextMeasurer::Set(nullptr);
+  EXPECT_EQ(Lines(block), (std::vector<std::string>{"aaaa", "bbbb", "cccc"}));
+  EXPECT_LE(block.width, 110);
+}
+
 class TextTest : public UiFixture {
  protected:
   Text* Label(Rect r, const std::string& value, int size) {
