@@ -77,8 +77,9 @@ void BuildTitle(GameObject* canvas) {
 }
 
 void BuildHealthNotice(GameObject* canvas) {
+  // Its longest line of 28 characters is 1008 units: nearly the whole width of the screen.
   auto* notice = Label("HealthNotice", canvas, TextKey("start.health_notice"), kSmallestText, {0.5f, 0}, {0, 150},
-                       {1000, 160}, kMuted);
+                       {1040, 160}, kMuted);
   notice->set_lineSpacing(1.2f);
 }
 
@@ -133,7 +134,8 @@ PrivacyPopup* BuildPrivacyPopup(GameObject* canvas, GameStartup* startup) {
   Label("PrivacyTitle", card, TextKey("start.privacy_title"), 58, {0.5f, 1}, {0, -90}, {size.x - 100, 90}, kAccent,
         TextAnchor::MiddleCenter, true);
   const std::string welcome = FormatText(StringTable::Get("start.privacy_body"), StringTable::Get("start.game_title"));
-  auto* body = Label("PrivacyBody", card, welcome, 36, {0.5f, 1}, {0, -450}, {size.x - 120, 600}, kText,
+  // From under the title down to the agreement links: ten wrapped lines of the Chinese text.
+  auto* body = Label("PrivacyBody", card, welcome, 36, {0.5f, 1}, {0, -470}, {size.x - 120, 640}, kText,
                      TextAnchor::UpperLeft);
   body->set_horizontalOverflow(ombrix::HorizontalWrapMode::Wrap);
   body->set_lineSpacing(1.25f);
