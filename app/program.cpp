@@ -137,11 +137,11 @@ int RunProgram(const std::vector<std::string>& args, const ProgramStart& start) 
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());
     return ombrix::kExitUsage;
   }
+  // Named in a recording whichever way it was chosen: a replay elsewhere meets another settings file.
+  options->appOptions["--language"] = ombrix::StringTable::Language();
   options->windowTitle = dreamweave::DeploymentSettings::GetString("androidMediaName", "Dreamweave");
-  if (ombrix::StringTable::Language() != ombrix::StringTable::kDefaultLanguage) {
-    options->appOptions["--language"] = ombrix::StringTable::Language();
+  if (ombrix::StringTable::Language() != ombrix::StringTable::kDefaultLanguage)
     options->windowTitle = ombrix::StringTable::Get("start.game_title");  // the app's name as that language has it
-  }
   auto simulation = dreamweave::SimulationSettings::Resolve(*options, dataDir, &error);
   if (!simulation) {
     std::fprintf(stderr, "dreamweave: %s\n", error.c_str());

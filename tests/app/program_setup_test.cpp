@@ -150,6 +150,28 @@ TEST_F(ProgramSetupTest, SetUpFailuresAreToldBeforeJavaStartsAndLeaveEveryFileAs
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
+TEST_F(ProgramSetupTest, TheLanguageIsTheCommandLinesElseTheSettingsOneAndARecordingNamesIt) {
+  Child unknown = Run({"--headless", "--frames", "1", "--data-dir", data.string(), "--language", "fr"});
+  EXPECT_TRUE(WIFEXITED(unknown.status) && WEXITSTATUS(unknown.status) == 2) << ReadAll(output);
+  EXPECT_NE(ReadAll(output).find("--language fr: no such language (zh|en)"), std::string::npos) << ReadAll(output);
+  EXPECT_EQ(ReadAll(output).find(kJvmStarted), std::string::npos);
+
+  std::ofstream(data / "Settings.json") << R"({"effectsVolume":1,"muted":false,"language":"en"})";
+  const struct {
+    std::vector<std::string> option;
+    const char* recorded;
+  } cases[] = {{{}, "option --language en\n"}, {{"--language", "zh"}, "option --language zh\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recorded);
+    const fs::path recording = dir / "recording.txt";
+    std::vector<std::string> options{"--headless", "--frames", "2", "--data-dir", data.string(), "--record", recording.string()};
+    options.insert(options.end(), c.option.begin(), c.option.end());
+    Child child = Run(options);
+    EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << ReadAll(output);
+    EXPECT_NE(ReadAll(recording).find(c.recorded), std::string::npos) << ReadAll(recording);
+  }
+}
+
 TEST_F(ProgramSetupTest, ASignalAtAnyPointOfTheStartUpEndsTheProgram) {
   // The JVM holds its start-up until the pause file goes, as a slow one would (seconds on a phone or
   // under an emulator): a signal must end the program there, not wait for the first frame.
