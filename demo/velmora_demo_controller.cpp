@@ -145,8 +145,6 @@ VelmoraDemoController::AdKind VelmoraDemoController::SplashKind() {
           "demo.splash.show_failed"};
 }
 
-VelmoraDemoController::~VelmoraDemoController() { StopListeningToLanguage(); }
-
 void VelmoraDemoController::Awake() {
   demoMainThreadId = std::this_thread::get_id();
   demoMainContext = ombrix::SynchronizationContext::Current();
@@ -170,19 +168,14 @@ void VelmoraDemoController::Awake() {
   ombrix::Application::SetTargetFrameRate(120);
   SetupCanvas();
   BindButtons();
-  languageListener_ = StringTable::AddListener([this] { OnLanguageChanged(); });
+  language_ = ombrix::LanguageListener([this] { OnLanguageChanged(); });
   Log(Message::Of("demo.status.started"));
   Log(Message::Of("demo.status.sdk_version", {velmora::VelmoraAdSdk::GetVersion()}));
 }
 
 void VelmoraDemoController::Update() { ApplySafeArea(false); }
 
-void VelmoraDemoController::OnDestroy() { StopListeningToLanguage(); }
-
-void VelmoraDemoController::StopListeningToLanguage() {
-  if (languageListener_) StringTable::RemoveListener(languageListener_);
-  languageListener_ = 0;
-}
+void VelmoraDemoController::OnDestroy() { language_.Stop(); }
 
 void VelmoraDemoController::BindButtons() {
   auto bind = [this](ombrix::Button* button, void (VelmoraDemoController::*handler)()) {

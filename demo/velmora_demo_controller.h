@@ -15,6 +15,7 @@
 #include "demo/velmora_demo_settings.h"
 #include "ombrix/core/component.h"
 #include "ombrix/core/math.h"
+#include "ombrix/core/string_table.h"
 #include "ombrix/core/synchronization_context.h"
 #include "ombrix/ui/graphic.h"
 #include "ombrix/ui/localized_text.h"
@@ -95,8 +96,6 @@ class VelmoraDemoController : public ombrix::Component {
     std::vector<Value> values;
     std::string fixed;
   };
-
-  ~VelmoraDemoController() override;
 
   // Writes a time-stamped line to the engine's log, in the default language, and to the on-screen log,
   // in the player's, which it follows when that changes. Any thread.
@@ -187,7 +186,6 @@ class VelmoraDemoController : public ombrix::Component {
   std::string RenderStatusLines() const;
   // Re-renders what values were inserted into: the log's lines and the collapse button.
   void OnLanguageChanged();
-  void StopListeningToLanguage();
   void RefreshToggleLabel();
   void ScrollLogToBottom();
 
@@ -235,7 +233,7 @@ class VelmoraDemoController : public ombrix::Component {
   std::shared_ptr<ombrix::Sprite> roundedSprite;
   ombrix::RectTransform* content_ = nullptr;
   std::deque<StatusLine> statusLines_;  // what the panel shows, at most MAX_STATUS_LINES
-  int languageListener_ = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave::demo

@@ -156,17 +156,10 @@ void SimulatedAdOverlay::Awake() {
   BuildFullScreen();
   // The full-screen advert's texts are written from the library's state: a change of language writes
   // them again at the next frame, even when the state itself stands still (an ended advert).
-  language_listener_ = StringTable::AddListener([this] {
+  language_ = ombrix::LanguageListener([this] {
     last_state_.clear();
     last_revision_ = -1;
   });
-}
-
-SimulatedAdOverlay::~SimulatedAdOverlay() { StopListening(); }
-
-void SimulatedAdOverlay::StopListening() {
-  if (language_listener_) StringTable::RemoveListener(language_listener_);
-  language_listener_ = 0;
 }
 
 GameObject* SimulatedAdOverlay::Layer(const char* name, int sortingOrder) {
@@ -375,7 +368,7 @@ SimulatedAdOverlay::Banner SimulatedAdOverlay::MakeBanner(const std::string& han
 
 void SimulatedAdOverlay::OnDestroy() {
   Application::RemoveBackgroundListener(background_listener_);
-  StopListening();
+  language_.Stop();
   Cover(false);
   for (GameObject* layer : {backdrop_.get(), screen_.get()})
     if (layer) Destroy(layer);

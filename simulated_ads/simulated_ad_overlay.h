@@ -17,6 +17,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/object.h"
+#include "ombrix/core/string_table.h"
 #include "velmora/velmora_export.h"
 
 namespace ombrix {
@@ -38,8 +39,6 @@ class VELMORA_API SimulatedAdOverlay : public ombrix::Component {
 
   // Creates the overlay on an object of its own that survives scene loads, above every other canvas.
   static SimulatedAdOverlay* Create();
-
-  ~SimulatedAdOverlay() override;
 
   // The full-screen advert's handle on screen, or empty.
   const std::string& fullScreenHandle() const { return full_handle_; }
@@ -67,7 +66,6 @@ class VELMORA_API SimulatedAdOverlay : public ombrix::Component {
   void ReportCover(bool covering);
   void SyncBanners(const nlohmann::json* state);
   Banner MakeBanner(const std::string& handle, int index);
-  void StopListening();
 
   ombrix::GameObject* banner_layer_ = nullptr;
   // Root objects of their own (each a canvas), which the engine may destroy before this at its end.
@@ -90,7 +88,7 @@ class VELMORA_API SimulatedAdOverlay : public ombrix::Component {
   bool covered_ = false;
   bool uncover_ = false;  // the advert went: uncover at the start of the next frame
   int background_listener_ = -1;
-  int language_listener_ = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace velmora::simulated

@@ -141,22 +141,15 @@ void PlayerAttack::ShowAutoTime(std::int64_t seconds) {
 
 void PlayerAttack::Awake() {
   // A new language is written at once, also while dead, when the frames leave the label alone.
-  if (!_languageListener)
-    _languageListener = ombrix::StringTable::AddListener([this] {
+  if (!language_.listening())
+    language_ = ombrix::LanguageListener([this] {
       const std::int64_t seconds = _autoTimeShown.value_or(0);
       _autoTimeShown.reset();
       if (autoTime) ShowAutoTime(seconds);
     });
 }
 
-PlayerAttack::~PlayerAttack() { StopListening(); }
-
-void PlayerAttack::OnDestroy() { StopListening(); }
-
-void PlayerAttack::StopListening() {
-  if (_languageListener) ombrix::StringTable::RemoveListener(_languageListener);
-  _languageListener = 0;
-}
+void PlayerAttack::OnDestroy() { language_.Stop(); }
 
 void PlayerAttack::Attack() {
   _currentCooldown = attackCooldown;

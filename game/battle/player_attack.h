@@ -11,6 +11,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Animator;
@@ -24,7 +25,6 @@ class PlayerStatu;
 
 class PlayerAttack : public ombrix::Component {
  public:
-  ~PlayerAttack() override;
   // Fields in the scene's order; optional references may stay null.
   ombrix::Animator* playerAnimator = nullptr;
   std::string attackAnimParam = "Attack";
@@ -76,11 +76,10 @@ class PlayerAttack : public ombrix::Component {
   void SetHealth(std::int64_t value);
   void HideReviveBar();
   void ShowAutoTime(std::int64_t seconds);
-  void StopListening();
 
   std::optional<std::int64_t> _autoTimeShown;  // the seconds _autoTimeText was formatted for
   std::string _autoTimeText;
-  int _languageListener = 0;  // writes the label again after a change of language
+  ombrix::LanguageListener language_;  // writes the label again after a change of language
 };
 
 }  // namespace dreamweave

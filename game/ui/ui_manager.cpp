@@ -82,22 +82,15 @@ void UIManager::ShowNumber(float hurtValue, ombrix::GameObject* point) {
 
 void UIManager::Awake() {
   // The stage, level and experience texts are written with values: a new language writes them again.
-  if (!languageListener_)
-    languageListener_ = ombrix::StringTable::AddListener([this] {
+  if (!language_.listening())
+    language_ = ombrix::LanguageListener([this] {
       ShowStage();
       UpdateExp();
     });
 }
 
-UIManager::~UIManager() { StopListening(); }
-
-void UIManager::StopListening() {
-  if (languageListener_) ombrix::StringTable::RemoveListener(languageListener_);
-  languageListener_ = 0;
-}
-
 void UIManager::OnDestroy() {
-  StopListening();
+  language_.Stop();
   if (instance == this) instance = nullptr;
 }
 

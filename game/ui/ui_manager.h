@@ -8,6 +8,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Image;
@@ -18,7 +19,6 @@ namespace dreamweave {
 
 class UIManager : public ombrix::Component {
  public:
-  ~UIManager() override;
   // The registered instance (set by the start-up, or by Init).
   static inline UIManager* instance = nullptr;
 
@@ -52,8 +52,7 @@ class UIManager : public ombrix::Component {
  private:
   void ShowStage();
   void ShowNumber(float hurtValue, ombrix::GameObject* point);
-  void StopListening();
-  int languageListener_ = 0;  // rewrites the texts after a change of language
+  ombrix::LanguageListener language_;  // rewrites the texts after a change of language
 };
 
 }  // namespace dreamweave

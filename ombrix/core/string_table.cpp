@@ -174,6 +174,25 @@ void StringTable::RemoveListener(int id) {
                   listeners.end());
 }
 
+LanguageListener::LanguageListener(std::function<void()> onChange)
+    : id_(StringTable::AddListener(std::move(onChange))) {}
+
+LanguageListener::LanguageListener(LanguageListener&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+
+LanguageListener& LanguageListener::operator=(LanguageListener&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+LanguageListener::~LanguageListener() { Stop(); }
+
+void LanguageListener::Stop() {
+  if (id_) StringTable::RemoveListener(std::exchange(id_, 0));
+}
+
 std::optional<std::map<std::string, std::string>> StringTable::ReadTable(std::string_view language,
                                                                         std::string* error) {
   auto table = Load(language, error);

@@ -52,4 +52,24 @@ class OMBRIX_API StringTable {
   static void Reset();
 };
 
+// One listener of the language, removed when this is destroyed, stopped or assigned another: a component
+// keeps one as a member, so the callback that captures it can never be called after it is gone.
+class OMBRIX_API LanguageListener {
+ public:
+  LanguageListener() = default;  // listens to nothing
+  explicit LanguageListener(std::function<void()> onChange);
+  LanguageListener(LanguageListener&& other) noexcept;
+  LanguageListener& operator=(LanguageListener&& other) noexcept;
+  LanguageListener(const LanguageListener&) = delete;
+  LanguageListener& operator=(const LanguageListener&) = delete;
+  ~LanguageListener();
+
+  // Removes the listener; nothing when there is none.
+  void Stop();
+  bool listening() const { return id_ != 0; }
+
+ private:
+  int id_ = 0;  // StringTable's, from 1
+};
+
 }  // namespace ombrix

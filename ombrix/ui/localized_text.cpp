@@ -23,8 +23,6 @@ void Caption::ApplyTo(Text* label) const {
   }
 }
 
-LocalizedText::~LocalizedText() { StopListening(); }
-
 LocalizedText* LocalizedText::Attach(Text* text, std::string_view key) {
   GameObject* object = text->gameObject();
   auto* localized = object->GetComponent<LocalizedText>();
@@ -35,20 +33,15 @@ LocalizedText* LocalizedText::Attach(Text* text, std::string_view key) {
 
 void LocalizedText::set_key(std::string_view key) {
   key_ = std::string(key);
-  if (key_.empty()) return StopListening();  // a fixed text from now on
-  if (!listener_) listener_ = StringTable::AddListener([this] { Relabel(); });
+  if (key_.empty()) return language_.Stop();  // a fixed text from now on
+  if (!language_.listening()) language_ = LanguageListener([this] { Relabel(); });
   Relabel();
 }
 
-void LocalizedText::OnDestroy() { StopListening(); }
+void LocalizedText::OnDestroy() { language_.Stop(); }
 
 void LocalizedText::Relabel() {
   if (auto* text = gameObject()->GetComponent<Text>()) text->set_text(StringTable::Get(key_));
-}
-
-void LocalizedText::StopListening() {
-  if (listener_) StringTable::RemoveListener(listener_);
-  listener_ = 0;
 }
 
 }  // namespace ombrix

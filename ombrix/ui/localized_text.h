@@ -9,6 +9,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/ombrix_export.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 
@@ -29,7 +30,6 @@ OMBRIX_API Caption TextKey(std::string_view key);
 
 class OMBRIX_API LocalizedText : public Component {
  public:
-  ~LocalizedText() override;
   // Shows key's text on the text's object and keeps it in the language.
   static LocalizedText* Attach(Text* text, std::string_view key);
   const std::string& key() const { return key_; }
@@ -38,9 +38,8 @@ class OMBRIX_API LocalizedText : public Component {
 
  private:
   void Relabel();
-  void StopListening();
   std::string key_;
-  int listener_ = 0;
+  LanguageListener language_;
 };
 
 }  // namespace ombrix

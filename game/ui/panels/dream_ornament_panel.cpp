@@ -27,17 +27,10 @@ void SetInteractable(ombrix::Button* button, bool on) {
 
 void DreamOrnamentPanel::Awake() {
   // Coins, levels and risks are written with values: a new language writes them again.
-  if (!_languageListener) _languageListener = StringTable::AddListener([this] { RefreshUI(); });
+  if (!language_.listening()) language_ = ombrix::LanguageListener([this] { RefreshUI(); });
 }
 
-DreamOrnamentPanel::~DreamOrnamentPanel() { StopListening(); }
-
-void DreamOrnamentPanel::OnDestroy() { StopListening(); }
-
-void DreamOrnamentPanel::StopListening() {
-  if (_languageListener) StringTable::RemoveListener(_languageListener);
-  _languageListener = 0;
-}
+void DreamOrnamentPanel::OnDestroy() { language_.Stop(); }
 
 void DreamOrnamentPanel::Open_OnClick() {
   SetText(txtTip, "");

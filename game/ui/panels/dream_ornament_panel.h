@@ -9,6 +9,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/routine.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Text;
@@ -19,7 +20,6 @@ namespace dreamweave {
 
 class DreamOrnamentPanel : public ombrix::Component {
  public:
-  ~DreamOrnamentPanel() override;
   static constexpr float TIP_SECONDS = 2.0f;
 
   ombrix::Text* txtDreamCoin = nullptr;
@@ -50,7 +50,6 @@ class DreamOrnamentPanel : public ombrix::Component {
   void OnDestroy() override;
 
  private:
-  void StopListening();
   void Upgrade(int type);
   void RefreshUI();
   void RefreshBtnState();
@@ -59,7 +58,7 @@ class DreamOrnamentPanel : public ombrix::Component {
   ombrix::Routine TipCountDown();
 
   ombrix::RoutineHandle _tipTimer;
-  int _languageListener = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave

@@ -48,17 +48,10 @@ void DreamWeavePanel::RefreshTexts() {
 }
 
 void DreamWeavePanel::Awake() {
-  if (!languageListener_) languageListener_ = ombrix::StringTable::AddListener([this] { RefreshTexts(); });
+  if (!language_.listening()) language_ = ombrix::LanguageListener([this] { RefreshTexts(); });
 }
 
-DreamWeavePanel::~DreamWeavePanel() { StopListening(); }
-
-void DreamWeavePanel::OnDestroy() { StopListening(); }
-
-void DreamWeavePanel::StopListening() {
-  if (languageListener_) ombrix::StringTable::RemoveListener(languageListener_);
-  languageListener_ = 0;
-}
+void DreamWeavePanel::OnDestroy() { language_.Stop(); }
 
 void DreamWeavePanel::OnClickDreamWeaveBtn() {
   const std::int32_t used = GetDreamWeaveUseLevel();

@@ -9,6 +9,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Button;
@@ -19,7 +20,6 @@ namespace dreamweave {
 
 class DreamWeavePanel : public ombrix::Component {
  public:
-  ~DreamWeavePanel() override;
   static constexpr std::int32_t MIN_WEAVE_LEVEL = 50;
   static constexpr std::int32_t MAX_USE_LEVEL = 100;
 
@@ -49,8 +49,7 @@ class DreamWeavePanel : public ombrix::Component {
   void OnDestroy() override;
 
  private:
-  void StopListening();
-  int languageListener_ = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave

@@ -90,16 +90,9 @@ void GGPanel::ShowReason() {
 }
 
 void GGPanel::Awake() {
-  if (!_languageListener) _languageListener = ombrix::StringTable::AddListener([this] { ShowReason(); });
+  if (!language_.listening()) language_ = ombrix::LanguageListener([this] { ShowReason(); });
 }
 
-GGPanel::~GGPanel() { StopListening(); }
-
-void GGPanel::OnDestroy() { StopListening(); }
-
-void GGPanel::StopListening() {
-  if (_languageListener) ombrix::StringTable::RemoveListener(_languageListener);
-  _languageListener = 0;
-}
+void GGPanel::OnDestroy() { language_.Stop(); }
 
 }  // namespace dreamweave

@@ -8,6 +8,7 @@
 
 #include "ombrix/core/component.h"
 #include "ombrix/core/game_object.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class InputField;
@@ -18,7 +19,6 @@ namespace dreamweave {
 
 class GGPanel : public ombrix::Component {
  public:
-  ~GGPanel() override;
   static constexpr std::int32_t GIFT_EXP_PERCENT = 20;
 
   ombrix::InputField* inputField = nullptr;
@@ -45,10 +45,9 @@ class GGPanel : public ombrix::Component {
   void ShowToast(const std::string& key);
   void ShowReason();
   void ApplyRedeemedState(bool used);
-  void StopListening();
 
   std::string _reasonKey;  // the reason line's message, written again in a new language
-  int _languageListener = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave

@@ -14,14 +14,9 @@ namespace dreamweave {
 
 using ombrix::StringTable;
 
-void OffLinePopup::Awake() { languageListener_ = StringTable::AddListener([this] { ShowTexts(); }); }
+void OffLinePopup::Awake() { language_ = ombrix::LanguageListener([this] { ShowTexts(); }); }
 
-OffLinePopup::~OffLinePopup() { OnDestroy(); }
-
-void OffLinePopup::OnDestroy() {
-  if (languageListener_) StringTable::RemoveListener(languageListener_);
-  languageListener_ = 0;
-}
+void OffLinePopup::OnDestroy() { language_.Stop(); }
 
 void OffLinePopup::Update() { ShowTexts(); }
 

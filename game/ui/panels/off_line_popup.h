@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Button;
@@ -27,7 +28,6 @@ class OffLinePopup : public ombrix::Component {
   ombrix::Button* btnDouble = nullptr;
   static constexpr const char* DOUBLE_CAPTION = "offline.double_button";  // a key of the language tables
 
-  ~OffLinePopup() override;
   // The texts and the claims' state as the manager and the advert on screen have them now.
   void ShowTexts();
 
@@ -39,7 +39,7 @@ class OffLinePopup : public ombrix::Component {
   void OnDestroy() override;
 
  private:
-  int languageListener_ = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave

@@ -34,14 +34,9 @@ std::int32_t ToInt32(float whole) {
 
 using ombrix::StringTable;
 
-void QiyuanPanel::Awake() { languageListener_ = StringTable::AddListener([this] { ShowTexts(); }); }
+void QiyuanPanel::Awake() { language_ = ombrix::LanguageListener([this] { ShowTexts(); }); }
 
-QiyuanPanel::~QiyuanPanel() { OnDestroy(); }
-
-void QiyuanPanel::OnDestroy() {
-  if (languageListener_) StringTable::RemoveListener(languageListener_);
-  languageListener_ = 0;
-}
+void QiyuanPanel::OnDestroy() { language_.Stop(); }
 
 void QiyuanPanel::OpenPanel_OnClick() {
   if (auto* ads = AdManager::Instance()) ads->LoadRewardAd(AdManager::TYPE_PRAY);

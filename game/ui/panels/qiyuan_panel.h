@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Button;
@@ -39,7 +40,6 @@ class QiyuanPanel : public ombrix::Component {
   // The reward of one verified pray advert: counts it and adds an hour of buff.
   static void PrayReward();
 
-  ~QiyuanPanel() override;
   // Both labels and the pray button's state as the record and the advert on screen have them now.
   void ShowTexts();
 
@@ -51,7 +51,7 @@ class QiyuanPanel : public ombrix::Component {
   void OnDestroy() override;
 
  private:
-  int languageListener_ = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave

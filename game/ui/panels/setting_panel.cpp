@@ -19,18 +19,13 @@ std::string SettingPanel::PercentText(float volume) {
 }
 
 void SettingPanel::Awake() {
-  languageListener_ = ombrix::StringTable::AddListener([this] {
+  language_ = ombrix::LanguageListener([this] {
     Refresh();
     ShowChosenLanguage();
   });
 }
 
-SettingPanel::~SettingPanel() { OnDestroy(); }
-
-void SettingPanel::OnDestroy() {
-  if (languageListener_) ombrix::StringTable::RemoveListener(languageListener_);
-  languageListener_ = 0;
-}
+void SettingPanel::OnDestroy() { language_.Stop(); }
 
 void SettingPanel::ChooseLanguage(const std::string& code) {
   std::string error;

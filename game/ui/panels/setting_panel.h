@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ombrix/core/component.h"
+#include "ombrix/core/string_table.h"
 
 namespace ombrix {
 class Button;
@@ -20,7 +21,6 @@ namespace dreamweave {
 
 class SettingPanel : public ombrix::Component {
  public:
-  ~SettingPanel() override;
   ombrix::Slider* slider = nullptr;          // the music
   ombrix::Slider* effectsSlider = nullptr;   // the hit sound; optional
   ombrix::Text* musicValue = nullptr;        // "70%"; optional
@@ -48,7 +48,7 @@ class SettingPanel : public ombrix::Component {
  private:
   void Refresh();
   void ShowChosenLanguage();  // the chosen language's button lit, the others muted
-  int languageListener_ = 0;
+  ombrix::LanguageListener language_;
 };
 
 }  // namespace dreamweave

@@ -152,5 +152,44 @@ TEST_F(StringTableTest, ReadTableFlattensPluralFormsAndLanguagesListsTheDefaultF
   EXPECT_EQ(StringTable::Languages(), (std::vector<std::string>{"zh", "de", "en"}));
 }
 
+TEST_F(StringTableTest, ALanguageListenerListensUntilItIsStoppedReplacedOrDestroyed) {
+  std::vector<std::string> calls;
+  auto change = [&] {
+    calls.clear();
+    ASSERT_TRUE(StringTable::SetLanguage(StringTable::Language() == "zh" ? "en" : "zh"));
+  };
+
+  LanguageListener none;
+  EXPECT_FALSE(none.listening());
+  none.Stop();
+
+  LanguageListener a([&] { calls.push_back("a"); });
+  {
+    LanguageListener scoped([&] { calls.push_back("scoped"); });
+    EXPECT_TRUE(scoped.listening());
+    change();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "scoped"}));
+  }
+  change();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+
+  LanguageListener moved(std::move(a));  // the listener goes along; the moved-from one removes nothing
+  EXPECT_FALSE(a.listening());
+  EXPECT_TRUE(moved.listening());
+  a.Stop();
+  change();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+
+  moved = LanguageListener([&] { calls.push_back("b"); });  // the one it held is removed
+  change();
+  EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
+
+  moved.Stop();
+  moved.Stop();
+  EXPECT_FALSE(moved.listening());
+  change();
+  EXPECT_TRUE(calls.empty());
+}
+
 }  // namespace
 }  // namespace ombrix
