@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "simulated_ads/simulated_ad_overlay.h"
+#include "simulated_ads/simulated_ad_texts.h"
 #include "simulated_ads/simulated_store_page.h"
 #include "ombrix/core/engine.h"
 #include "ombrix/core/log.h"
@@ -93,6 +94,7 @@ void SimulatedAdLibrary::ConfigureAtStartup() {
 }
 
 void SimulatedAdLibrary::InstallAtStartup(std::function<void()> configure) {
+  AddSimulatedAdTexts();  // its adverts' words, whatever the program's resources hold
   {
     std::lock_guard lock(Startup().mutex);
     Startup().configure = std::move(configure);

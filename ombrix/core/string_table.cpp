@@ -19,6 +19,7 @@ struct State {
   std::string language = StringTable::kDefaultLanguage;
   std::map<std::string, Table, std::less<>> tables;  // by language, loaded on first use from root
   std::filesystem::path root;
+  std::map<std::string, Table, std::less<>> builtIn;  // by language, under the resources' tables
   std::set<std::string, std::less<>> missing;         // keys no table has: their own text, logged once
   std::vector<std::pair<int, std::function<void()>>> listeners;
   int nextListener = 1;
@@ -35,32 +36,52 @@ bool IsLanguageCode(std::string_view code) {
   return std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
 }
 
-std::optional<Table> Load(std::string_view language, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<Table> {
-    if (error) *error = std::move(why);
+std::optional<Table> Parse(std::string_view text, const std::string& name, std::string* error) {
+  auto fail = [error, &name](std::string why) -> std::optional<Table> {
+    if (error) *error = name + ": " + std::move(why);
     return std::nullopt;
   };
-  if (!IsLanguageCode(language)) return fail("\"" + std::string(language) + "\" is not a language code");
-  const std::string path = std::string(StringTable::kFolder) + "/" + std::string(language) + ".json";
-  const auto text = Resources::LoadText(path);
-  if (!text) return fail("no readable table " + path);
   std::string parseError;
-  const auto root = ParseJson(*text, &parseError);
-  if (!root) return fail(path + ": " + parseError);
-  if (!root->is_object()) return fail(path + ": not a JSON object");
+  const auto root = ParseJson(text, &parseError);
+  if (!root) return fail(parseError);
+  if (!root->is_object()) return fail("not a JSON object");
   Table table;
   for (const auto& [key, value] : root->items()) {
     if (value.is_string()) {
       table.emplace(key, value.get<std::string>());
       continue;
     }
-    if (!value.is_object() || value.empty()) return fail(path + ": \"" + key + "\" is neither a text nor plural forms");
+    if (!value.is_object() || value.empty()) return fail("\"" + key + "\" is neither a text nor plural forms");
     for (const auto& [form, text] : value.items()) {
       if ((form != "one" && form != "other") || !text.is_string())
-        return fail(path + ": \"" + key + "\" has a form other than \"one\" and \"other\" texts");
+        return fail("\"" + key + "\" has a form other than \"one\" and \"other\" texts");
       table.emplace(key + "#" + form, text.get<std::string>());
     }
   }
+  return table;
+}
+
+std::string TablePath(std::string_view language) {
+  return std::string(StringTable::kFolder) + "/" + std::string(language) + ".json";
+}
+
+// The resources' table of a language over the texts built in for it; none, with the reason, when there
+// is neither or the resources' table is not one.
+std::optional<Table> Load(std::string_view language, std::string* error) {
+  if (!IsLanguageCode(language)) {
+    if (error) *error = "\"" + std::string(language) + "\" is not a language code";
+    return std::nullopt;
+  }
+  const std::string path = TablePath(language);
+  const auto text = Resources::LoadText(path);
+  const auto builtIn = S().builtIn.find(language);
+  if (!text) {
+    if (builtIn != S().builtIn.end()) return builtIn->second;
+    if (error) *error = "no readable table " + path;
+    return std::nullopt;
+  }
+  auto table = Parse(*text, path, error);
+  if (table && builtIn != S().builtIn.end()) table->insert(builtIn->second.begin(), builtIn->second.end());
   return table;
 }
 
@@ -107,6 +128,8 @@ std::vector<std::string> StringTable::Languages() {
     const std::string stem = entry.path().stem().string();
     if (entry.path().extension() == ".json" && IsLanguageCode(stem)) codes.push_back(stem);
   }
+  for (const auto& [code, table] : S().builtIn)
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
   std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
     if ((a == kDefaultLanguage) != (b == kDefaultLanguage)) return a == kDefaultLanguage;
     return a < b;
@@ -195,15 +218,40 @@ void LanguageListener::Stop() {
 
 std::optional<std::map<std::string, std::string>> StringTable::ReadTable(std::string_view language,
                                                                         std::string* error) {
-  auto table = Load(language, error);
+  if (!IsLanguageCode(language)) {
+    if (error) *error = "\"" + std::string(language) + "\" is not a language code";
+    return std::nullopt;
+  }
+  const std::string path = TablePath(language);
+  const auto text = Resources::LoadText(path);
+  if (!text) {
+    if (error) *error = "no readable table " + path;
+    return std::nullopt;
+  }
+  auto table = Parse(*text, path, error);
   if (!table) return std::nullopt;
   return std::map<std::string, std::string>(table->begin(), table->end());
+}
+
+bool StringTable::AddBuiltInTable(std::string_view language, std::string_view json, std::string* error) {
+  if (!IsLanguageCode(language)) {
+    if (error) *error = "\"" + std::string(language) + "\" is not a language code";
+    return false;
+  }
+  auto table = Parse(json, "built-in " + std::string(language) + " texts", error);
+  if (!table) return false;
+  State& s = S();
+  Table& texts = s.builtIn[std::string(language)];
+  texts.insert(table->begin(), table->end());
+  s.tables.clear();  // read again, with these beneath
+  return true;
 }
 
 void StringTable::Reset() {
   State& s = S();
   s.language = kDefaultLanguage;
   s.tables.clear();
+  s.builtIn.clear();
   s.missing.clear();
 }
 

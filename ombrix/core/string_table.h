@@ -44,11 +44,18 @@ class OMBRIX_API StringTable {
   static int AddListener(std::function<void()> onChange);
   static void RemoveListener(int id);
 
-  // One language's table as read from the resources, plural forms as "key#one" and "key#other"; none,
-  // with the reason, when it cannot be read or is not such a table. For checks of the tables.
+  // One language's table as read from the resources (no built-in texts), plural forms as "key#one" and
+  // "key#other"; none, with the reason, when it cannot be read or is not such a table. For checks of the
+  // tables.
   static std::optional<std::map<std::string, std::string>> ReadTable(std::string_view language,
                                                                     std::string* error = nullptr);
-  // Forgets the loaded tables and returns to the default language (tests, a new resources root).
+  // Texts a library carries for a program whose resources lack them (a library linked into another
+  // program): one language's table as JSON text, beneath whatever the resources' table of that language
+  // says; a language with built-in texts alone can be chosen. False, with the reason, when json is no table.
+  static bool AddBuiltInTable(std::string_view language, std::string_view json, std::string* error = nullptr);
+
+  // Forgets the loaded tables and the built-in texts and returns to the default language (tests, a new
+  // resources root).
   static void Reset();
 };
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "simulated_ads/simulated_ad_overlay.h"
+
+#include <filesystem>
 #include "ombrix/audio/audio_device.h"
 #include "ombrix/core/application.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/keyboard.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/core/string_table.h"
 #include "ombrix/ui/canvas.h"
@@ -17,6 +20,8 @@
 #include "ombrix/ui/rect_transform.h"
 #include "ombrix/ui/selectable.h"
 #include "ombrix/ui/text.h"
+#include "simulated_ads/simulated_ad_texts.h"
+#include "tests/support/unique_temp_path.h"
 #include "velmora/velmora.h"
 #include "velmora/velmora_ad_sdk.h"
 #include "velmora_android_test_support.h"
@@ -240,6 +245,23 @@ TEST_F(SimulatedAdOverlayTest, TheAdvertsTextsFollowTheLanguage) {
   EXPECT_EQ(TextOf("AdKind"), "激励视频");
   ombrix::Application::SetInBackground(false);
   ad->Destroy();
+}
+
+// A program of its own, whose resources hold no language tables, still shows the adverts' words.
+TEST(SimulatedAdTextsTest, TheLibraryCarriesItsWordsIntoAProgramWithoutTables) {
+  const std::filesystem::path previous = ombrix::Resources::Root();
+  const std::filesystem::path bare = dreamweave::testing::UniqueTempPath("simulated_ad_texts");
+  std::filesystem::create_directories(bare);
+  ombrix::Resources::SetRoot(bare);
+  ombrix::StringTable::Reset();
+  simulated::AddSimulatedAdTexts();
+  EXPECT_EQ(ombrix::StringTable::Get("simad.title"), "星海奇旅");
+  EXPECT_EQ(ombrix::StringTable::Get("common.back"), "返回");
+  ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
+  EXPECT_EQ(ombrix::StringTable::Get("simad.title"), "Starsea Voyage");
+  ombrix::StringTable::Reset();
+  ombrix::Resources::SetRoot(previous);
+  std::filesystem::remove_all(bare);
 }
 
 TEST_F(SimulatedAdOverlayTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {

@@ -191,5 +191,28 @@ TEST_F(StringTableTest, ALanguageListenerListensUntilItIsStoppedReplacedOrDestro
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(StringTableTest, BuiltInTextsServeWhereTheResourcesHaveNoneAndNeverOverTheirs) {
+  ASSERT_TRUE(StringTable::AddBuiltInTable("zh", R"({"greeting": "旧的问候", "lib.title": "星海"})"));
+  ASSERT_TRUE(StringTable::AddBuiltInTable("de", R"({"lib.title": "Sternenmeer"})"));
+  EXPECT_EQ(StringTable::Get("greeting"), "你好");  // the program's own table wins
+  EXPECT_EQ(StringTable::Get("lib.title"), "星海");
+  ASSERT_TRUE(StringTable::SetLanguage("de"));       // a language the library alone brings
+  EXPECT_EQ(StringTable::Get("lib.title"), "Sternenmeer");
+  EXPECT_EQ(StringTable::Get("greeting"), "你好");
+  EXPECT_EQ(StringTable::Languages(), (std::vector<std::string>{"zh", "de", "en"}));
+  std::string error;
+  EXPECT_FALSE(StringTable::AddBuiltInTable("en", "{not json", &error));
+  EXPECT_FALSE(error.empty());
+
+  // A program with no tables at all still reads the library's words.
+  fs::create_directories(root_ / "bare");
+  Resources::SetRoot(root_ / "bare");
+  EXPECT_EQ(StringTable::Get("lib.title"), "Sternenmeer");
+  ASSERT_TRUE(StringTable::SetLanguage("zh"));
+  EXPECT_EQ(StringTable::Get("lib.title"), "星海");
+  EXPECT_EQ(StringTable::Get("greeting"), "旧的问候");
+  EXPECT_FALSE(log_->Contains("StringTable:")) << "nothing missing, nothing unreadable";
+}
+
 }  // namespace
 }  // namespace ombrix
