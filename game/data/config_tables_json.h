@@ -14,8 +14,10 @@ namespace dreamweave {
 
 // None, with the reason in error, for text that is not JSON, has no row list, or breaks the schema; a
 // schema error names the row and the key ("stageList[3].enemyHP 应为正整数（1 到 …，现为 0）"), its part
-// before "（" short enough for the start-up error page.
-std::optional<StageHPConfig> ParseStageHPConfig(std::string_view text, std::string* error);
-std::optional<PlayerLevelConfig> ParsePlayerLevelConfig(std::string_view text, std::string* error);
+// before the details in brackets short enough for the start-up error page. error is in the log's
+// words (the default language), shown (when given) the same in the player's language. Main thread.
+std::optional<StageHPConfig> ParseStageHPConfig(std::string_view text, std::string* error, std::string* shown = nullptr);
+std::optional<PlayerLevelConfig> ParsePlayerLevelConfig(std::string_view text, std::string* error,
+                                                        std::string* shown = nullptr);
 
 }  // namespace dreamweave

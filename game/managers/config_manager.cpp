@@ -22,15 +22,10 @@ std::string TableProblem(const char* key, const char* fileName) {
   return FormatText(ombrix::StringTable::Get(key), fileName);
 }
 
-// The line under a damaged table's name: the reason up to its details in "（…）". The reasons are in the
-// default language's words, as the log keeps them; another language shows only where (the row and the
-// key, "stageList[3].enemyHP"), which reads the same in any, or nothing when the reason names no place.
-std::string DamageForPlayer(const std::string& error) {
-  const std::string reason = error.substr(0, error.find("（"));
-  if (ombrix::StringTable::Language() == ombrix::StringTable::kDefaultLanguage) return "\n" + reason;
-  const std::string where = reason.substr(0, reason.find(' '));
-  const bool plain = std::all_of(where.begin(), where.end(), [](char c) { return c > ' ' && c < 0x7f; });
-  return plain && !where.empty() ? "\n" + where : std::string();
+// The line under a damaged table's name: the reason in the player's words up to its details in
+// brackets ("stageList[3].enemyHP 应为正整数", "stageList[3].enemyHP should be a whole number from 1").
+std::string DamageForPlayer(const std::string& shown) {
+  return "\n" + shown.substr(0, std::min(shown.find("（"), shown.find(" (")));
 }
 
 // The table's text and parsed rows, or none after logging why. A table that is present but unreadable
@@ -54,10 +49,11 @@ std::optional<Config> LoadTable(const char* fileName, Parse parse, std::vector<s
     problems.push_back(TableProblem(tooLarge ? "start.table_too_large" : "start.table_unreadable", fileName));
     return std::nullopt;
   }
-  auto config = parse(*text, &error);
+  std::string shown;
+  auto config = parse(*text, &error, &shown);
   if (!config) {
     ombrix::Log::Error(std::string("ConfigManager：Resources/") + fileName + " 格式错误，未加载：" + error);
-    problems.push_back(TableProblem("start.table_damaged", fileName) + DamageForPlayer(error));
+    problems.push_back(TableProblem("start.table_damaged", fileName) + DamageForPlayer(shown));
   }
   return config;
 }

@@ -247,9 +247,9 @@ TEST_F(ConfigManagerTest, ProblemsForThePlayerAreInTheirLanguage) {
   } cases[] = {
       {"missing", std::nullopt, "ConfigJson/StageHP.json (missing)"},
       {"too large", Stages() + std::string(ombrix::kMaxTextFileBytes, ' '), "ConfigJson/StageHP.json (file too large)"},
-      {"no JSON", std::string("{"), "ConfigJson/StageHP.json (damaged)"},
+      {"no JSON", std::string("{"), "ConfigJson/StageHP.json (damaged)\nnot valid JSON"},
       {"wrong key", Stages({{5, R"({"stage":5,"enemyHp":500,"enemyExp":25})"}}),
-       "ConfigJson/StageHP.json (damaged)\nstageList[4].enemyHp"},
+       "ConfigJson/StageHP.json (damaged)\nstageList[4].enemyHp is not a key of the table"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +260,9 @@ TEST_F(ConfigManagerTest, ProblemsForThePlayerAreInTheirLanguage) {
     EXPECT_THAT(MakeConfig()->loadProblems(), ElementsAre(c.expected));
     ombrix::StringTable::Reset();
   }
+  // The log keeps the whole reason in its own words.
+  EXPECT_TRUE(sink->Contains("ConfigManager：Resources/ConfigJson/StageHP.json 格式错误，未加载：stageList[4].enemyHp "
+                             "不是表中的键（应为 enemyHP，键名区分大小写）"));
 }
 
 // A table too large to read is said to be too large, not missing.

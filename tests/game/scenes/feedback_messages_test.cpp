@@ -345,8 +345,7 @@ TEST_F(FeedbackTest, AMissingOrBrokenTableStopsTheStartOnAnErrorPage) {
   }
 }
 
-// In English the page names the tables with English words and shows where a table is wrong, not the
-// Chinese reason.
+// In English the page names the tables and says what is wrong with them in English words.
 TEST_F(FeedbackTest, TheErrorPageNamesTheTablesInEnglish) {
   struct {
     const char* what;
@@ -354,9 +353,9 @@ TEST_F(FeedbackTest, TheErrorPageNamesTheTablesInEnglish) {
     const char* expected;
   } cases[] = {
       {"missing", nullptr, "ConfigJson/StageHP.json (missing)"},
-      {"broken", "{\"stageList\":[", "ConfigJson/StageHP.json (damaged)"},
-      {"empty", "{\"stageList\": []}", "ConfigJson/StageHP.json (damaged)\nstageList"},
-      {"bad row", "{\"stageList\": [7]}", "ConfigJson/StageHP.json (damaged)\nstageList[0]"},
+      {"broken", "{\"stageList\":[", "ConfigJson/StageHP.json (damaged)\nnot valid JSON"},
+      {"empty", "{\"stageList\": []}", "ConfigJson/StageHP.json (damaged)\nstageList has no row with stage 1"},
+      {"bad row", "{\"stageList\": [7]}", "ConfigJson/StageHP.json (damaged)\nstageList[0] should be an object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
