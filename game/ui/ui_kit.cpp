@@ -76,8 +76,14 @@ Card MakeCard(const std::string& name, GameObject* parent, const ombrix::Caption
   auto* dismissal = Cover(name + "Dim", root, kDim, /*raycast=*/true)->gameObject()->AddComponent<ombrix::Dismissible>();
   GameObject* card = Box(name + "Card", root, {0.5f, 0.5f}, {0, 60}, size, kPanel,
                          ombrix::Image::Shape::RoundedRectangle, 36, true)->gameObject();
-  Label(name + "Title", card, title, 64, {0.5f, 1}, {0, -80}, {size.x - 200, 100}, kAccent,
-        ombrix::TextAnchor::MiddleCenter, true);
+  // The title keeps clear of the close button on the right, and on the left as much, to stay centred;
+  // a longer one (in some languages) shrinks to fit there.
+  constexpr float kCloseReach = 110 + 150 / 2 + 15;
+  ombrix::Text* heading = Label(name + "Title", card, title, 64, {0.5f, 1}, {0, -80}, {size.x - 2 * kCloseReach, 100},
+                                kAccent, ombrix::TextAnchor::MiddleCenter, true);
+  heading->set_resizeTextMaxSize(64);
+  heading->set_resizeTextMinSize(40);
+  heading->set_resizeTextForBestFit(true);
   dismissal->closeButton =
       MakeButton(closeName, card, closeCaption, {1, 1}, {-110, -80}, {150, 90}, std::move(onClose), kMuted, 40);
   root->SetActive(false);
