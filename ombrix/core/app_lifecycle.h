@@ -19,7 +19,8 @@ enum class AppLifecycleEvent {
 OMBRIX_API void PostAppLifecycleEvent(AppLifecycleEvent event);
 
 // Applies the queued events in order: Application::SetInBackground, Keyboard::QueueKeyDown(Escape),
-// Application::Quit. Main thread; Engine::Step calls it at the start of every frame.
+// Application::Quit. Main thread; Engine::Step calls it at the start of every frame unless the host
+// does (Engine::setAppliesAppLifecycleEvents).
 OMBRIX_API void ApplyAppLifecycleEvents();
 
 }  // namespace ombrix

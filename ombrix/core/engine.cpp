@@ -135,7 +135,7 @@ void Engine::Step() {
   Time::Advance(clock_->NextDelta());
   context_.RunPending();
   DeliverPendingMessages();
-  ApplyAppLifecycleEvents();
+  if (applies_lifecycle_) ApplyAppLifecycleEvents();
   Input::BeginFrame();
   Keyboard::BeginFrame();
   RunStage(LoopStage::Input);

@@ -93,6 +93,11 @@ class OMBRIX_API Engine {
   bool LoadScene(const std::string& name);
   const std::string& activeSceneName() const { return active_scene_; }
 
+  // A host that applies the activity's life-cycle events itself, earlier in its frame (to record them
+  // with its input), turns off the engine's own application of them: events posted between the two
+  // would otherwise be applied where the host does not see them.
+  void setAppliesAppLifecycleEvents(bool applies) { applies_lifecycle_ = applies; }
+
   bool isInFrame() const { return in_frame_; }
   // Every live object, in creation order (for hosts and tests).
   std::vector<GameObject*> Objects() const;
@@ -173,6 +178,7 @@ class OMBRIX_API Engine {
   std::string active_scene_;
   std::string pending_scene_;
   bool in_frame_ = false;
+  bool applies_lifecycle_ = true;
 };
 
 // Calls fn, logging anything it throws as an exception entry.

@@ -341,6 +341,7 @@ class HostRun {
     frameClock_ = sessionClock.get();
     if (!OpenRecorder()) return false;
     engine_ = std::make_unique<Engine>(std::move(sessionClock));
+    engine_->setAppliesAppLifecycleEvents(false);  // StepFrame applies them, where the recorder listens
     return true;
   }
 

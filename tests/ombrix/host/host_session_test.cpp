@@ -17,6 +17,8 @@
 #include "ombrix/core/resources.h"
 #include "ombrix/core/scene_manager.h"
 #include "ombrix/core/wall_clock.h"
+#include "ombrix/core/app_lifecycle.h"
+#include "ombrix/core/application.h"
 #include "ombrix/host/host_session.h"
 #include "tests/support/unique_temp_path.h"
 
@@ -284,6 +286,23 @@ TEST_F(HostSessionTest, AnExistingRecordingIsKeptAsPreviousAlsoThroughALink) {
     ASSERT_TRUE(text);
     EXPECT_THAT(*text, ::testing::HasSubstr("HostCheck")) << made;  // this run's recording
   }
+}
+
+// An activity's event may arrive at any point of a frame, also while the engine runs work posted to the
+// main thread: it is applied where the recorder listens, so the recording has it all the same.
+TEST_F(HostSessionTest, ALifecycleEventPostedDuringTheFrameIsAppliedWhereTheRecordingSeesIt) {
+  SceneManager::Register("LifecycleInFrame", [] {
+    Engine::Current()->mainContext().Post([] {
+      PostAppLifecycleEvent(AppLifecycleEvent::Pause);
+      PostAppLifecycleEvent(AppLifecycleEvent::Resume);
+    });
+  });
+  ASSERT_EQ(Run({"--headless", "--scene", "LifecycleInFrame", "--frames", "3", "--record", (dir / "run.rec").string()}),
+            kExitOk);
+  const auto text = ReadFileText(dir / "run.rec");
+  ASSERT_TRUE(text);
+  EXPECT_THAT(*text, ::testing::HasSubstr("background\nforeground\n"));
+  EXPECT_FALSE(Application::isInBackground());
 }
 
 // A save kept in another folder (a synced one) through a link stays linked: the file there is replaced
