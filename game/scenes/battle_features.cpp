@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/battle/enemy_controller.h"
 #include "game/battle/player_attack.h"
@@ -88,7 +89,7 @@ GameObject* MakeHitEffect(GameObject* parent) {
 
 // A button's caption shrinks, down to minSize, where a language's words are wider than the button less
 // a margin at each side; one that fits keeps its size.
-void ShrinkCaptionToFit(ombrix::Button* button, int minSize) {
+ombrix::Text* ShrinkCaptionToFit(ombrix::Button* button, int minSize) {
   constexpr float kMargin = 12;
   auto* caption = button->gameObject()->GetComponentInChildren<ombrix::Text>(/*includeInactive=*/true);
   const Vector2 box = caption->rectTransform()->sizeDelta();
@@ -96,7 +97,37 @@ void ShrinkCaptionToFit(ombrix::Button* button, int minSize) {
   caption->set_resizeTextMaxSize(caption->fontSize());
   caption->set_resizeTextMinSize(minSize);
   caption->set_resizeTextForBestFit(true);
+  return caption;
 }
+
+// A row of buttons whose captions read at one size: the largest at which each fits its button, found
+// again after each change of language (one long word would otherwise stand out smaller than the rest).
+class MatchedCaptions : public ombrix::Component {
+ public:
+  std::vector<ombrix::Text*> captions;
+
+  void Match() {
+    int size = std::numeric_limits<int>::max();
+    for (ombrix::Text* caption : captions) {
+      caption->set_resizeTextMaxSize(caption->fontSize());
+      size = std::min(size, caption->ResolvedFontSize());
+    }
+    for (ombrix::Text* caption : captions) caption->set_resizeTextMaxSize(size);
+  }
+  // After a change of language, matched once the captions have their new words, before the frame is drawn.
+  void Awake() override {
+    language_ = ombrix::LanguageListener([this] { stale_ = true; });
+  }
+  void LateUpdate() override {
+    if (stale_) Match();
+    stale_ = false;
+  }
+  void OnDestroy() override { language_.Stop(); }
+
+ private:
+  ombrix::LanguageListener language_;
+  bool stale_ = false;
+};
 
 Vector2 AnchoredAt(GameObject* object) { return object->GetComponent<ombrix::RectTransform>()->anchoredPosition(); }
 
@@ -432,14 +463,18 @@ BattleFeatures AddBattleFeatures(const BattleHud& hud) {
   BuildSettings(canvas, features);
 
   // Five places in the row: dream weave, ornaments, (pray), gift code, settings.
+  auto* captions = hud.featureBar->AddComponent<MatchedCaptions>();
   for (std::size_t i = 0; i < features.featureOpeners.size(); ++i) {
     if (i == 2) features.praySlot = ombrix::CreateUiObject("PraySlot", hud.featureBar);
     const auto& opener = features.featureOpeners[i];
-    ShrinkCaptionToFit(
+    captions->captions.push_back(ShrinkCaptionToFit(
         MakeButton(opener.name, hud.featureBar, opener.caption, kCentre, {0, 0}, {170, 170}, opener.open, kAccent, 52),
-        kSmallestText);
+        kSmallestText));
   }
   features.rewards = AddRewardFeatures(canvas, features.praySlot);
+  if (auto* pray = features.praySlot->FindChild("PrayButton"))  // the row's middle place, the reward features'
+    captions->captions.push_back(ShrinkCaptionToFit(pray->GetComponent<ombrix::Button>(), kSmallestText));
+  captions->Match();
   BuildSaveProblemNotice(canvas);
 
   // Above the feature row, clear of the battle's figures and of every card; it grows upwards.

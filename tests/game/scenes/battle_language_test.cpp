@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <set>
 
 #include "game/managers/config_manager.h"
 #include "game/managers/game_manager.h"
@@ -77,6 +78,29 @@ TEST_F(BattleLanguageTest, TheBattleScreenChangesLanguageAtOnceAndBackByteForByt
 
   Switch("zh");
   EXPECT_EQ(Texts(names), chinese);
+}
+
+// The feature row reads at one size in each language: the largest at which every caption fits.
+TEST_F(BattleLanguageTest, TheFeatureRowsCaptionsShareOneSizeInEachLanguage) {
+  BootRichGame();
+  auto sizes = [this] {
+    std::set<int> drawn;
+    for (const char* name : {"DreamWeaveButton", "DreamOrnamentButton", "PrayButton", "GiftCodeButton", "SettingButton"}) {
+      auto* caption = ombrix::GameObject::Find(name)->GetComponentInChildren<ombrix::Text>();
+      drawn.insert(caption->ResolvedFontSize());
+      EXPECT_FALSE(caption->Overflows()) << name;
+    }
+    return drawn;
+  };
+  EXPECT_EQ(sizes(), std::set<int>{52});  // every Chinese caption fits at its full size
+  Switch("en");
+  Frames(1);
+  const std::set<int> english = sizes();
+  ASSERT_EQ(english.size(), 1u);
+  EXPECT_LT(*english.begin(), 52);  // "Settings" is wider than the button at 52
+  Switch("zh");
+  Frames(1);
+  EXPECT_EQ(sizes(), std::set<int>{52});
 }
 
 TEST_F(BattleLanguageTest, AnOpenPanelsValuesAndLastAnswerFollowTheLanguage) {
