@@ -366,6 +366,7 @@ void BuildGiftCode(GameObject* canvas, BattleFeatures& out) {
 
 // One volume row: its name, a slider with - and + steps of 10 %, and the value in percent.
 struct VolumeRow {
+  ombrix::Text* name;
   ombrix::Slider* slider;
   ombrix::Text* value;
 };
@@ -379,7 +380,7 @@ ombrix::Text* RowName(GameObject* card, const std::string& name, const ombrix::C
 }
 
 VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const ombrix::Caption& caption, float y) {
-  RowName(card, key + "Label", caption, y);
+  ombrix::Text* name = RowName(card, key + "Label", caption, y);
   // The handle reaches half its width past either end of the track: the steps stand clear of it.
   Image* track = Box(key + "Slider", card, kCentre, {-10, y}, {260, 36}, {0.2f, 0.24f, 0.3f, 1},
                      Image::Shape::RoundedRectangle, 18, true);
@@ -395,7 +396,7 @@ VolumeRow MakeVolumeRow(GameObject* card, const std::string& key, const ombrix::
   MakeButton(key + "UpButton", card, "+", kCentre, {205, y}, {90, 90}, [step] { step(0.1f); }, kMuted, 56);
   ombrix::Text* value = Label(key + "Value", card, "", 44, kCentre, {350, y}, {150, 70}, kWarm,
                               ombrix::TextAnchor::MiddleRight);
-  return {slider, value};
+  return {name, slider, value};
 }
 
 // Music, sound effects, mute and the language.
@@ -410,7 +411,10 @@ void BuildSettings(GameObject* canvas, BattleFeatures& out) {
   ombrix::Button* mute = MakeButton("MuteButton", card.card, TextKey("settings.mute"), kCentre, {0, -80}, {320, 100},
                                     [panel] { panel->ToggleMute(); }, kMuted);
   // Each language by its own name, so that a player who cannot read the current one finds theirs.
-  RowName(card.card, "LanguageLabel", TextKey("settings.language"), -210);
+  ombrix::Text* languageName = RowName(card.card, "LanguageLabel", TextKey("settings.language"), -210);
+  auto* rowNames = card.card->AddComponent<MatchedCaptions>();  // the three rows' names read at one size
+  rowNames->captions = {music.name, effects.name, languageName};
+  rowNames->Match();
   const auto languages = ombrix::StringTable::Languages();
   const float width = languages.size() > 2 ? 200.0f : 290.0f, gap = 20;
   float x = 470 - 50 - width / 2 - (width + gap) * static_cast<float>(languages.size() - 1);
