@@ -6,13 +6,13 @@
 
 #include <gmock/gmock.h>
 
-#include "battle/battle_world.h"
 #include "game/scenes/battle_sound_format.h"
 #include "game/ui/panels/dream_ornament_panel.h"
 #include "game/ui/panels/dream_weave_panel.h"
 #include "game/ui/panels/gg_panel.h"
 #include "game/ui/panels/setting_panel.h"
 #include "game/ui/panels/toast_label.h"
+#include "scenes/battle_screen_world.h"
 #include "game/ui/battle_hud.h"
 #include "ombrix/core/automation_targets.h"
 #include "ombrix/core/input.h"
@@ -28,7 +28,7 @@ namespace {
 
 using ombrix::GameObject;
 
-class BattleFeaturesTest : public BattleWorld {
+class BattleFeaturesTest : public BattleScreenWorld {
  protected:
   // The scene as the game builds it, with the features' own player and enemy.
   // fileText, when given, is the save file instead of the record's.
@@ -37,27 +37,7 @@ class BattleFeaturesTest : public BattleWorld {
     stages[0].hp = 100;
     WriteTables();
     WriteText(SavePath(), fileText.empty() ? SerializeSaveData(SaveDataWrapper{r}) : fileText);
-    ombrix::Screen::SetSize(1080, 1920);
-    ombrix::InstallUiAutomation();
-    auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
-    save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-    auto* enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-    const BattleHud hud = BuildBattleHud();
-    features = AddBattleFeatures(hud);
-    ui = hud.uiManager;
-    player = features.playerAttack;
-    enemy = features.enemyController;
-    sound = features.soundManager;
-
-    auto* root = GameObject::Create("GameManager", nullptr, false);
-    game = root->AddComponent<GameManager>();
-    game->ConfigManager = config;
-    game->SaveManager = save;
-    game->EnemyManager = enemies;
-    WireBattleFeatures(features, hud, game, enemies);
-    UIManager::instance = ui;
-    root->SetActive(true);
-    Frames(1);
+    BootGameScreen();
   }
   void Click(const std::string& name) {
     auto error = ombrix::AutomationTargets::Click(name);
@@ -71,7 +51,6 @@ class BattleFeaturesTest : public BattleWorld {
     Frames(30);
   }
   bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
-  BattleFeatures features;
 };
 
 TEST_F(BattleFeaturesTest, TapsOnTheBattleAttackAndTapsOnTheFeatureRowDoNot) {

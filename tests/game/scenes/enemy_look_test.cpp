@@ -7,9 +7,7 @@
 
 #include <cmath>
 
-#include "battle/battle_world.h"
-#include "game/scenes/battle_features.h"
-#include "game/ui/battle_hud.h"
+#include "scenes/battle_screen_world.h"
 #include "ombrix/core/input.h"
 #include "ombrix/core/screen.h"
 #include "ombrix/ui/graphic.h"
@@ -36,7 +34,7 @@ bool SameColour(ombrix::Color a, ombrix::Color b) {
   return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
 }
 
-class EnemyLookSceneTest : public BattleWorld {
+class EnemyLookSceneTest : public BattleScreenWorld {
  protected:
   // The game's battle display and features on a save at the given stage and health.
   void BootAt(std::int32_t stage, std::int64_t hp) {
@@ -46,24 +44,9 @@ class EnemyLookSceneTest : public BattleWorld {
     r.enemyMaxHp = 20LL * stage;
     WriteTables();
     WriteText(SavePath(), SerializeSaveData(SaveDataWrapper{r}));
-    ombrix::Screen::SetSize(1080, 1920);
-    auto* config = GameObject::Create("ConfigManager")->AddComponent<ConfigManager>();
-    save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-    auto* enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-    const BattleHud hud = BuildBattleHud();
-    const BattleFeatures features = AddBattleFeatures(hud);
-    ui = hud.uiManager;
+    BootGameScreen();
     figure = hud.enemy;
     view = figure->GetComponent<EnemyLookView>();
-    auto* root = GameObject::Create("GameManager", nullptr, false);
-    game = root->AddComponent<GameManager>();
-    game->ConfigManager = config;
-    game->SaveManager = save;
-    game->EnemyManager = enemies;
-    WireBattleFeatures(features, hud, game, enemies);
-    UIManager::instance = ui;
-    root->SetActive(true);
-    Frames(1);
   }
   ombrix::Color BodyColour() { return figure->FindChild("Body")->GetComponent<ombrix::Image>()->color(); }
   bool Crowned() { return figure->FindChild("Crown")->activeSelf(); }
