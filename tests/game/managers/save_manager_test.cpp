@@ -64,6 +64,12 @@ class SaveManagerTest : public GameTest {
     TakeLog();
   }
   std::string Path() const { return SavePath().string(); }
+  // A new start of the app on an empty data folder; the app first, so that nothing of the last round is
+  // still being written.
+  void RestartOnEmptyFolder() {
+    Restart();
+    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+  }
   // The files a corrupt save leaves: the kept copy's name, or "" when there is none.
   std::string KeptCopy() const {
     for (const auto& name : FileNames(data.path()))
@@ -250,8 +256,7 @@ std::vector<CorruptCase> CorruptCases() {
 TEST_F(SaveManagerTest, UnusableFileIsKeptAsideAndTheSyncedCopyIsUsed) {
   for (const auto& c : CorruptCases()) {
     SCOPED_TRACE(c.name);
-    Restart();  // first, so that nothing of the last round is still being written
-    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    RestartOnEmptyFolder();
     WriteText(SavePath(), c.bytes);
     WriteText(BackupPath(), FileOf(Played(7)));
     MakeConfig();
@@ -294,8 +299,7 @@ TEST_F(SaveManagerTest, TheLoadNoticeIsWordedInTheLanguageOfTheMomentItIsTaken) 
 TEST_F(SaveManagerTest, UnusableFileWithoutSyncedCopyStartsANewRecordAndSaysSo) {
   for (const auto& c : CorruptCases()) {
     SCOPED_TRACE(c.name);
-    Restart();
-    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    RestartOnEmptyFolder();
     WriteText(SavePath(), c.bytes);
     MakeConfig();
     TakeLog();
@@ -314,8 +318,7 @@ TEST_F(SaveManagerTest, FileCutShortAtAnyByteNeverResetsAPlayerWithASyncedCopy) 
   const std::string whole = FileOf(Played(5));
   for (std::size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
-    Restart();
-    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    RestartOnEmptyFolder();
     WriteText(SavePath(), whole.substr(0, length));
     WriteText(BackupPath(), FileOf(Played(4)));
     MakeConfig();
@@ -352,8 +355,7 @@ TEST_F(SaveManagerTest, SpecialOrHugeFileIsKeptAsideUnreadAndTheCopyIsWrittenBac
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart();
-    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    RestartOnEmptyFolder();
     c.make(SavePath());
     WriteText(BackupPath(), FileOf(Played(6)));
     MakeConfig();
@@ -398,8 +400,7 @@ TEST_F(SaveManagerTest, FileWithMissingOrWronglyTypedFieldsIsCopiedAsideOnceAndN
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart();
-    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    RestartOnEmptyFolder();
     WriteText(SavePath(), c.file);
     MakeConfig();
     TakeLog();
@@ -441,8 +442,7 @@ TEST_F(SaveManagerTest, UnknownKeysAndMissingStoredOnlyKeysLoadSilently) {
   } cases[] = {{"stored-only keys missing", file}, {"unknown keys", unknown}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart();
-    for (const auto& name : FileNames(data.path())) fs::remove(data.path() / name);
+    RestartOnEmptyFolder();
     WriteText(SavePath(), c.file);
     MakeConfig();
     TakeLog();
