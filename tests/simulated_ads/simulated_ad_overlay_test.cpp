@@ -24,7 +24,7 @@
 #include "tests/support/unique_temp_path.h"
 #include "velmora/velmora.h"
 #include "velmora/velmora_ad_sdk.h"
-#include "velmora_android_test_support.h"
+#include "simulated_screen_test.h"
 
 namespace velmora {
 namespace {
@@ -32,18 +32,10 @@ namespace {
 using ombrix::GameObject;
 using testing::SimControl;
 
-class SimulatedAdOverlayTest : public testing::AndroidTest {
+class SimulatedAdOverlayTest : public testing::SimulatedScreenTest {
  protected:
   void SetUp() override {
-    AndroidTest::SetUp();
-    ombrix::Screen::SetSize(1080, 1920);
-    auto config = VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::string(64, 'k')).Build();
-    VelmoraAdSdk::Init(config);
-    Settle();
-    SimControl::SetCloseAtEnd(false);
-    SimControl::SetAdDurationMillis(1000);
-    stage_ = SimControl::FollowEngineClock(testing::TestEngine());
-    GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
+    SimulatedScreenTest::SetUp();
     // The app: one button over the whole screen that counts the presses it gets.
     GameObject* canvas = ombrix::CreateUiObject("AppCanvas", nullptr);
     canvas->AddComponent<ombrix::Canvas>();
@@ -55,24 +47,11 @@ class SimulatedAdOverlayTest : public testing::AndroidTest {
     simulated::SimulatedAdOverlay::Create();
     Frames(2);
   }
-  void TearDown() override {
-    testing::TestEngine().RemoveStage(stage_);
-    AndroidTest::TearDown();
-    ombrix::StringTable::Reset();
-  }
-
-  void Frames(int n) { testing::TestEngine().RunFrames(n); }
   static std::string TextOf(const std::string& name) {
     GameObject* object = GameObject::Find(name);
     return object ? object->GetComponent<ombrix::Text>()->text() : "<none: " + name + ">";
   }
 
-  // The named object's rectangle on the screen, in pixels.
-  static ombrix::Rect OnScreen(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    EXPECT_TRUE(object) << name;
-    return object ? ombrix::ScreenRectOf(object).value_or(ombrix::Rect{}) : ombrix::Rect{};
-  }
   // A press and release at the centre of the named object.
   void TapOn(const std::string& name) {
     const ombrix::Rect r = OnScreen(name);
@@ -92,9 +71,7 @@ class SimulatedAdOverlayTest : public testing::AndroidTest {
     return ad;
   }
 
-  std::unique_ptr<VelmoraAdNative> native_ = VelmoraAdNative::Create();
   int appClicks_ = 0;
-  int stage_ = 0;
 };
 
 TEST_F(SimulatedAdOverlayTest, AFullScreenAdvertCoversTheAppUntilThePlayerClosesIt) {

@@ -16,7 +16,7 @@
 #include "ombrix/ui/ui_builders.h"
 #include "simulated_ads/simulated_ad_overlay.h"
 #include "velmora/velmora.h"
-#include "velmora_android_test_support.h"
+#include "simulated_screen_test.h"
 
 namespace velmora {
 namespace {
@@ -24,31 +24,17 @@ namespace {
 using ombrix::GameObject;
 using testing::SimControl;
 
-class SimulatedStorePageTest : public testing::AndroidTest {
+class SimulatedStorePageTest : public testing::SimulatedScreenTest {
  protected:
   void SetUp() override {
-    AndroidTest::SetUp();
-    ombrix::Screen::SetSize(1080, 1920);
-    VelmoraAdSdk::Init(VelmoraAdConfig::Builder().WithMediaId(5001).WithMediaKey(std::string(64, 'k')).Build());
-    Settle();
-    SimControl::SetCloseAtEnd(false);
-    SimControl::SetAdDurationMillis(1000);
-    stage_ = SimControl::FollowEngineClock(testing::TestEngine());
-    GameObject::Create("EventSystem")->AddComponent<ombrix::EventSystem>();
+    SimulatedScreenTest::SetUp();
     simulated::SimulatedAdOverlay::Create();
     page_ = simulated::SimulatedStorePage::Create();
     Frames(2);
   }
-  void TearDown() override {
-    testing::TestEngine().RemoveStage(stage_);
-    AndroidTest::TearDown();
-    ombrix::StringTable::Reset();
-  }
-  void Frames(int n) { testing::TestEngine().RunFrames(n); }
   void TapOn(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_TRUE(object) << name;
-    const ombrix::Rect r = ombrix::ScreenRectOf(object).value_or(ombrix::Rect{});
+    ASSERT_TRUE(GameObject::Find(name)) << name;
+    const ombrix::Rect r = OnScreen(name);
     ombrix::Input::QueuePointerDown({r.x + r.width / 2, r.y + r.height / 2});
     ombrix::Input::QueuePointerUp({r.x + r.width / 2, r.y + r.height / 2});
     Frames(2);
@@ -58,9 +44,7 @@ class SimulatedStorePageTest : public testing::AndroidTest {
     return page && page->activeInHierarchy();
   }
 
-  std::unique_ptr<VelmoraAdNative> native_ = VelmoraAdNative::Create();
   simulated::SimulatedStorePage* page_ = nullptr;
-  int stage_ = 0;
 };
 
 TEST_F(SimulatedStorePageTest, DownloadOpensTheStorePageOverTheAdvertUntilThePlayerComesBack) {
