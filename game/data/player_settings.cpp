@@ -3,33 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "game/data/atomic_file.h"
 #include "ombrix/core/json_safe.h"
 #include "ombrix/core/log.h"
+#include "ombrix/core/resources.h"
 #include "ombrix/core/string_table.h"
 
 namespace dreamweave {
-namespace {
-
-// What a settings file may name: a short code of lower-case letters ("en", "pt-br"), nothing that could
-// lead a table's path elsewhere.
-bool IsLanguageCode(const std::string& code) {
-  return code.size() >= 2 && code.size() <= 8 &&
-         std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
-}
-
-}  // namespace
 
 PlayerSettings ReadPlayerSettings(const std::filesystem::path& file) {
   PlayerSettings settings;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return settings;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const auto json = ombrix::ParseJson(text.str());
+  // Read as every file of the program is: a regular file of at most 1 MiB, never a pipe that blocks.
+  const auto text = ombrix::ReadFileText(file);
+  if (!text) return settings;
+  const auto json = ombrix::ParseJson(*text);
   if (!json || !json->is_object()) return settings;
   if (auto it = json->find("effectsVolume"); it != json->end())
     if (auto volume = ombrix::AsFloat(*it); volume && std::isfinite(*volume))
@@ -37,7 +25,8 @@ PlayerSettings ReadPlayerSettings(const std::filesystem::path& file) {
   if (auto it = json->find("muted"); it != json->end())
     if (auto muted = ombrix::AsBool(*it)) settings.muted = *muted;
   if (auto it = json->find("language"); it != json->end())
-    if (auto language = ombrix::AsString(*it); language && IsLanguageCode(*language)) settings.language = *language;
+    if (auto language = ombrix::AsString(*it); language && ombrix::StringTable::IsLanguageCode(*language))
+      settings.language = *language;
   return settings;
 }
 

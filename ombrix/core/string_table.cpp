@@ -30,10 +30,10 @@ State& S() {
   return state;
 }
 
-// "zh", "en", "pt-br": what may name a table file.
-bool IsLanguageCode(std::string_view code) {
-  if (code.size() < 2 || code.size() > 8 || code.front() == '-' || code.back() == '-') return false;
-  return std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+bool NotALanguage(std::string_view code, std::string* error) {
+  if (StringTable::IsLanguageCode(code)) return false;
+  if (error) *error = "\"" + std::string(code) + "\" is not a language code";
+  return true;
 }
 
 std::optional<Table> Parse(std::string_view text, const std::string& name, std::string* error) {
@@ -61,27 +61,29 @@ std::optional<Table> Parse(std::string_view text, const std::string& name, std::
   return table;
 }
 
-std::string TablePath(std::string_view language) {
-  return std::string(StringTable::kFolder) + "/" + std::string(language) + ".json";
+// The resources' own table of a language; none, with the reason, when the code is none, the file is not
+// there or not readable (`absent` then set) or is no table.
+std::optional<Table> ReadResourceTable(std::string_view language, std::string* error, bool* absent = nullptr) {
+  if (NotALanguage(language, error)) return std::nullopt;
+  const std::string path = std::string(StringTable::kFolder) + "/" + std::string(language) + ".json";
+  const auto text = Resources::LoadText(path);
+  if (absent) *absent = !text;
+  if (!text) {
+    if (error) *error = "no readable table " + path;
+    return std::nullopt;
+  }
+  return Parse(*text, path, error);
 }
 
 // The resources' table of a language over the texts built in for it; none, with the reason, when there
 // is neither or the resources' table is not one.
 std::optional<Table> Load(std::string_view language, std::string* error) {
-  if (!IsLanguageCode(language)) {
-    if (error) *error = "\"" + std::string(language) + "\" is not a language code";
-    return std::nullopt;
-  }
-  const std::string path = TablePath(language);
-  const auto text = Resources::LoadText(path);
+  bool absent = false;
+  auto table = ReadResourceTable(language, error, &absent);
   const auto builtIn = S().builtIn.find(language);
-  if (!text) {
-    if (builtIn != S().builtIn.end()) return builtIn->second;
-    if (error) *error = "no readable table " + path;
-    return std::nullopt;
-  }
-  auto table = Parse(*text, path, error);
-  if (table && builtIn != S().builtIn.end()) table->insert(builtIn->second.begin(), builtIn->second.end());
+  if (builtIn == S().builtIn.end()) return table;
+  if (!table && absent) return builtIn->second;
+  if (table) table->insert(builtIn->second.begin(), builtIn->second.end());
   return table;
 }
 
@@ -120,6 +122,11 @@ const std::string& Lookup(std::string_view language, std::string_view key) {
 }
 
 }  // namespace
+
+bool StringTable::IsLanguageCode(std::string_view code) {
+  if (code.size() < 2 || code.size() > 8 || code.front() == '-' || code.back() == '-') return false;
+  return std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
 
 std::vector<std::string> StringTable::Languages() {
   std::vector<std::string> codes;
@@ -218,26 +225,13 @@ void LanguageListener::Stop() {
 
 std::optional<std::map<std::string, std::string>> StringTable::ReadTable(std::string_view language,
                                                                         std::string* error) {
-  if (!IsLanguageCode(language)) {
-    if (error) *error = "\"" + std::string(language) + "\" is not a language code";
-    return std::nullopt;
-  }
-  const std::string path = TablePath(language);
-  const auto text = Resources::LoadText(path);
-  if (!text) {
-    if (error) *error = "no readable table " + path;
-    return std::nullopt;
-  }
-  auto table = Parse(*text, path, error);
+  auto table = ReadResourceTable(language, error);
   if (!table) return std::nullopt;
   return std::map<std::string, std::string>(table->begin(), table->end());
 }
 
 bool StringTable::AddBuiltInTable(std::string_view language, std::string_view json, std::string* error) {
-  if (!IsLanguageCode(language)) {
-    if (error) *error = "\"" + std::string(language) + "\" is not a language code";
-    return false;
-  }
+  if (NotALanguage(language, error)) return false;
   auto table = Parse(json, "built-in " + std::string(language) + " texts", error);
   if (!table) return false;
   State& s = S();

@@ -21,6 +21,9 @@ class OMBRIX_API StringTable {
   static constexpr const char* kDefaultLanguage = "zh";
   static constexpr const char* kFolder = "Strings";
 
+  // Whether code can name a language ("zh", "en", "pt-br": 2 to 8 lower-case letters and inner dashes),
+  // and so a table's file, with nothing that could lead its path elsewhere.
+  static bool IsLanguageCode(std::string_view code);
   // The languages with a table in the resources, the default first, the rest by code.
   static std::vector<std::string> Languages();
   // Makes code the current language, loading its table. False, with the reason in error and nothing

@@ -3,6 +3,8 @@
 // across a restart; the mute silences both and keeps them; a damaged settings file gives the defaults.
 #include "game/ui/panels/setting_panel.h"
 
+#include <sys/stat.h>
+
 #include "battle/battle_world.h"
 #include "game/format/text_format.h"
 #include "game/data/player_settings.h"
@@ -144,6 +146,11 @@ TEST(PlayerSettingsFileTest, AMissingOrDamagedFileGivesTheDefaultsForWhatItLacks
     EXPECT_EQ(read.muted, c.muted);
     EXPECT_EQ(read.language, c.language);
   }
+  // A pipe in the file's place gives the defaults at once instead of waiting for a writer.
+  fs::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  EXPECT_FLOAT_EQ(ReadPlayerSettings(file).effectsVolume, 1);
+  fs::remove(file);
   std::string error;
   ASSERT_TRUE(WritePlayerSettings(file, {0.3f, true, ""}, &error)) << error;
   EXPECT_FLOAT_EQ(ReadPlayerSettings(file).effectsVolume, 0.3f);
