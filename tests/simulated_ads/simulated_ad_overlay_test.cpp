@@ -234,6 +234,7 @@ TEST(SimulatedAdTextsTest, TheLibraryCarriesItsWordsIntoAProgramWithoutTables) {
   simulated::AddSimulatedAdTexts();
   EXPECT_EQ(ombrix::StringTable::Get("simad.title"), "星海奇旅");
   EXPECT_EQ(ombrix::StringTable::Get("common.back"), "返回");
+  EXPECT_EQ(ombrix::StringTable::Get("battle.stage"), "battle.stage");  // only its own: the game's are the game's
   ASSERT_TRUE(ombrix::StringTable::SetLanguage("en"));
   EXPECT_EQ(ombrix::StringTable::Get("simad.title"), "Starsea Voyage");
   ombrix::StringTable::Reset();
